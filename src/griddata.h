@@ -1,0 +1,171 @@
+#pragma once
+#include <vector>
+
+#include <wx/grid.h>
+#include <wx/string.h>
+
+#include "coax.h"
+#include "readnec.h"
+
+class Grid;
+class wxProgressDialog;
+
+// One cell of the configuration table: one row of one antenna configuration.
+class GridData
+{
+public:
+    enum TYPE
+    {
+        TYPE_FLOAT = 0,
+        TYPE_INT = 1,
+        TYPE_STRING = 2,
+        TYPE_NEAR_E = 3,
+        TYPE_NEAR_H = 4
+    };
+
+    GridData(int id, wxString name, wxString unit, float value, bool result);
+    GridData(int id, wxString name, wxString unit, int value, bool result);
+    GridData(int id, wxString name, wxString unit, wxString value, bool result);
+    GridData(int id, wxString name, GridData::TYPE type);
+
+    TYPE getType() const { return m_Type; }
+    int getID() const { return m_ID; }
+    wxString getName() const { return m_Name; }
+    wxString getUnit() const { return m_Unit; }
+    bool isResult() const { return m_Result; }
+    bool isValid();
+    void invalidate() { m_Valid = false; }
+    float getFloatValue() const { return m_FloatValue; }
+    void setFloatValue(float x);
+    void setFloatRange(float min, float max);
+    void setIntRange(int min, int max);
+    wxString getStringValue() const { return m_StringValue; }
+    void setStringValue(wxString s);
+    void setToolTip(wxString s) { m_ToolTip = s; }
+    wxString getToolTip() const { return m_ToolTip; }
+    ReadNEC* getNecData() { return &m_NecData; }
+    void setFileName(wxString path);
+    wxString getFileName() const;
+
+    static bool updateProgressDialog(int value);
+    static wxProgressDialog* s_ProgressDialog;
+
+private:
+    TYPE m_Type;
+    bool m_Valid = false;
+    int m_ID;
+    wxString m_Name;
+    wxString m_Unit;
+    bool m_Result;
+    float m_FloatValue = 0.0f;
+    float m_FloatMin = 0.0f;
+    float m_FloatMax = 0.0f;
+    int m_IntValue = 0;
+    int m_IntMin = 0;
+    int m_IntMax = 0;
+    wxString m_StringValue;
+    wxString m_ToolTip;
+    ReadNEC m_NecData;
+};
+
+// The model of the configuration table: one column per antenna configuration.
+class GridTable : public wxGridTableBase
+{
+public:
+    enum ID
+    {
+        NO_ID = -1,
+        FREQUENCY = 0,
+        POWER_PEP,
+        TXRX_RATIO,
+        MODULATION,
+        MODULATION_FACTOR,
+        ANTENNA,
+        ANTENNA_GAIN,
+        HEIGHT,
+        CABLE_TYPE,
+        CABLE_LENGTH,
+        CABLE_LOSS_100M,
+        CABLE_LOSS,
+        EXTRA_LOSS,
+        TOTAL_LOSS,
+        FEED_POWER,
+        ERP,
+        EIRP,
+        LIMIT,
+        DISTANCE_FAR,
+        DISTANCE_REACTIVE,
+        NEARFIELD_REQUIRED,
+        DISTANCE_NEAR,
+        SAFETY_MARGIN_NEAR
+    };
+
+    // An antenna name with the near-field list indices of the columns that use it.
+    struct antenna_t
+    {
+        wxString name;
+        std::vector<int> indices;
+    };
+
+    GridTable();
+    ~GridTable() override;
+
+    int GetNumberRows() override;
+    int GetNumberCols() override;
+    wxString GetValue(int row, int col) override;
+    void SetValue(int row, int col, const wxString& value) override;
+    void SetValue(int col, GridTable::ID id, wxString text);
+    wxString GetTypeName(int row, int col) override;
+    bool CanSetValueAs(int row, int col, const wxString& typeName) override;
+    void Clear() override;
+    bool AppendCols(size_t numCols = 1) override;
+    bool DeleteCols(size_t pos = 0, size_t numCols = 1) override;
+    wxString GetRowLabelValue(int row) override;
+    wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind kind) override;
+
+    int getIndex(int col, GridTable::ID id);
+    void AddGridColumn();
+    void UpdateTableLayout();
+    std::vector<antenna_t> getUniqueAntennas();
+    void calculateCol(int col);
+
+    // The view showing this table; null until the view attaches itself.
+    Grid* m_Grid = nullptr;
+
+private:
+    // The classes that work on cells directly.
+    friend class Grid;
+    friend class NearFieldList;
+    friend class FileIO;
+    friend class QuickPrint;
+
+    // The cell at (row, col), or null outside the table.
+    GridData* getCell(int row, int col);
+
+    Coax m_Coax;
+    std::vector<std::vector<GridData>> m_Columns;
+};
+
+// The grid window that shows the configuration table.
+class Grid : public wxGrid
+{
+public:
+    Grid(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, long style,
+         const wxString& name);
+    ~Grid() override;
+
+    void CopyColumn(unsigned int col);
+    bool load(wxString path);
+    bool save(wxString path);
+
+    void onRightClick(wxMouseEvent& event);
+    void onMenu(wxCommandEvent& event);
+    void onLeftClick(wxMouseEvent& event);
+    void onMouseMove(wxMouseEvent& event);
+
+    GridTable* getTable() const { return m_Table; }
+
+private:
+    Coax m_Coax;
+    GridTable* m_Table = nullptr;
+};

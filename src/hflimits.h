@@ -1,0 +1,11 @@
+#pragma once
+
+// ICNIRP 1998 reference levels for the general public.
+class ICNIRPLimits
+{
+public:
+    // Electric field strength limit in V/m at f MHz.
+    static float getLimitE(float f);
+    // Magnetic field strength limit in A/m at f MHz.
+    static float getLimitH(float f);
+};

@@ -1,0 +1,26 @@
+#pragma once
+#include <vector>
+
+#include <wx/listctrl.h>
+
+class ReadNEC;
+
+// The list of near-field data sets in the main window; also assembles that list from
+// the configuration table.
+class NearFieldList : public wxListCtrl
+{
+public:
+    NearFieldList(wxWindow* parent, int id, std::vector<ReadNEC*>& nearFields);
+    ~NearFieldList() override;
+
+    wxString OnGetItemText(long item, long column) const override;
+    void update();
+
+    void onMouseRight(wxMouseEvent& event);
+    void onTogglePlot(wxCommandEvent& event);
+
+private:
+    std::vector<ReadNEC*>& m_NearFields;
+
+    wxDECLARE_EVENT_TABLE();
+};

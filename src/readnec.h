@@ -1,0 +1,139 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// One near field computed by NEC2 (E or H) on a rectangular grid, with its three
+// maximum planes and the antenna wires. Look-ups are scaled to m_Power.
+class ReadNEC
+{
+public:
+    // Progress in percent; the result is ignored (loading cannot be cancelled).
+    typedef bool (*ProgressCallback)(int percent);
+
+    ReadNEC();
+    ReadNEC(const ReadNEC& other);
+    ReadNEC& operator=(const ReadNEC& other);
+    ~ReadNEC();
+
+    // Reading a NEC2 output file.
+    bool load(const std::string& path, ProgressCallback progress);
+    void removeCRLF();
+    void readFrequency();
+    void readPower();
+    void readGeometry();
+    void readNearFieldParams();
+    void readNearFieldData(ProgressCallback progress);
+    static std::string stringInBetween(const std::string& text, const std::string& begin,
+                                       const std::string& end);
+    static bool testString(const std::string& text, const std::string& needle);
+
+    // Storage.
+    void newNearField();
+    void deleteNearField();
+    void newGeometry();
+    void deleteGeometry();
+    unsigned getGeometrySize() const;
+    void setGeometrySize(unsigned n);
+    void getGeometry(int i, float& x1, float& y1, float& z1, float& x2, float& y2,
+                     float& z2) const;
+    void setGeometry(int i, float x1, float y1, float z1, float x2, float y2, float z2);
+
+    unsigned getNumX() const { return m_NumX; }
+    unsigned getNumY() const { return m_NumY; }
+    unsigned getNumZ() const { return m_NumZ; }
+    void setNumX(unsigned n) { m_NumX = n; }
+    void setNumY(unsigned n) { m_NumY = n; }
+    void setNumZ(unsigned n) { m_NumZ = n; }
+    float getFrequency() const { return m_Frequency; }
+    float getPower() const { return m_Power; }
+    void setPower(float p) { m_Power = p; }
+    float getReferencePower() const { return m_ReferencePower; }
+    void setReferencePower(float p) { m_ReferencePower = p; }
+    float getSafetydB() const { return m_SafetydB; }
+    void setSafetydB(float dB) { m_SafetydB = dB; }
+    bool isEField() const { return m_FieldType == 0; }
+    void isEField(bool e) { m_FieldType = e ? 0 : 1; }
+    std::string getFileName() const { return m_FileName; }
+    void setFileName(const std::string& name) { m_FileName = name; }
+
+    // Raw, unscaled plane values; -1 outside the plane, writes outside are ignored.
+    float getRawValueXY(unsigned ix, unsigned iy) const;
+    void setRawValueXY(unsigned ix, unsigned iy, float v);
+    float getRawValueXZ(unsigned ix, unsigned iz) const;
+    void setRawValueXZ(unsigned ix, unsigned iz, float v);
+    float getRawValueYZ(unsigned iy, unsigned iz) const;
+    void setRawValueYZ(unsigned iy, unsigned iz, float v);
+
+    // Bilinear look-ups on the maximum planes, scaled to m_Power.
+    float getValueInterpolatedXY(float x, float y) const;
+    float getValueInterpolatedXZ(float x, float z) const;
+    float getValueInterpolatedYZ(float y, float z) const;
+
+    // Exposure limit of this field kind at m_Frequency, and the tests against it
+    // lowered by dB.
+    float getLimit() const;
+    bool getValueLimitedXY(float x, float y, float dB) const;
+    bool getValueLimitedXZ(float x, float z, float dB) const;
+    bool getValueLimitedYZ(float y, float z, float dB) const;
+
+    // Distances to the wires in the projection of a view.
+    float getDistanceXY(const float& x, const float& y, float limit) const;
+    float getDistanceXZ(const float& x, const float& z) const;
+    float getDistanceYZ(const float& y, const float& z) const;
+    bool getDistanceLimitedXY(const float& x, const float& y, const float& limit) const;
+    bool getDistanceLimitedXZ(const float& x, const float& z, const float& limit) const;
+    bool getDistanceLimitedYZ(const float& y, const float& z, const float& limit) const;
+
+    void removeOutliers();
+    void updateMaxPlanes();
+
+private:
+    int m_FieldType = 0;
+
+public:
+    float m_Frequency = 0.0f;
+
+private:
+    float m_ReferencePower = 0.0f;
+    float m_Power = 1.0f;
+    float m_SafetydB = 0.0f;
+    unsigned m_NumX = 0;
+    float m_StepX = 0.0f;
+
+public:
+    float m_MinX = 0.0f;
+    float m_MaxX = 0.0f;
+
+private:
+    unsigned m_NumY = 0;
+    float m_StepY = 0.0f;
+
+public:
+    float m_MinY = 0.0f;
+    float m_MaxY = 0.0f;
+
+private:
+    unsigned m_NumZ = 0;
+    float m_StepZ = 0.0f;
+
+public:
+    float m_MinZ = 0.0f;
+    float m_MaxZ = 0.0f;
+
+private:
+    std::string m_Buffer;
+    // Values indexed [ix][iy][iz], flattened as (ix * NumY + iy) * NumZ + iz; planes as
+    // [first][second] flattened first * NumSecond + second.
+    std::vector<float> m_NearField;
+    std::vector<float> m_MaxPlaneXY;
+    std::vector<float> m_MaxPlaneXZ;
+    std::vector<float> m_MaxPlaneYZ;
+    std::vector<float> m_Geometry; // x, y, z per point
+    unsigned m_GeometryCount = 0;
+
+public:
+    bool m_Plot = true;
+
+private:
+    std::string m_FileName;
+};

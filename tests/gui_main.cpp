@@ -1,0 +1,139 @@
+#include "guitest.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/init.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/stopwatch.h>
+
+namespace
+{
+wxFrame* g_Frame = nullptr;
+
+class RecordingHook : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialog) override { return dialogs().onDialog(dialog); }
+    void Exit(wxDialog*) override {}
+};
+
+void failOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg)
+{
+    ADD_FAILURE() << "wxWidgets assertion: " << cond << " " << msg << " in " << func << " at "
+                  << file << ":" << line;
+}
+
+class TestApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+// Clears recorded dialogs between tests and reports answers a test queued but never used.
+class DialogListener : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { dialogs().clear(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        if (dialogs().pendingAnswers() != 0)
+            ADD_FAILURE() << "queued dialog answers were not used";
+        dialogs().clear();
+    }
+};
+} // namespace
+
+DialogRecorder& dialogs()
+{
+    static DialogRecorder recorder;
+    return recorder;
+}
+
+void DialogRecorder::answerFileDialog(const wxString& path)
+{
+    answerNext([path](wxDialog* d) {
+        if (auto* fd = dynamic_cast<wxFileDialog*>(d))
+            fd->SetPath(path);
+        return wxID_OK;
+    });
+}
+
+int DialogRecorder::onDialog(wxDialog* dialog)
+{
+    DialogRecord rec;
+    rec.className = dialog->GetClassInfo() ? dialog->GetClassInfo()->GetClassName() : "";
+    rec.title = dialog->GetTitle();
+    auto* msg = dynamic_cast<wxMessageDialogBase*>(dialog);
+    if (msg)
+        rec.message = msg->GetMessage();
+    m_Records.push_back(rec);
+
+    if (!m_Answers.empty())
+    {
+        Answer a = m_Answers.front();
+        m_Answers.pop_front();
+        return a(dialog);
+    }
+    if (msg)
+    {
+        long style = msg->GetMessageDialogStyle();
+        if (!(style & (wxYES_NO | wxCANCEL)))
+            return wxID_OK;
+    }
+    return wxID_CANCEL;
+}
+
+wxFrame* testFrame()
+{
+    return g_Frame;
+}
+
+void processEvents()
+{
+    for (int i = 0; i < 5; ++i)
+    {
+        wxTheApp->ProcessPendingEvents();
+        while (wxTheApp->Pending())
+            wxTheApp->Dispatch();
+        wxYield();
+    }
+}
+
+wxIMPLEMENT_APP_NO_MAIN(TestApp);
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    {
+        std::fprintf(stderr, "test_gui needs a display: run it under xvfb-run -a\n");
+        return 2;
+    }
+    if (!wxEntryStart(argc, argv) || !wxTheApp || !wxTheApp->CallOnInit())
+    {
+        std::fprintf(stderr, "wxWidgets could not be initialised (no display?)\n");
+        return 2;
+    }
+    wxSetAssertHandler(failOnAssert);
+
+    RecordingHook hook;
+    hook.Register();
+
+    g_Frame = new wxFrame(nullptr, wxID_ANY, "test frame", wxDefaultPosition, wxSize(800, 600));
+
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DialogListener);
+    int rc = RUN_ALL_TESTS();
+
+    g_Frame->Destroy();
+    processEvents();
+    hook.Unregister();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return rc;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Harness for tests that use real wxWidgets windows under Xvfb.
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/string.h>
+
+// One modal dialog or message box that a test ran into.
+struct DialogRecord
+{
+    wxString className; // e.g. "wxMessageDialog", "wxFileDialog"
+    wxString title;
+    wxString message; // message boxes only
+};
+
+// Answers every modal dialog so that no test ever blocks. Tests queue answers with
+// answerNext(); without a queued answer a dialog is answered with wxID_CANCEL, except a
+// message box with an OK button only, which gets wxID_OK.
+class DialogRecorder
+{
+public:
+    using Answer = std::function<int(wxDialog*)>;
+
+    void answerNext(Answer answer) { m_Answers.push_back(std::move(answer)); }
+    void answerNext(int id)
+    {
+        m_Answers.push_back([id](wxDialog*) { return id; });
+    }
+    // A file dialog answered with OK and the given path.
+    void answerFileDialog(const wxString& path);
+
+    const std::vector<DialogRecord>& records() const { return m_Records; }
+    void clear()
+    {
+        m_Records.clear();
+        m_Answers.clear();
+    }
+    size_t pendingAnswers() const { return m_Answers.size(); }
+
+    int onDialog(wxDialog* dialog);
+
+private:
+    std::vector<DialogRecord> m_Records;
+    std::deque<Answer> m_Answers;
+};
+
+DialogRecorder& dialogs();
+
+// A hidden top-level frame to parent the windows under test.
+wxFrame* testFrame();
+
+// Lets pending events run (paint, size, idle).
+void processEvents();

@@ -1,0 +1,51 @@
+#include "testutil.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+std::string testDataPath(const std::string& name)
+{
+    return std::string(QV_TEST_DATA) + "/" + name;
+}
+
+std::string necSamplePath(const std::string& name)
+{
+    return std::string(QV_TEST_DATA) + "/nec2/" + name;
+}
+
+std::string readFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::string();
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool writeFileBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+TempDir::TempDir()
+{
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();
+    char* made = mkdtemp(tmpl.data());
+    m_Path = made ? std::string(made) : std::string();
+}
+
+TempDir::~TempDir()
+{
+    if (!m_Path.empty())
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_Path, ec);
+    }
+}
