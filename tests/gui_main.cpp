@@ -58,7 +58,16 @@ void DialogRecorder::answerFileDialog(const wxString& path)
 {
     answerNext([path](wxDialog* d) {
         if (auto* fd = dynamic_cast<wxFileDialog*>(d))
+        {
             fd->SetPath(path);
+            // The GTK chooser takes the file over asynchronously while it reads the folder.
+            wxStopWatch sw;
+            while (fd->GetPath() != path && sw.Time() < 3000)
+            {
+                wxYield();
+                wxMilliSleep(5);
+            }
+        }
         return wxID_OK;
     });
 }
@@ -66,8 +75,11 @@ void DialogRecorder::answerFileDialog(const wxString& path)
 int DialogRecorder::onDialog(wxDialog* dialog)
 {
     DialogRecord rec;
-    rec.className = dialog->GetClassInfo() ? dialog->GetClassInfo()->GetClassName() : "";
+    if (dialog->GetClassInfo())
+        rec.className = dialog->GetClassInfo()->GetClassName();
     rec.title = dialog->GetTitle();
+    if (auto* fd = dynamic_cast<wxFileDialog*>(dialog))
+        rec.title = fd->GetMessage(); // GTK keeps a file dialog's title as its message
     auto* msg = dynamic_cast<wxMessageDialogBase*>(dialog);
     if (msg)
         rec.message = msg->GetMessage();

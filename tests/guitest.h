@@ -29,7 +29,8 @@ public:
     {
         m_Answers.push_back([id](wxDialog*) { return id; });
     }
-    // A file dialog answered with OK and the given path.
+    // A file dialog answered with OK and the given path (for an open dialog the file
+    // must exist: the GTK chooser only takes over existing files).
     void answerFileDialog(const wxString& path);
 
     const std::vector<DialogRecord>& records() const { return m_Records; }

@@ -1,0 +1,11 @@
+#include "io.h"
+
+FileIO* FileIO::m_Instance = nullptr;
+
+FileIO* FileIO::getInstance()
+{
+    // Created on first use and kept until the process ends.
+    if (!m_Instance)
+        m_Instance = new FileIO();
+    return m_Instance;
+}
