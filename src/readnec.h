@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -136,4 +137,20 @@ public:
 
 private:
     std::string m_FileName;
+
+    // Which program wrote m_Buffer: the classic FORTRAN NEC2 or nec2c (other markers).
+    bool m_Nec2c = false;
+
+    float scale() const;
+    void storeValue(float x, float y, float z, float v);
+    void clearGrid();
+    bool findTable(std::size_t& begin, std::size_t& length) const;
+    void detectFormat();
+    static bool findText(const std::string& text, const std::string& needle,
+                         std::size_t from, std::size_t& pos);
+    // Converts the number at p as strtod would (leading white space skipped), but reads
+    // no further than end; *next gets the end of the number, or p when there is none.
+    static double toDouble(const char* p, const char* end, const char** next);
+
+    friend struct ReadNECInternals;
 };
