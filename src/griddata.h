@@ -51,6 +51,9 @@ public:
     static wxProgressDialog* s_ProgressDialog;
 
 private:
+    // A file cell's data set has points and is of the cell's field kind.
+    bool hasMatchingNearField() const;
+
     TYPE m_Type;
     bool m_Valid = false;
     int m_ID;
@@ -138,9 +141,15 @@ private:
     friend class NearFieldList;
     friend class FileIO;
     friend class QuickPrint;
+    // Tests reach the cells the same way.
+    friend struct GridTableCells;
 
     // The cell at (row, col), or null outside the table.
     GridData* getCell(int row, int col);
+    // The first cell of column col with identity id, or null.
+    GridData* findCell(int col, GridTable::ID id);
+    // Widens column col of the view to fit its texts; never narrows it.
+    void fitColumnWidth(int col);
 
     Coax m_Coax;
     std::vector<std::vector<GridData>> m_Columns;

@@ -1,0 +1,178 @@
+// One cell of the configuration table, including the loading of a near-field file.
+#include "griddata.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+#include <wx/strconv.h>
+
+wxProgressDialog* GridData::s_ProgressDialog = nullptr;
+
+namespace
+{
+const float kFloatMin = -1e20f;
+const float kFloatMax = 1e20f;
+const int kIntMin = -32000;
+const int kIntMax = 32000;
+
+// File names are kept as bytes in the file system's encoding (UTF-8 here); the C
+// library's converter in the "C" locale knows only ASCII and would lose umlauts.
+std::string toFileSystemName(const wxString& path)
+{
+    const wxScopedCharBuffer utf8 = path.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
+wxString fromFileSystemName(const std::string& name)
+{
+    wxString s = wxString::FromUTF8(name.data(), name.size());
+    // A name that is not UTF-8 (an old project written elsewhere) still shows, byte by byte.
+    if (s.empty() && !name.empty())
+        s = wxString(name.data(), wxConvISO8859_1, name.size());
+    return s;
+}
+
+void showMessage(const wxString& text)
+{
+    wxMessageBox(text, wxMessageBoxCaptionStr, wxOK | wxCENTRE);
+}
+} // namespace
+
+GridData::GridData(int id, wxString name, wxString unit, float value, bool result)
+    : m_Type(TYPE_FLOAT), m_ID(id), m_Name(name), m_Unit(unit), m_Result(result),
+      m_FloatValue(value), m_FloatMin(kFloatMin), m_FloatMax(kFloatMax), m_IntMin(kIntMin),
+      m_IntMax(kIntMax)
+{
+}
+
+GridData::GridData(int id, wxString name, wxString unit, int value, bool result)
+    : m_Type(TYPE_INT), m_ID(id), m_Name(name), m_Unit(unit), m_Result(result),
+      m_FloatMin(kFloatMin), m_FloatMax(kFloatMax), m_IntValue(value), m_IntMin(kIntMin),
+      m_IntMax(kIntMax)
+{
+}
+
+GridData::GridData(int id, wxString name, wxString unit, wxString value, bool result)
+    : m_Type(TYPE_STRING), m_ID(id), m_Name(name), m_Unit(unit), m_Result(result),
+      m_FloatMin(kFloatMin), m_FloatMax(kFloatMax), m_IntMin(kIntMin), m_IntMax(kIntMax),
+      m_StringValue(value)
+{
+}
+
+GridData::GridData(int id, wxString name, GridData::TYPE type)
+    : m_Type(type), m_ID(id), m_Name(name), m_Result(true)
+{
+}
+
+bool GridData::hasMatchingNearField() const
+{
+    if (m_NecData.getNumX() == 0 || m_NecData.getNumY() == 0 || m_NecData.getNumZ() == 0)
+        return false;
+    return m_NecData.isEField() == (m_Type == TYPE_NEAR_E);
+}
+
+bool GridData::isValid()
+{
+    // A file cell is usable exactly while it holds points of its own field kind; a
+    // data set of the other kind stays loaded but never counts as valid.
+    if ((m_Type == TYPE_NEAR_E || m_Type == TYPE_NEAR_H) && hasMatchingNearField())
+        m_Valid = true;
+    return m_Valid;
+}
+
+void GridData::setFloatValue(float x)
+{
+    // Written so that NaN fails the test too.
+    if (m_FloatMin <= x && x <= m_FloatMax)
+    {
+        m_FloatValue = x;
+        m_Valid = true;
+    }
+}
+
+void GridData::setFloatRange(float min, float max)
+{
+    m_FloatMin = min;
+    m_FloatMax = max;
+}
+
+void GridData::setIntRange(int min, int max)
+{
+    m_IntMin = min;
+    m_IntMax = max;
+}
+
+void GridData::setStringValue(wxString s)
+{
+    m_StringValue = s;
+    m_Valid = true;
+}
+
+bool GridData::updateProgressDialog(int value)
+{
+    // The dialog asserts on values outside its range; the reader's estimate can overshoot
+    // for short files.
+    if (s_ProgressDialog)
+        s_ProgressDialog->Update(std::clamp(value, 0, 100), wxEmptyString);
+    return false;
+}
+
+wxString GridData::getFileName() const
+{
+    return fromFileSystemName(m_NecData.getFileName());
+}
+
+void GridData::setFileName(wxString path)
+{
+    if (path.empty())
+    {
+        m_NecData = ReadNEC();
+        m_Valid = false;
+        return;
+    }
+
+    const std::string fsName = toFileSystemName(path);
+    const bool readable = std::ifstream(fsName, std::ios::binary).is_open();
+
+    s_ProgressDialog = new wxProgressDialog(_(L"lade NEC-Daten"), path, 100, nullptr,
+                                            wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+    s_ProgressDialog->Show();
+    const bool isNearField = m_NecData.load(fsName, GridData::updateProgressDialog);
+    s_ProgressDialog->Destroy();
+    s_ProgressDialog = nullptr;
+
+    // The progress dialog is gone before any message, so the message is never hidden
+    // behind it.
+    wxString problem;
+    if (!readable)
+        problem = wxString::Format(_(L"Die Datei\n%s\nkann nicht geöffnet werden."), path);
+    else if (!isNearField)
+        problem = wxString::Format(_(L"Die Datei\n%s\nenthält keine NEC2-Nahfelddaten."), path);
+    else if (m_NecData.getNumX() == 0 || m_NecData.getNumY() == 0 || m_NecData.getNumZ() == 0)
+        problem = wxString::Format(_(L"Die Datei\n%s\nenthält keine Nahfeld-Gitterpunkte."), path);
+
+    if (!problem.empty())
+    {
+        // Nothing usable was read: back to the empty state, so no stale name or data stays.
+        m_NecData = ReadNEC();
+        m_Valid = false;
+        showMessage(problem);
+        return;
+    }
+
+    if (m_NecData.isEField() == (m_Type == TYPE_NEAR_E) &&
+        (m_Type == TYPE_NEAR_E || m_Type == TYPE_NEAR_H))
+    {
+        m_Valid = true;
+    }
+    else
+    {
+        // The mismatching data stay loaded; only the validity shows the mismatch.
+        m_Valid = false;
+        showMessage(wxString(_(L"Die geladenen Daten haben den falschen Typ ")) +
+                    _(L"für dieses Datenfeld!"));
+    }
+}

@@ -1,0 +1,152 @@
+// The far-field calculation of one configuration column.
+#include <cmath>
+
+#include <wx/intl.h>
+
+#include "griddata.h"
+#include "hflimits.h"
+#include "io.h"
+#include "list.h"
+
+namespace
+{
+bool valid(GridData* cell)
+{
+    return cell && cell->isValid();
+}
+
+// Range-checked store: infinite or NaN results are dropped by the cell's range.
+void store(GridData* cell, long double x)
+{
+    if (cell)
+        cell->setFloatValue(static_cast<float>(x));
+}
+
+void invalidate(GridData* cell)
+{
+    if (cell)
+        cell->invalidate();
+}
+
+long double value(GridData* cell)
+{
+    return cell->getFloatValue();
+}
+} // namespace
+
+void GridTable::calculateCol(int col)
+{
+    if (col >= 0 && col < GetNumberCols())
+    {
+        GridData* frequency = findCell(col, FREQUENCY);
+        GridData* powerPep = findCell(col, POWER_PEP);
+        GridData* ratio = findCell(col, TXRX_RATIO);
+        GridData* modulation = findCell(col, MODULATION);
+        GridData* modFactor = findCell(col, MODULATION_FACTOR);
+        GridData* gain = findCell(col, ANTENNA_GAIN);
+        GridData* cableType = findCell(col, CABLE_TYPE);
+        GridData* cableLength = findCell(col, CABLE_LENGTH);
+        GridData* loss100 = findCell(col, CABLE_LOSS_100M);
+        GridData* cableLoss = findCell(col, CABLE_LOSS);
+        GridData* extraLoss = findCell(col, EXTRA_LOSS);
+        GridData* totalLoss = findCell(col, TOTAL_LOSS);
+        GridData* feedPower = findCell(col, FEED_POWER);
+        GridData* erp = findCell(col, ERP);
+        GridData* eirp = findCell(col, EIRP);
+        GridData* limit = findCell(col, LIMIT);
+        GridData* distanceFar = findCell(col, DISTANCE_FAR);
+        GridData* distanceReactive = findCell(col, DISTANCE_REACTIVE);
+        GridData* nearRequired = findCell(col, NEARFIELD_REQUIRED);
+
+        // An unset frequency reads as 0.
+        const float f = frequency ? frequency->getFloatValue() : 0.0f;
+
+        // Loss per 100 m from the catalogue; an unknown cable keeps what the user typed.
+        if (cableType && loss100)
+        {
+            const wxString type = cableType->getStringValue();
+            int model = -1;
+            for (int i = 0; i < m_Coax.getSize(); ++i)
+            {
+                if (wxString::FromUTF8(m_Coax.getName(i)) == type)
+                    model = i;
+            }
+            if (model >= 0)
+                store(loss100, m_Coax.getLossDB(model, f));
+        }
+
+        if (valid(loss100) && valid(cableLength) && cableLoss)
+            store(cableLoss, value(loss100) * value(cableLength) * 0.01f);
+
+        if (modulation && modFactor)
+        {
+            wxString mode = modulation->getStringValue().Upper();
+            modulation->setStringValue(mode);
+            long double factor = 1.0f;
+            if (mode == _(L"A3E") || mode == _(L"A3F"))
+                factor = 0.38f;
+            else if (mode == _(L"C3F"))
+                factor = 0.54f;
+            // A1A, J3E, ALLE and everything else: full power.
+            store(modFactor, factor);
+        }
+
+        if (valid(cableLoss) && valid(extraLoss) && totalLoss)
+            store(totalLoss, value(cableLoss) + value(extraLoss));
+
+        if (valid(totalLoss) && valid(powerPep) && valid(modFactor) && valid(ratio) && feedPower)
+        {
+            const double attenuation = std::pow(10.0, static_cast<double>(-0.1f * value(totalLoss)));
+            store(feedPower, attenuation * value(modFactor) * value(ratio) * value(powerPep));
+        }
+
+        const bool haveFeedAndGain = valid(feedPower) && valid(gain);
+        if (haveFeedAndGain)
+        {
+            // ERP is referred to the half-wave dipole, 2.15 dB below the isotropic radiator.
+            store(erp, value(feedPower) *
+                           std::pow(10.0, static_cast<double>((value(gain) - 2.15f) * 0.1f)));
+            store(eirp, value(feedPower) * std::pow(10.0, static_cast<double>(value(gain) * 0.1f)));
+        }
+        else
+        {
+            invalidate(erp);
+            invalidate(eirp);
+        }
+
+        const bool frequencyUsable = valid(frequency);
+        const bool frequencyInRange = f <= 3000000.0f && f >= 0.001f;
+        if (frequencyUsable)
+        {
+            store(limit, ICNIRPLimits::getLimitE(f));
+            // The wavelength over 2 pi.
+            store(distanceReactive, (299.79245f / static_cast<long double>(f)) * 0.15915494309189535);
+        }
+        if (!frequencyUsable || !frequencyInRange)
+        {
+            invalidate(limit);
+            invalidate(distanceReactive);
+        }
+
+        if (valid(eirp) && valid(limit))
+            store(distanceFar, std::sqrt(30.0f * value(eirp)) / value(limit));
+        else
+            invalidate(distanceFar);
+
+        if (valid(distanceFar) && valid(distanceReactive) && nearRequired)
+        {
+            // Inside the reactive near field the far-field formula does not hold.
+            nearRequired->setStringValue(value(distanceReactive) > value(distanceFar) ? _(L"Ja")
+                                                                                      : _(L"Nein"));
+        }
+        else
+        {
+            invalidate(nearRequired);
+        }
+    }
+
+    UpdateTableLayout();
+    // A table may be used before the main window has registered its list.
+    if (NearFieldList* list = FileIO::getInstance()->getList())
+        list->update();
+}

@@ -1,0 +1,161 @@
+// The list of near-field data sets in the main window, and its assembly from the table.
+#include "list.h"
+
+#include <algorithm>
+
+#include <wx/dcscreen.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+
+#include "griddata.h"
+#include "io.h"
+#include "readnec.h"
+
+wxBEGIN_EVENT_TABLE(NearFieldList, wxListCtrl)
+    EVT_RIGHT_DOWN(NearFieldList::onMouseRight)
+    EVT_MENU(0, NearFieldList::onTogglePlot)
+wxEND_EVENT_TABLE()
+
+namespace
+{
+// A number from a cell's display text: "100 Watt" gives 100, "3,00 dB" gives 3.
+double numberFromText(const wxString& text)
+{
+    wxString s = text;
+    s.Replace(",", ".");
+    wxString digits;
+    for (wxUniChar c : s)
+    {
+        if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')
+            digits += c;
+    }
+    double x = 0.0;
+    if (!digits.ToCDouble(&x))
+        return 0.0;
+    return x;
+}
+} // namespace
+
+NearFieldList::NearFieldList(wxWindow* parent, int id, std::vector<ReadNEC*>& nearFields)
+    : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
+                 wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES | wxLC_VRULES),
+      m_NearFields(nearFields)
+{
+    FileIO::getInstance()->registerList(this);
+
+    struct Column
+    {
+        const wchar_t* header;
+        const wchar_t* pattern;
+    };
+    const Column columns[] = {
+        { L"Nr.", L"MMM" },
+        { L"Plot", L"MMMM" },
+        { L"Frequenz", L"MMMMMMMMMM" },
+        { L"Leistung (eff)", L"MMMMMMMM" },
+        { L"Feld-Typ", L"MMMMMM" },
+        { L"Grenzwert", L"MMMMMMMMM" },
+        { L"Sicherheit", L"MMMMMMMMM" },
+    };
+    wxScreenDC dc;
+    dc.SetFont(GetFont());
+    long i = 0;
+    for (const Column& c : columns)
+    {
+        const int width = dc.GetTextExtent(wxGetTranslation(c.pattern)).x;
+        InsertColumn(i++, wxGetTranslation(c.header), wxLIST_FORMAT_LEFT, width);
+    }
+}
+
+NearFieldList::~NearFieldList()
+{
+    // Nobody may reach a list that is gone.
+    if (FileIO::getInstance()->getList() == this)
+        FileIO::getInstance()->unregisterList();
+}
+
+wxString NearFieldList::OnGetItemText(long item, long column) const
+{
+    if (item < 0 || item >= static_cast<long>(m_NearFields.size()) || !m_NearFields[item])
+        return wxString();
+    const ReadNEC* data = m_NearFields[item];
+    switch (column)
+    {
+    case 0:
+        return wxString::Format("%2i", static_cast<int>(item));
+    case 1:
+        return data->m_Plot ? _(L"Ja") : _(L"Nein");
+    case 2:
+        return wxString::Format("%3.3f MHz", data->getFrequency());
+    case 3:
+        return wxString::Format("%3.0f Watt", data->getPower());
+    case 4:
+        return data->isEField() ? _(L"E-Feld") : _(L"H-Feld");
+    case 5:
+        if (data->isEField())
+            return wxString::Format("%3.3f V/m", data->getLimit());
+        return wxString::Format("%3.3f mA/m", data->getLimit() * 1000.0f);
+    case 6:
+        return wxString::Format("%1.1f dB", data->getSafetydB());
+    default:
+        return wxString();
+    }
+}
+
+void NearFieldList::update()
+{
+    m_NearFields.clear();
+
+    if (GridTable* table = FileIO::getInstance()->getGridTable())
+    {
+        const wxString labelE = _(L"E-Nahfelddatei");
+        const wxString labelH = _(L"H-Nahfelddatei");
+        const int rows = table->GetNumberRows();
+        for (int c = 0; c < table->GetNumberCols(); ++c)
+        {
+            for (int r = 0; r < rows; ++r)
+            {
+                // An empty text means no usable file.
+                if (table->GetValue(r, c).empty())
+                    continue;
+                const wxString label = table->GetRowLabelValue(r);
+                if (label != labelE && label != labelH)
+                    continue;
+                GridData* cell = table->getCell(r, c);
+                if (!cell)
+                    continue;
+                ReadNEC* data = cell->getNecData();
+                const int powerRow = table->getIndex(c, GridTable::FEED_POWER);
+                data->setPower(powerRow >= 0 ? numberFromText(table->GetValue(powerRow, c)) : 0.0);
+                const int marginRow = table->getIndex(c, GridTable::SAFETY_MARGIN_NEAR);
+                data->setSafetydB(marginRow >= 0 ? numberFromText(table->GetValue(marginRow, c))
+                                                 : 0.0);
+                m_NearFields.push_back(data);
+            }
+        }
+    }
+
+    SetItemCount(static_cast<long>(m_NearFields.size()));
+    if (GetParent())
+        GetParent()->Refresh();
+}
+
+void NearFieldList::onMouseRight(wxMouseEvent&)
+{
+    // Not skipped: the click must leave the selection as it is.
+    wxMenu menu;
+    menu.Append(0, _(L"markierte Nahfelder: nicht zeichnen / zeichnen"));
+    PopupMenu(&menu);
+}
+
+void NearFieldList::onTogglePlot(wxCommandEvent&)
+{
+    const long count = std::min<long>(GetItemCount(), static_cast<long>(m_NearFields.size()));
+    for (long i = 0; i < count; ++i)
+    {
+        if (GetItemState(i, wxLIST_STATE_SELECTED) && m_NearFields[i])
+            m_NearFields[i]->m_Plot = !m_NearFields[i]->m_Plot;
+    }
+    if (GetParent())
+        GetParent()->Refresh();
+}

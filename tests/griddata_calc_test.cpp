@@ -1,0 +1,240 @@
+// The far-field calculation of a configuration column, driven as a user types.
+#include <gtest/gtest.h>
+
+#include "griddata.h"
+#include "guitest.h"
+#include "io.h"
+
+namespace
+{
+struct Entry
+{
+    GridTable::ID id;
+    const wchar_t* text;
+};
+
+void type(GridTable& table, int col, std::initializer_list<Entry> entries)
+{
+    for (const Entry& e : entries)
+        table.SetValue(col, e.id, e.text);
+}
+
+wxString shown(GridTable& table, int col, GridTable::ID id)
+{
+    return table.GetValue(table.getIndex(col, id), col);
+}
+
+struct Expected
+{
+    GridTable::ID id;
+    const wchar_t* text;
+};
+
+void expectShown(GridTable& table, int col, std::initializer_list<Expected> expected)
+{
+    for (const Expected& e : expected)
+        EXPECT_EQ(shown(table, col, e.id), e.text) << "row id " << e.id;
+}
+} // namespace
+
+TEST(GridTableCalc, NewColumn)
+{
+    GridTable table;
+    table.AddGridColumn();
+    expectShown(table, 0,
+                { { GridTable::MODULATION, L"ALLE" },
+                  { GridTable::MODULATION_FACTOR, L"1,00 " },
+                  { GridTable::CABLE_LOSS, L"dB" },
+                  { GridTable::TOTAL_LOSS, L"dB" },
+                  { GridTable::FEED_POWER, L"Watt" },
+                  { GridTable::ERP, L"Watt" },
+                  { GridTable::EIRP, L"Watt" },
+                  { GridTable::LIMIT, L"V/m" },
+                  { GridTable::DISTANCE_REACTIVE, L"m" },
+                  { GridTable::DISTANCE_FAR, L"m" },
+                  { GridTable::NEARFIELD_REQUIRED, L"" } });
+}
+
+TEST(GridTableCalc, WorkedExampleAsTyped)
+{
+    GridTable table;
+    table.AddGridColumn();
+    type(table, 0,
+         { { GridTable::FREQUENCY, L"14" },
+           { GridTable::POWER_PEP, L"100" },
+           { GridTable::TXRX_RATIO, L"0,5" },
+           { GridTable::MODULATION, L"j3e" },
+           { GridTable::CABLE_TYPE, L"RG 58 C/U" },
+           { GridTable::CABLE_LENGTH, L"20" },
+           { GridTable::EXTRA_LOSS, L"0,5" },
+           { GridTable::ANTENNA_GAIN, L"2,15" } });
+    expectShown(table, 0,
+                { { GridTable::FREQUENCY, L"14,000 MHz" },
+                  { GridTable::MODULATION, L"J3E" },
+                  { GridTable::MODULATION_FACTOR, L"1,00 " },
+                  { GridTable::CABLE_LOSS_100M, L"5,55 dB" },
+                  { GridTable::CABLE_LOSS, L"1,11 dB" },
+                  { GridTable::TOTAL_LOSS, L"1,61 dB" },
+                  { GridTable::FEED_POWER, L" 35 Watt" },
+                  { GridTable::ERP, L" 35 Watt" },
+                  { GridTable::EIRP, L" 57 Watt" },
+                  { GridTable::LIMIT, L"28,00 V/m" },
+                  { GridTable::DISTANCE_REACTIVE, L"3,41 m" },
+                  { GridTable::DISTANCE_FAR, L"1,47 m" },
+                  { GridTable::NEARFIELD_REQUIRED, L"Ja" } });
+}
+
+TEST(GridTableCalc, PublishedCaseWithoutCable)
+{
+    GridTable table;
+    table.AddGridColumn();
+    type(table, 0,
+         { { GridTable::FREQUENCY, L"14" },
+           { GridTable::POWER_PEP, L"100" },
+           { GridTable::TXRX_RATIO, L"1" },
+           { GridTable::MODULATION, L"J3E" },
+           { GridTable::EXTRA_LOSS, L"1,5" },
+           { GridTable::ANTENNA_GAIN, L"9,65" } });
+    // Without a cable the loss chain is incomplete and nothing downstream is computed.
+    expectShown(table, 0,
+                { { GridTable::TOTAL_LOSS, L"dB" },
+                  { GridTable::FEED_POWER, L"Watt" },
+                  { GridTable::EIRP, L"Watt" },
+                  { GridTable::DISTANCE_FAR, L"m" },
+                  { GridTable::LIMIT, L"28,00 V/m" } });
+
+    type(table, 0, { { GridTable::CABLE_LOSS_100M, L"0" }, { GridTable::CABLE_LENGTH, L"0" } });
+    expectShown(table, 0,
+                { { GridTable::CABLE_LOSS, L"0,00 dB" },
+                  { GridTable::TOTAL_LOSS, L"1,50 dB" },
+                  { GridTable::FEED_POWER, L" 71 Watt" },
+                  { GridTable::ERP, L"398 Watt" },
+                  { GridTable::EIRP, L"653 Watt" },
+                  { GridTable::LIMIT, L"28,00 V/m" },
+                  { GridTable::DISTANCE_FAR, L"5,00 m" },
+                  { GridTable::DISTANCE_REACTIVE, L"3,41 m" },
+                  { GridTable::NEARFIELD_REQUIRED, L"Nein" } });
+}
+
+TEST(GridTableCalc, ModulationFactors)
+{
+    const struct
+    {
+        const wchar_t* typed;
+        const wchar_t* mode;
+        const wchar_t* factor;
+    } cases[] = {
+        { L"a1a", L"A1A", L"1,00 " }, { L"j3e", L"J3E", L"1,00 " }, { L"a3e", L"A3E", L"0,38 " },
+        { L"A3F", L"A3F", L"0,38 " }, { L"c3f", L"C3F", L"0,54 " }, { L"F3E", L"F3E", L"1,00 " },
+        { L"w9w", L"W9W", L"1,00 " }, { L"", L"", L"1,00 " },
+    };
+    GridTable table;
+    table.AddGridColumn();
+    type(table, 0,
+         { { GridTable::POWER_PEP, L"100" },
+           { GridTable::TXRX_RATIO, L"1" },
+           { GridTable::CABLE_LOSS_100M, L"0" },
+           { GridTable::CABLE_LENGTH, L"0" },
+           { GridTable::EXTRA_LOSS, L"0" } });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(wxString(c.typed));
+        table.SetValue(0, GridTable::MODULATION, c.typed);
+        EXPECT_EQ(shown(table, 0, GridTable::MODULATION), c.mode);
+        EXPECT_EQ(shown(table, 0, GridTable::MODULATION_FACTOR), c.factor);
+    }
+    // The factor reaches the feed point: 100 W AM carrier share.
+    table.SetValue(0, GridTable::MODULATION, L"A3E");
+    EXPECT_EQ(shown(table, 0, GridTable::FEED_POWER), L" 38 Watt");
+}
+
+TEST(GridTableCalc, CatalogueCableFollowsTheFrequency)
+{
+    GridTable table;
+    table.AddGridColumn();
+    table.SetValue(0, GridTable::CABLE_TYPE, L"RG 58 C/U");
+    // No frequency yet: the constant term only.
+    EXPECT_EQ(shown(table, 0, GridTable::CABLE_LOSS_100M), L"0,00 dB");
+    table.SetValue(0, GridTable::FREQUENCY, L"14");
+    EXPECT_EQ(shown(table, 0, GridTable::CABLE_LOSS_100M), L"5,55 dB");
+
+    type(table, 0,
+         { { GridTable::POWER_PEP, L"100" },
+           { GridTable::TXRX_RATIO, L"1" },
+           { GridTable::CABLE_LENGTH, L"100" },
+           { GridTable::EXTRA_LOSS, L"0" },
+           { GridTable::ANTENNA_GAIN, L"0" } });
+    EXPECT_EQ(shown(table, 0, GridTable::FEED_POWER), L" 28 Watt");
+    // Another catalogue cable updates the whole chain in one step.
+    table.SetValue(0, GridTable::CABLE_TYPE, L"EcoFlex 15");
+    EXPECT_EQ(shown(table, 0, GridTable::CABLE_LOSS_100M), L"1,02 dB");
+    EXPECT_EQ(shown(table, 0, GridTable::TOTAL_LOSS), L"1,02 dB");
+    EXPECT_EQ(shown(table, 0, GridTable::FEED_POWER), L" 79 Watt");
+    EXPECT_EQ(shown(table, 0, GridTable::EIRP), L" 79 Watt");
+    // A name outside the catalogue keeps the loss that was there, and so does a typed one.
+    table.SetValue(0, GridTable::CABLE_TYPE, L"ecoflex 15");
+    EXPECT_EQ(shown(table, 0, GridTable::CABLE_LOSS_100M), L"1,02 dB");
+    table.SetValue(0, GridTable::CABLE_LOSS_100M, L"2");
+    EXPECT_EQ(shown(table, 0, GridTable::CABLE_LOSS), L"2,00 dB");
+}
+
+TEST(GridTableCalc, FrequencyLimitsAndTheVerdict)
+{
+    GridTable table;
+    table.AddGridColumn();
+    // 1500 W into 10 dBi on 20 m: the safety distance lies beyond the reactive near field.
+    type(table, 0,
+         { { GridTable::POWER_PEP, L"1500" },
+           { GridTable::TXRX_RATIO, L"1" },
+           { GridTable::CABLE_LOSS_100M, L"0" },
+           { GridTable::CABLE_LENGTH, L"0" },
+           { GridTable::EXTRA_LOSS, L"0" },
+           { GridTable::ANTENNA_GAIN, L"10" },
+           { GridTable::FREQUENCY, L"14" } });
+    expectShown(table, 0,
+                { { GridTable::DISTANCE_FAR, L"23,96 m" },
+                  { GridTable::NEARFIELD_REQUIRED, L"Nein" } });
+
+    // Frequency 0 typed explicitly: no limit, no reactive distance, nothing after them.
+    table.SetValue(0, GridTable::FREQUENCY, L"0");
+    expectShown(table, 0,
+                { { GridTable::FREQUENCY, L"0,000 MHz" },
+                  { GridTable::LIMIT, L"V/m" },
+                  { GridTable::DISTANCE_REACTIVE, L"m" },
+                  { GridTable::DISTANCE_FAR, L"m" },
+                  { GridTable::NEARFIELD_REQUIRED, L"" },
+                  { GridTable::EIRP, L"15000 Watt" } });
+
+    // Low power on 160 m: the safety distance lies inside the reactive near field.
+    type(table, 0, { { GridTable::FREQUENCY, L"1,81" }, { GridTable::POWER_PEP, L"1" } });
+    EXPECT_EQ(shown(table, 0, GridTable::NEARFIELD_REQUIRED), L"Ja");
+
+    // Without gain the far-field results become invalid again; the feed point keeps its value.
+    GridTable t2;
+    t2.AddGridColumn();
+    type(t2, 0,
+         { { GridTable::FREQUENCY, L"14" },
+           { GridTable::POWER_PEP, L"100" },
+           { GridTable::TXRX_RATIO, L"1" },
+           { GridTable::CABLE_LOSS_100M, L"0" },
+           { GridTable::CABLE_LENGTH, L"0" },
+           { GridTable::EXTRA_LOSS, L"0" } });
+    expectShown(t2, 0,
+                { { GridTable::FEED_POWER, L"100 Watt" },
+                  { GridTable::ERP, L"Watt" },
+                  { GridTable::EIRP, L"Watt" },
+                  { GridTable::DISTANCE_FAR, L"m" },
+                  { GridTable::NEARFIELD_REQUIRED, L"" } });
+}
+
+TEST(GridTableCalc, RunsWithoutAnyWindow)
+{
+    ASSERT_EQ(FileIO::getInstance()->getList(), nullptr);
+    GridTable table;
+    table.calculateCol(-1);
+    table.calculateCol(0);
+    table.AddGridColumn();
+    table.calculateCol(0);
+    table.calculateCol(5);
+    EXPECT_EQ(table.GetNumberCols(), 1);
+}
