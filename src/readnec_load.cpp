@@ -1,38 +1,618 @@
+// Reading a NEC2 output file into a near-field data set.
 #include "readnec.h"
 
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <locale>
+#include <sstream>
+#include <sys/stat.h>
 
-// The file reader lands next; until then every load reports a file without near field.
-bool ReadNEC::load(const std::string&, ProgressCallback)
+namespace
 {
-    return false;
-}
-void ReadNEC::removeCRLF() {}
-void ReadNEC::readFrequency() {}
-void ReadNEC::readPower() {}
-void ReadNEC::readGeometry() {}
-void ReadNEC::readNearFieldParams() {}
-void ReadNEC::readNearFieldData(ProgressCallback) {}
-std::string ReadNEC::stringInBetween(const std::string&, const std::string&, const std::string&)
+// The text markers of one output layout.
+struct Markers
 {
-    return std::string();
+    const char* frequencyBegin;
+    const char* frequencyEnd;
+    const char* powerBegin;
+    const char* powerEnd;
+    const char* headingE;
+    const char* headingH;
+    const char* wireHeader;
+    const char* unitsE;
+    const char* unitsH;
+};
+
+const Markers kFortran = {
+    "FREQUENCY=",
+    "MHZ",
+    "INPUT POWER   =",
+    "WATTS",
+    "- - - NEAR ELECTRIC FIELDS - - -",
+    "- - - NEAR MAGNETIC FIELDS - - -",
+    "RADIUS   SEG.     SEG.   SEG.     NO.\n",
+    "VOLTS/M   DEGREES      VOLTS/M   DEGREES      VOLTS/M   DEGREES\n",
+    "AMPS/M   DEGREES       AMPS/M   DEGREES       AMPS/M   DEGREES\n",
+};
+
+const std::size_t kChunk = 0xA00000;
+
+// Nine numbers of the shortest possible field table line plus its line break.
+const std::size_t kMinTableLine = 18;
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::istringstream classicStream(const std::string& text)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    return in;
+}
+
+const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Phases are printed with two decimals; a phase whose exact decimal value is k/100 is
+// looked up by k. The entries are computed from the same double the conversion gives,
+// so they equal computing the cosine and sine directly.
+const int kPhaseKeys = 18000;
+const int kNoKey = 0x7FFFFFFF;
+
+// Converts like strtod on the text [p, end). Most NEC2 numbers have a short decimal
+// mantissa and a small exponent: an integer mantissa of at most 2^53 and a power of ten
+// up to 10^22 are both exact doubles, so one multiplication or division is correctly
+// rounded and equals strtod's result. Everything else goes to strtod. *key receives the
+// mantissa when the value is exactly mantissa / 100 and small enough for the phase table.
+double parseNumber(const char* p, const char* end, const char** next, int* key)
+{
+    const char* s = p;
+    while (s < end && isSpace(*s))
+        ++s;
+    const char* start = s;
+    bool negative = false;
+    if (s < end && (*s == '+' || *s == '-'))
+    {
+        negative = *s == '-';
+        ++s;
+    }
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int exponent = 0;
+    bool anyDigit = false;
+    bool inexact = false;
+    while (s < end && isDigit(*s))
+    {
+        anyDigit = true;
+        if (digits < 19)
+        {
+            if (mantissa != 0 || *s != '0')
+            {
+                mantissa = mantissa * 10 + static_cast<unsigned>(*s - '0');
+                ++digits;
+            }
+        }
+        else
+        {
+            inexact = true;
+        }
+        ++s;
+    }
+    if (s < end && *s == '.')
+    {
+        ++s;
+        while (s < end && isDigit(*s))
+        {
+            anyDigit = true;
+            if (digits < 19)
+            {
+                if (mantissa != 0 || *s != '0')
+                {
+                    mantissa = mantissa * 10 + static_cast<unsigned>(*s - '0');
+                    ++digits;
+                }
+                --exponent;
+            }
+            else
+            {
+                inexact = true;
+            }
+            ++s;
+        }
+    }
+    bool fast = anyDigit && !inexact;
+    // Hexadecimal numbers, infinities and NaNs are strtod's business.
+    if (s < end && (*s == 'x' || *s == 'X' || *s == 'n' || *s == 'N' || *s == 'i' || *s == 'I'))
+        fast = false;
+    if (fast && s < end && (*s == 'e' || *s == 'E'))
+    {
+        const char* q = s + 1;
+        bool negativeExp = false;
+        if (q < end && (*q == '+' || *q == '-'))
+        {
+            negativeExp = *q == '-';
+            ++q;
+        }
+        if (q < end && isDigit(*q))
+        {
+            int e = 0;
+            while (q < end && isDigit(*q))
+            {
+                if (e < 100000)
+                    e = e * 10 + (*q - '0');
+                ++q;
+            }
+            exponent += negativeExp ? -e : e;
+            s = q;
+        }
+    }
+    if (fast && mantissa <= (std::uint64_t(1) << 53) && exponent >= -22 && exponent <= 22)
+    {
+        double v = static_cast<double>(mantissa);
+        v = exponent < 0 ? v / kPow10[-exponent] : v * kPow10[exponent];
+        *next = s;
+        if (key)
+            *key = (exponent == -2 && mantissa <= std::uint64_t(kPhaseKeys))
+                       ? (negative ? -static_cast<int>(mantissa) : static_cast<int>(mantissa))
+                       : kNoKey;
+        return negative ? -v : v;
+    }
+    if (fast && mantissa == 0)
+    {
+        *next = s;
+        if (key)
+            *key = kNoKey;
+        return negative ? -0.0 : 0.0;
+    }
+
+    // strtod needs a terminated copy of what is left of the piece.
+    if (key)
+        *key = kNoKey;
+    const std::size_t n = static_cast<std::size_t>(end - start);
+    char local[128];
+    std::string heap;
+    char* text = local;
+    if (n < sizeof local)
+    {
+        std::memcpy(local, start, n);
+        local[n] = '\0';
+    }
+    else
+    {
+        heap.assign(start, n);
+        text = &heap[0];
+    }
+    char* stop = text;
+    const double v = std::strtod(text, &stop);
+    *next = stop == text ? p : start + (stop - text);
+    return v;
+}
+
+struct PhaseTable
+{
+    double cosines[2 * kPhaseKeys + 1];
+    double sines[2 * kPhaseKeys + 1];
+
+    PhaseTable()
+    {
+        for (int k = -kPhaseKeys; k <= kPhaseKeys; ++k)
+        {
+            const double angle = (static_cast<double>(k) / 100.0) * 0.03490658503988659;
+            cosines[k + kPhaseKeys] = std::cos(angle);
+            sines[k + kPhaseKeys] = std::sin(angle);
+        }
+    }
+};
+
+const PhaseTable& phaseTable()
+{
+    static const PhaseTable table;
+    return table;
+}
+
+// Adds A² cos 2φ and A² sin 2φ of one field component.
+inline void addComponent(double a, double phase, int key, const PhaseTable& table, double& S,
+                         double& C, double& D)
+{
+    const double a2 = a * a;
+    double c, s;
+    if (key != kNoKey)
+    {
+        c = table.cosines[key + kPhaseKeys];
+        s = table.sines[key + kPhaseKeys];
+    }
+    else
+    {
+        const double angle = phase * 0.03490658503988659;
+        c = std::cos(angle);
+        s = std::sin(angle);
+    }
+    S += a2;
+    C += a2 * c;
+    D += a2 * s;
+}
+
+class TimingLog
+{
+public:
+    TimingLog() : m_Out("timing.txt", std::ios::out | std::ios::trunc)
+    {
+        m_Out.imbue(std::locale::classic());
+        m_Start = m_Last = std::clock();
+    }
+
+    void step(const char* label) { write(label, m_Last); }
+    void end() { write("END ", m_Start); }
+
+private:
+    void write(const char* label, std::clock_t since)
+    {
+        const std::clock_t now = std::clock();
+        const long ms = static_cast<long>((now - since) * 1000 / CLOCKS_PER_SEC);
+        if (m_Out)
+            m_Out << label << ms * 0.001 << "\n";
+        m_Last = now;
+    }
+
+    std::ofstream m_Out;
+    std::clock_t m_Start;
+    std::clock_t m_Last;
+};
+} // namespace
+
+double ReadNEC::toDouble(const char* p, const char* end, const char** next)
+{
+    return parseNumber(p, end, next, nullptr);
+}
+
+bool ReadNEC::findText(const std::string& text, const std::string& needle, std::size_t from,
+                       std::size_t& pos)
+{
+    if (from > text.size())
+        return false;
+    const void* hit = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
+    if (!hit)
+        return false;
+    pos = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+    return true;
+}
+
+std::string ReadNEC::stringInBetween(const std::string& text, const std::string& begin,
+                                     const std::string& end)
+{
+    std::size_t b = 0, e = 0;
+    if (!findText(text, begin, 0, b) || !findText(text, end, b, e))
+        return std::string();
+    const std::size_t from = b + begin.size();
+    if (e < from)
+        return std::string();
+    return text.substr(from, e - from);
+}
+
 bool ReadNEC::testString(const std::string& text, const std::string& needle)
 {
-    return text.find(needle) != std::string::npos;
+    std::size_t pos = 0;
+    return findText(text, needle, 0, pos);
 }
-void ReadNEC::clearGrid() {}
-bool ReadNEC::findTable(std::size_t&, std::size_t&) const
+
+void ReadNEC::removeCRLF()
 {
-    return false;
+    char* data = &m_Buffer[0];
+    const std::size_t n = m_Buffer.size();
+    char* cr = static_cast<char*>(std::memchr(data, '\r', n));
+    if (!cr)
+        return;
+    // Close the gaps in place, one run of text at a time.
+    char* out = cr;
+    const char* in = cr + 1;
+    const char* stop = data + n;
+    while (in < stop)
+    {
+        const char* nextCr = static_cast<const char*>(std::memchr(in, '\r', stop - in));
+        const char* runEnd = nextCr ? nextCr : stop;
+        std::memmove(out, in, runEnd - in);
+        out += runEnd - in;
+        in = runEnd + (nextCr ? 1 : 0);
+    }
+    m_Buffer.resize(static_cast<std::size_t>(out - data));
 }
-void ReadNEC::detectFormat() {}
-bool ReadNEC::findText(const std::string&, const std::string&, std::size_t, std::size_t&)
+
+void ReadNEC::readFrequency()
 {
-    return false;
+    const Markers& m = kFortran;
+    std::istringstream in = classicStream(stringInBetween(m_Buffer, m.frequencyBegin, m.frequencyEnd));
+    float f = 0.0f;
+    if (in >> f)
+        m_Frequency = f;
 }
-double ReadNEC::toDouble(const char* p, const char*, const char** next)
+
+void ReadNEC::readPower()
 {
-    *next = p;
-    return 0.0;
+    const Markers& m = kFortran;
+    std::istringstream in = classicStream(stringInBetween(m_Buffer, m.powerBegin, m.powerEnd));
+    float p = 0.0f;
+    if (in >> p)
+        m_ReferencePower = p;
+}
+
+int ReadNEC::detectFormat()
+{
+    m_Nec2c = false;
+    if (testString(m_Buffer, kFortran.headingE))
+        return 0;
+    if (testString(m_Buffer, kFortran.headingH))
+        return 1;
+    return -1;
+}
+
+void ReadNEC::readGeometry()
+{
+    const Markers& m = kFortran;
+    const std::string block = stringInBetween(m_Buffer, m.wireHeader, "\n\n") + "\n";
+    // Every line of twelve numbers is one wire; other lines (text the table may hold)
+    // are skipped.
+    std::vector<float> ends;
+    std::size_t lineStart = 0;
+    while (lineStart < block.size())
+    {
+        std::size_t lineEnd = block.find('\n', lineStart);
+        if (lineEnd == std::string::npos)
+            lineEnd = block.size();
+        std::istringstream in = classicStream(block.substr(lineStart, lineEnd - lineStart));
+        double v[12];
+        int read = 0;
+        while (read < 12 && (in >> v[read]))
+            ++read;
+        if (read == 12)
+            ends.insert(ends.end(), {float(v[1]), float(v[2]), float(v[3]), float(v[4]),
+                                     float(v[5]), float(v[6])});
+        lineStart = lineEnd + 1;
+    }
+    // Without a readable wire the structure is one zero-length wire at the origin, as
+    // for a file without a wire table.
+    if (ends.empty())
+        ends.assign(6, 0.0f);
+    m_GeometryCount = static_cast<unsigned>(ends.size() / 3);
+    m_Geometry = std::move(ends);
+}
+
+void ReadNEC::readNearFieldParams()
+{
+    std::istringstream in =
+        classicStream(stringInBetween(m_Buffer, m_FieldType == 1 ? " NH " : " NE ", "\n"));
+    int flag = 0;
+    unsigned n[3] = {0, 0, 0};
+    float first[3] = {0, 0, 0};
+    float step[3] = {0, 0, 0};
+    // Extraction stops at the first text that is not a number; the rest stays 0.
+    in >> flag >> n[0] >> n[1] >> n[2] >> first[0] >> first[1] >> first[2] >> step[0] >>
+        step[1] >> step[2];
+    m_NumX = n[0];
+    m_NumY = n[1];
+    m_NumZ = n[2];
+    m_MinX = first[0];
+    m_MinY = first[1];
+    m_MinZ = first[2];
+    m_StepX = step[0];
+    m_StepY = step[1];
+    m_StepZ = step[2];
+    m_MaxX = (static_cast<float>(m_NumX) - 1.0f) * m_StepX + m_MinX;
+    m_MaxY = (static_cast<float>(m_NumY) - 1.0f) * m_StepY + m_MinY;
+    m_MaxZ = (static_cast<float>(m_NumZ) - 1.0f) * m_StepZ + m_MinZ;
+}
+
+bool ReadNEC::findTable(std::size_t& begin, std::size_t& length) const
+{
+    const Markers& m = kFortran;
+    const std::string units = m_FieldType == 1 ? m.unitsH : m.unitsE;
+    std::size_t pos = 0;
+    begin = length = 0;
+    if (!findText(m_Buffer, units, 0, pos))
+        return false;
+    begin = pos + units.size();
+    // The table ends at the first empty line; the unit line's own line break counts, so
+    // that a table without lines is empty. A table running to the end of the text ends
+    // there.
+    std::size_t end = 0;
+    if (!findText(m_Buffer, "\n\n", begin - 1, end))
+    {
+        end = m_Buffer.size();
+        if (end > begin && m_Buffer[end - 1] == '\n')
+            --end;
+    }
+    length = end > begin ? end - begin : 0;
+    return true;
+}
+
+void ReadNEC::clearGrid()
+{
+    m_NumX = m_NumY = m_NumZ = 0;
+    m_StepX = m_StepY = m_StepZ = 0.0f;
+    m_MinX = m_MinY = m_MinZ = 0.0f;
+    m_MaxX = m_MaxY = m_MaxZ = 0.0f;
+}
+
+void ReadNEC::readNearFieldData(ProgressCallback progress)
+{
+    std::size_t begin = 0, L = 0;
+    findTable(begin, L);
+
+    // The C conversion must read "." as the decimal point whatever the user's locale.
+    std::setlocale(LC_ALL, "C");
+
+    const std::size_t N = static_cast<std::size_t>(m_NumX) * m_NumY * m_NumZ;
+    if (L == 0 || N == 0 || m_NearField.size() != N)
+        return;
+    const std::size_t d = static_cast<std::size_t>(static_cast<double>(L) / N + 0.5);
+    if (d == 0)
+        return;
+
+    const PhaseTable& table = phaseTable();
+    const char* text = m_Buffer.data() + begin;
+    const std::size_t step = L / 75;
+    long last = -1;
+    for (std::size_t k = 0; k < N; ++k)
+    {
+        const std::size_t offset = k * d;
+        if (offset >= L)
+            break;
+        const char* p = text + offset;
+        const char* end = text + std::min(offset + d, L);
+
+        double v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+        int keys[9];
+        for (int i = 0; i < 9; ++i)
+        {
+            const char* next = p;
+            v[i] = parseNumber(p, end, &next, &keys[i]);
+            if (next == p)
+            {
+                // Nothing readable: this and the rest of the piece count as 0.
+                for (int j = i; j < 9; ++j)
+                {
+                    v[j] = 0.0;
+                    keys[j] = kNoKey;
+                }
+                break;
+            }
+            p = next;
+        }
+        // The major axis of the polarisation ellipse, as an RMS value.
+        double S = 0.0, C = 0.0, D = 0.0;
+        addComponent(v[3], v[4], keys[4], table, S, C, D);
+        addComponent(v[5], v[6], keys[6], table, S, C, D);
+        addComponent(v[7], v[8], keys[8], table, S, C, D);
+        const double peak = std::sqrt(0.5 * (S + std::sqrt(C * C + D * D)));
+        storeValue(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                   static_cast<float>(peak * 0.7071067811865475));
+
+        if (progress && step > 0)
+        {
+            const long q = std::min<long>(static_cast<long>(offset / step) + 30, 100);
+            if (q != last && q % 5 == 0)
+            {
+                progress(static_cast<int>(q));
+                last = q;
+            }
+        }
+    }
+    // A table too short for the percentage formula reports its end once.
+    if (progress && step == 0)
+        progress(100);
+}
+
+bool ReadNEC::load(const std::string& path, ProgressCallback progress)
+{
+    TimingLog timing;
+    deleteNearField();
+    timing.step("deleteNearField() ");
+    deleteGeometry();
+    timing.step("deleteGeometry() ");
+
+    m_Frequency = 0.0f;
+    m_ReferencePower = 0.0f;
+    clearGrid();
+    m_Nec2c = false;
+    std::string().swap(m_Buffer);
+
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    struct stat info;
+    // Only a regular file has a size to read; anything else counts as not openable.
+    if (file && (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)))
+    {
+        std::fclose(file);
+        file = nullptr;
+    }
+    if (!file)
+    {
+        timing.end();
+        m_FileName = path;
+        return true;
+    }
+
+    // The file goes straight into the text buffer: no second copy of a large file.
+    const std::size_t size = static_cast<std::size_t>(info.st_size);
+    m_Buffer.resize(size);
+    std::size_t done = 0;
+    int lastReported = 0;
+    while (done < size)
+    {
+        const std::size_t want = std::min(kChunk, size - done);
+        const std::size_t got = std::fread(&m_Buffer[done], 1, want, file);
+        done += got;
+        if (progress && size >= 25)
+        {
+            const int p = static_cast<int>(std::min<std::size_t>(done / (size / 25), 25));
+            if (p % 5 == 0 && p != lastReported)
+            {
+                progress(p);
+                lastReported = p;
+            }
+        }
+        if (got < want)
+            break;
+    }
+    std::fclose(file);
+    m_Buffer.resize(done);
+    // A file too short for the percentage formula reports the end of reading once.
+    if (progress && size < 25)
+        progress(25);
+    timing.step("rawload ");
+    timing.step("Copy to m_Buffer ");
+    timing.step("delete IO-buffer ");
+
+    removeCRLF();
+    timing.step("removeCRLF() ");
+    const int kind = detectFormat();
+    readFrequency();
+    timing.step("readFrequency() ");
+    readPower();
+    timing.step("readPower() ");
+    if (kind < 0)
+        return false;
+    m_FieldType = kind;
+    timing.step("test content ");
+
+    readGeometry();
+    timing.step("readGeometry() ");
+    readNearFieldParams();
+    // A grid that the table cannot possibly hold (or whose size overflows) would only
+    // lead to an absurd allocation: such a file has no usable grid.
+    {
+        std::size_t begin = 0, L = 0;
+        if (!findTable(begin, L))
+            L = m_Buffer.size();
+        std::size_t N = 0;
+        const bool overflow =
+            __builtin_mul_overflow(static_cast<std::size_t>(m_NumX), m_NumY, &N) ||
+            __builtin_mul_overflow(N, static_cast<std::size_t>(m_NumZ), &N);
+        if (overflow || N == 0 || N > (L + 1) / kMinTableLine)
+            clearGrid();
+    }
+    timing.step("readNearFieldParams() ");
+    newNearField();
+    timing.step("newNearField() ");
+    readNearFieldData(progress);
+    timing.step("readNearFieldData() ");
+    removeOutliers();
+    timing.step("removeOutliers() ");
+    updateMaxPlanes();
+    timing.step("updateMaxPlanes() ");
+    timing.end();
+    m_FileName = path;
+    return true;
 }

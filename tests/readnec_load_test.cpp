@@ -1,0 +1,617 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <random>
+#include <sstream>
+
+#include "readnec.h"
+#include "readnec_internals.h"
+#include "testutil.h"
+
+namespace
+{
+std::string fixture()
+{
+    return readFileBytes(testDataPath("readnec/grid_3x2x1_E.out"));
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t pos = text.find(from);
+    EXPECT_NE(pos, std::string::npos) << from;
+    if (pos != std::string::npos)
+        text.replace(pos, from.size(), to);
+    return text;
+}
+
+std::string withCRLF(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+    {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// Writes text to a file in dir and loads it.
+bool loadText(ReadNEC& r, const TempDir& dir, const std::string& text,
+              ReadNEC::ProgressCallback progress = nullptr)
+{
+    const std::string path = dir.file("in.out");
+    EXPECT_TRUE(writeFileBytes(path, text));
+    return r.load(path, progress);
+}
+
+std::vector<int>& progressCalls()
+{
+    static std::vector<int> calls;
+    return calls;
+}
+
+bool recordProgress(int percent)
+{
+    progressCalls().push_back(percent);
+    return true;
+}
+
+// Runs the test body in a temporary working directory, where the reader writes its log.
+class InTempDir
+{
+public:
+    InTempDir() : m_Old(std::filesystem::current_path()) { std::filesystem::current_path(m_Dir.path()); }
+    ~InTempDir() { std::filesystem::current_path(m_Old); }
+    const TempDir& dir() const { return m_Dir; }
+
+private:
+    TempDir m_Dir;
+    std::filesystem::path m_Old;
+};
+
+// One field table line read the plain way: its point and the RMS of the ellipse's major
+// axis.
+struct RefPoint
+{
+    double x, y, z;
+    float value;
+};
+
+std::vector<RefPoint> referenceTable(std::string text, const std::string& unitLine)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    std::vector<RefPoint> points;
+    const std::size_t pos = text.find(unitLine);
+    if (pos == std::string::npos)
+        return points;
+    std::istringstream lines(text.substr(pos + unitLine.size()));
+    std::string line;
+    while (std::getline(lines, line) && !line.empty())
+    {
+        std::istringstream in(line);
+        in.imbue(std::locale::classic());
+        double v[9];
+        for (double& d : v)
+            in >> d;
+        const double k = 0.03490658503988659;
+        double S = 0, C = 0, D = 0;
+        for (int c = 0; c < 3; ++c)
+        {
+            const double a2 = v[3 + 2 * c] * v[3 + 2 * c];
+            S += a2;
+            C += a2 * std::cos(v[4 + 2 * c] * k);
+            D += a2 * std::sin(v[4 + 2 * c] * k);
+        }
+        const double peak = std::sqrt(0.5 * (S + std::sqrt(C * C + D * D)));
+        points.push_back({v[0], v[1], v[2], static_cast<float>(peak * 0.7071067811865475)});
+    }
+    return points;
+}
+
+// Compares every value of a loaded data set with the plain computation, bit for bit.
+void expectSameAsReference(const ReadNEC& r, const std::vector<RefPoint>& ref)
+{
+    ASSERT_EQ(ref.size(), std::size_t(r.getNumX()) * r.getNumY() * r.getNumZ());
+    const float dx = ReadNECInternals::stepX(r), dy = ReadNECInternals::stepY(r),
+                dz = ReadNECInternals::stepZ(r);
+    int mismatches = 0;
+    for (const RefPoint& p : ref)
+    {
+        const unsigned ix = dx > 0 ? unsigned(std::lround((p.x - r.m_MinX) / dx)) : 0;
+        const unsigned iy = dy > 0 ? unsigned(std::lround((p.y - r.m_MinY) / dy)) : 0;
+        const unsigned iz = dz > 0 ? unsigned(std::lround((p.z - r.m_MinZ) / dz)) : 0;
+        const float expected = p.value >= 950.0f ? 0.0f : p.value;
+        const float got = ReadNECInternals::value(r, ix, iy, iz);
+        if (std::memcmp(&expected, &got, sizeof got) != 0 && ++mismatches < 5)
+            ADD_FAILURE() << "at " << p.x << " " << p.y << " " << p.z << ": " << got
+                          << " instead of " << expected;
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+const char* kUnitsE = "VOLTS/M   DEGREES      VOLTS/M   DEGREES      VOLTS/M   DEGREES\n";
+const char* kUnitsH = "AMPS/M   DEGREES       AMPS/M   DEGREES       AMPS/M   DEGREES\n";
+
+void expectInvertedV(const ReadNEC& r)
+{
+    EXPECT_FLOAT_EQ(r.getFrequency(), 7.1f);
+    EXPECT_FLOAT_EQ(r.getReferencePower(), 8.5439E-04f);
+    EXPECT_EQ(r.getNumX(), 9u);
+    EXPECT_EQ(r.getNumY(), 17u);
+    EXPECT_EQ(r.getNumZ(), 9u);
+    EXPECT_FLOAT_EQ(r.m_MinX, -6.0f);
+    EXPECT_FLOAT_EQ(r.m_MaxX, 6.0f);
+    EXPECT_FLOAT_EQ(r.m_MinY, -12.0f);
+    EXPECT_FLOAT_EQ(r.m_MaxY, 12.0f);
+    EXPECT_FLOAT_EQ(r.m_MinZ, 0.0f);
+    EXPECT_FLOAT_EQ(r.m_MaxZ, 12.0f);
+    EXPECT_FLOAT_EQ(ReadNECInternals::stepY(r), 1.5f);
+    ASSERT_EQ(r.getGeometrySize(), 3u);
+    const float ends[3][6] = {{0, -9.5f, 4, 0, -0.3f, 10}, {0, -0.3f, 10, 0, 0.3f, 10},
+                              {0, 0.3f, 10, 0, 9.5f, 4}};
+    for (int i = 0; i < 3; ++i)
+    {
+        float e[6];
+        r.getGeometry(i, e[0], e[1], e[2], e[3], e[4], e[5]);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_FLOAT_EQ(e[k], ends[i][k]) << "wire " << i << " value " << k;
+    }
+}
+} // namespace
+
+TEST(ReadNECLoad, RealFortranOutputs)
+{
+    InTempDir cwd;
+    struct Case
+    {
+        const char* file;
+        bool e;
+        const char* units;
+    };
+    for (const Case& c : {Case{"inv_v_E.out", true, kUnitsE}, Case{"inv_v_H.out", false, kUnitsH}})
+    {
+        SCOPED_TRACE(c.file);
+        ReadNEC r;
+        r.setPower(50.0f);
+        r.setSafetydB(3.0f);
+        r.m_Plot = false;
+        ASSERT_TRUE(r.load(necSamplePath(c.file), nullptr));
+        EXPECT_EQ(r.isEField(), c.e);
+        EXPECT_EQ(r.getFileName(), necSamplePath(c.file));
+        expectInvertedV(r);
+        expectSameAsReference(r, referenceTable(readFileBytes(necSamplePath(c.file)), c.units));
+        // Power, margin and plot flag belong to the user, not to the file.
+        EXPECT_EQ(r.getPower(), 50.0f);
+        EXPECT_EQ(r.getSafetydB(), 3.0f);
+        EXPECT_FALSE(r.m_Plot);
+    }
+
+    // One value worked out from the printed line: at (0, -12, 0) only EZ = 5.3489E-02
+    // is present, a linear polarisation, so the RMS is the magnitude over √2.
+    ReadNEC r;
+    ASSERT_TRUE(r.load(necSamplePath("inv_v_E.out"), nullptr));
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 4, 0, 0), 5.3489E-02f / std::sqrt(2.0f));
+    // The planes hold the maxima of the values.
+    float maxOverZ = 0;
+    for (unsigned iz = 0; iz < 9; ++iz)
+        maxOverZ = std::max(maxOverZ, ReadNECInternals::value(r, 4, 0, iz));
+    EXPECT_GT(maxOverZ, 0.0f);
+    EXPECT_EQ(r.getRawValueXY(4, 0), maxOverZ);
+}
+
+TEST(ReadNECLoad, SmallGridEveryLineByItsCoordinates)
+{
+    InTempDir cwd;
+    ReadNEC r;
+    ASSERT_TRUE(loadText(r, cwd.dir(), fixture()));
+    EXPECT_TRUE(r.isEField());
+    EXPECT_FLOAT_EQ(r.getFrequency(), 14.2f);
+    EXPECT_FLOAT_EQ(r.getReferencePower(), 25.0f);
+    EXPECT_EQ(r.getNumX(), 3u);
+    EXPECT_EQ(r.getNumY(), 2u);
+    EXPECT_EQ(r.getNumZ(), 1u);
+    EXPECT_FLOAT_EQ(r.m_MaxX, 1.0f);
+    EXPECT_FLOAT_EQ(r.m_MinY, -1.0f);
+    EXPECT_FLOAT_EQ(r.m_MaxY, 1.0f);
+    EXPECT_FLOAT_EQ(r.m_MinZ, 2.0f);
+    EXPECT_FLOAT_EQ(r.m_MaxZ, 2.0f);
+
+    // Values worked out by hand from the printed components.
+    const float root2 = std::sqrt(2.0f);
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 0, 0, 0), 2.0f / root2);  // linear
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 1, 0, 0), 1.0f / root2);  // circular
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 2, 0, 0), 5.0f / root2);  // 3 and 4 in phase
+    EXPECT_EQ(ReadNECInternals::value(r, 0, 1, 0), 0.0f);               // 950 V/m: removed
+    EXPECT_EQ(ReadNECInternals::value(r, 1, 1, 0), 0.0f);
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 2, 1, 0), 1.2345E-02f / root2); // first line
+    EXPECT_EQ(r.getRawValueXY(0, 1), 0.0f);
+    EXPECT_FLOAT_EQ(r.getRawValueXZ(2, 0), 5.0f / root2);
+    EXPECT_FLOAT_EQ(r.getRawValueYZ(0, 0), 5.0f / root2);
+
+    // Two wires in line order, printed without leading zeros.
+    ASSERT_EQ(r.getGeometrySize(), 2u);
+    float x1, y1, z1, x2, y2, z2;
+    r.getGeometry(1, x1, y1, z1, x2, y2, z2);
+    EXPECT_FLOAT_EQ(x1, 1.5f);
+    EXPECT_FLOAT_EQ(z1, -0.5f);
+    EXPECT_FLOAT_EQ(x2, 2.5f);
+    EXPECT_FLOAT_EQ(z2, 3.0f);
+}
+
+TEST(ReadNECLoad, CarriageReturnsReadLikeLineFeeds)
+{
+    InTempDir cwd;
+    ReadNEC lf, crlf;
+    ASSERT_TRUE(loadText(lf, cwd.dir(), fixture()));
+    ASSERT_TRUE(loadText(crlf, cwd.dir(), withCRLF(fixture())));
+    EXPECT_EQ(crlf.getFrequency(), lf.getFrequency());
+    EXPECT_EQ(crlf.getReferencePower(), lf.getReferencePower());
+    EXPECT_EQ(crlf.getGeometrySize(), lf.getGeometrySize());
+    EXPECT_EQ(crlf.getNumX(), lf.getNumX());
+    EXPECT_EQ(ReadNECInternals::values(crlf), ReadNECInternals::values(lf));
+    EXPECT_EQ(ReadNECInternals::buffer(crlf).find('\r'), std::string::npos);
+}
+
+TEST(ReadNECLoad, HeadingsDecideTheFieldKindAndItsGridCard)
+{
+    InTempDir cwd;
+    const std::string e = fixture();
+    const std::string eHeading = "- - - NEAR ELECTRIC FIELDS - - -";
+    const std::string hHeading = "- - - NEAR MAGNETIC FIELDS - - -";
+
+    // Both headings: an E field.
+    ReadNEC both;
+    ASSERT_TRUE(loadText(both, cwd.dir(), e + "\n" + hHeading + "\n"));
+    EXPECT_TRUE(both.isEField());
+
+    // An H output that also echoes an NE card: the grid comes from the NH card.
+    std::string h = replaced(e, eHeading, hHeading);
+    h = replaced(h, "VOLTS/M   DEGREES      VOLTS/M   DEGREES      VOLTS/M   DEGREES",
+                 "AMPS/M   DEGREES       AMPS/M   DEGREES       AMPS/M   DEGREES");
+    h = replaced(h, " ***** DATA CARD NO.  4   NE ",
+                 " ***** DATA CARD NO.  4   NE   0     7     7     7  0.00000E+00  0.00000E+00"
+                 "  0.00000E+00  1.00000E+00  1.00000E+00  1.00000E+00\n ***** DATA CARD NO.  5   NH ");
+    ReadNEC hr;
+    hr.isEField(true);
+    ASSERT_TRUE(loadText(hr, cwd.dir(), h));
+    EXPECT_FALSE(hr.isEField());
+    EXPECT_EQ(hr.getNumX(), 3u);
+    EXPECT_EQ(hr.getNumY(), 2u);
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(hr, 2, 0, 0), 5.0f / std::sqrt(2.0f));
+
+    // No heading at all: not a near-field file; the file name stays.
+    ReadNEC none;
+    none.setFileName("before.out");
+    EXPECT_FALSE(loadText(none, cwd.dir(), replaced(e, eHeading, "- - - RADIATION PATTERNS - - -")));
+    EXPECT_EQ(none.getFileName(), "before.out");
+    EXPECT_EQ(none.getNumX(), 0u);
+    EXPECT_FLOAT_EQ(none.getFrequency(), 14.2f);
+}
+
+TEST(ReadNECLoad, MissingPiecesLeaveTheirMembersEmpty)
+{
+    InTempDir cwd;
+    const std::string e = fixture();
+
+    // Missing unit line: the grid stands, every value is 0.
+    ReadNEC noUnits;
+    ASSERT_TRUE(loadText(noUnits, cwd.dir(), replaced(e, "VOLTS/M   DEGREES      VOLTS/M", "VOLTS/M   DEGREES    VOLTS/M")));
+    EXPECT_EQ(noUnits.getNumX(), 3u);
+    EXPECT_EQ(noUnits.getRawValueXZ(2, 0), 0.0f);
+    EXPECT_FLOAT_EQ(noUnits.getFrequency(), 14.2f);
+
+    // Missing frequency, power and grid line.
+    ReadNEC bare;
+    std::string text = replaced(e, "FREQUENCY=", "FREQUENCY ");
+    text = replaced(text, "INPUT POWER   =", "INPUT POWER  =");
+    text = replaced(text, "   NE   0", "   XX   0");
+    ASSERT_TRUE(loadText(bare, cwd.dir(), text));
+    EXPECT_EQ(bare.getFrequency(), 0.0f);
+    EXPECT_EQ(bare.getReferencePower(), 0.0f);
+    EXPECT_EQ(bare.getNumX(), 0u);
+    EXPECT_EQ(bare.getValueInterpolatedXY(0, 0), 0.0f);
+
+    // A grid number that cannot be read stops the card there: the later counts stay 0.
+    ReadNEC broken;
+    ASSERT_TRUE(loadText(broken, cwd.dir(), replaced(e, "NE   0     3     2     1", "NE   0     3     x     1")));
+    EXPECT_EQ(broken.getNumX(), 0u); // a grid without points on an axis is no grid
+    EXPECT_EQ(broken.getNumZ(), 0u);
+
+    // No wire table: one zero-length wire at the origin.
+    ReadNEC noWires;
+    ASSERT_TRUE(loadText(noWires, cwd.dir(), replaced(e, "RADIUS   SEG.", "RADIUS  SEG.")));
+    ASSERT_EQ(noWires.getGeometrySize(), 1u);
+    float c[6];
+    noWires.getGeometry(0, c[0], c[1], c[2], c[3], c[4], c[5]);
+    for (float v : c)
+        EXPECT_EQ(v, 0.0f);
+
+    // Lines of the wire table that are not twelve numbers are no wires.
+    ReadNEC extra;
+    ASSERT_TRUE(loadText(extra, cwd.dir(),
+                         replaced(e, "     2    1.50000",
+                                  "     STRUCTURE ROTATED ABOUT Z-AXIS  90.00 DEGREES\n"
+                                  "     7    1.00000    2.00000\n     2    1.50000")));
+    ASSERT_EQ(extra.getGeometrySize(), 2u);
+    float x1, y1, z1, x2, y2, z2;
+    extra.getGeometry(1, x1, y1, z1, x2, y2, z2);
+    EXPECT_FLOAT_EQ(x1, 1.5f);
+
+    // A table running to the end of the file without an empty line still counts.
+    ReadNEC atEnd;
+    const std::string cut = e.substr(0, e.find("\n\n\n ***** DATA CARD NO.  5"));
+    ASSERT_TRUE(loadText(atEnd, cwd.dir(), cut));
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(atEnd, 2, 0, 0), 5.0f / std::sqrt(2.0f));
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(atEnd, 0, 0, 0), 2.0f / std::sqrt(2.0f));
+}
+
+TEST(ReadNECLoad, AbsurdGridCountsLeaveTheDataSetEmpty)
+{
+    InTempDir cwd;
+    const char* cards[] = {
+        "NE   0 4294967295 4294967295     2", // product overflows
+        "NE   0  1000  1000  1000",           // far more points than table lines
+        "NE   0     3     2     0",           // no points on an axis
+        "NE   0    -3     2     1",
+    };
+    for (const char* card : cards)
+    {
+        SCOPED_TRACE(card);
+        ReadNEC r;
+        ASSERT_TRUE(loadText(r, cwd.dir(), replaced(fixture(), "NE   0     3     2     1", card)));
+        EXPECT_EQ(r.getNumX(), 0u);
+        EXPECT_EQ(r.getNumY(), 0u);
+        EXPECT_EQ(r.getNumZ(), 0u);
+        EXPECT_EQ(r.m_MaxX, 0.0f);
+        EXPECT_TRUE(ReadNECInternals::values(r).empty());
+        EXPECT_EQ(r.getRawValueXY(0, 0), -1.0f);
+        EXPECT_EQ(r.getGeometrySize(), 2u);
+    }
+}
+
+TEST(ReadNECLoad, MissingFileGivesAnEmptyDataSet)
+{
+    InTempDir cwd;
+    ReadNEC r;
+    ASSERT_TRUE(r.load(necSamplePath("inv_v_E.out"), nullptr));
+    const std::string path = cwd.dir().file("nothing here.out");
+    EXPECT_TRUE(r.load(path, nullptr));
+    EXPECT_EQ(r.getNumX(), 0u);
+    EXPECT_EQ(r.getGeometrySize(), 0u);
+    EXPECT_EQ(r.getFrequency(), 0.0f);
+    EXPECT_EQ(r.getFileName(), path);
+    // A directory is no file either.
+    EXPECT_TRUE(r.load(cwd.dir().path(), nullptr));
+    EXPECT_EQ(r.getNumX(), 0u);
+
+    std::istringstream log(readFileBytes("timing.txt"));
+    std::string line;
+    std::vector<std::string> labels;
+    while (std::getline(log, line))
+        labels.push_back(line.substr(0, line.rfind(' ') + 1));
+    EXPECT_EQ(labels, (std::vector<std::string>{"deleteNearField() ", "deleteGeometry() ", "END "}));
+}
+
+TEST(ReadNECLoad, TimingLogNamesEveryStep)
+{
+    InTempDir cwd;
+    ReadNEC r;
+    ASSERT_TRUE(r.load(necSamplePath("inv_v_H.out"), nullptr));
+    std::istringstream log(readFileBytes("timing.txt"));
+    std::string line;
+    std::vector<std::string> labels;
+    while (std::getline(log, line))
+    {
+        const std::size_t blank = line.rfind(' ');
+        ASSERT_NE(blank, std::string::npos) << line;
+        labels.push_back(line.substr(0, blank + 1));
+        std::istringstream seconds(line.substr(blank + 1));
+        seconds.imbue(std::locale::classic());
+        double s = -1;
+        EXPECT_TRUE(seconds >> s) << line;
+        EXPECT_GE(s, 0.0);
+    }
+    const std::vector<std::string> expected = {
+        "deleteNearField() ", "deleteGeometry() ", "rawload ",           "Copy to m_Buffer ",
+        "delete IO-buffer ",  "removeCRLF() ",     "readFrequency() ",   "readPower() ",
+        "test content ",      "readGeometry() ",   "readNearFieldParams() ", "newNearField() ",
+        "readNearFieldData() ", "removeOutliers() ", "updateMaxPlanes() ", "END "};
+    EXPECT_EQ(labels, expected);
+
+    // A file without near field stops the log after the power.
+    const std::string path = cwd.dir().file("plain.out");
+    ASSERT_TRUE(writeFileBytes(path, "FREQUENCY= 7.0 MHZ\nno near field here\n"));
+    EXPECT_FALSE(r.load(path, nullptr));
+    std::istringstream shortLog(readFileBytes("timing.txt"));
+    int lines = 0;
+    std::string last;
+    while (std::getline(shortLog, line))
+    {
+        ++lines;
+        last = line;
+    }
+    EXPECT_EQ(lines, 8);
+    EXPECT_EQ(last.rfind("readPower() ", 0), 0u);
+}
+
+TEST(ReadNECLoad, ProgressInSteps)
+{
+    InTempDir cwd;
+    ReadNEC r;
+    progressCalls().clear();
+    ASSERT_TRUE(r.load(necSamplePath("inv_v_E.out"), recordProgress));
+    std::vector<int> expected = {25};
+    for (int p = 30; p <= 100; p += 5)
+        expected.push_back(p);
+    EXPECT_EQ(progressCalls(), expected);
+
+    // Small texts, where the percentage formulas would divide by zero.
+    progressCalls().clear();
+    EXPECT_FALSE(loadText(r, cwd.dir(), "short", recordProgress));
+    EXPECT_EQ(progressCalls(), std::vector<int>{25});
+
+    const std::string tinyTable =
+        "- - - NEAR ELECTRIC FIELDS - - -\n NE   0 1 1 1 0 0 0 1 1 1\n"
+        "VOLTS/M   DEGREES      VOLTS/M   DEGREES      VOLTS/M   DEGREES\n"
+        "0 0 0 2 0 0 0 0 0\n\n";
+    progressCalls().clear();
+    EXPECT_TRUE(loadText(r, cwd.dir(), tinyTable, recordProgress));
+    EXPECT_EQ(progressCalls(), (std::vector<int>{25, 100}));
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 0, 0, 0), std::sqrt(2.0f));
+
+    // The fixture: every call a multiple of 5, increasing, none above 100.
+    progressCalls().clear();
+    EXPECT_TRUE(loadText(r, cwd.dir(), fixture(), recordProgress));
+    ASSERT_GE(progressCalls().size(), 2u);
+    EXPECT_EQ(progressCalls().front(), 25);
+    for (std::size_t i = 1; i < progressCalls().size(); ++i)
+    {
+        EXPECT_EQ(progressCalls()[i] % 5, 0);
+        EXPECT_GE(progressCalls()[i], 30);
+        EXPECT_LE(progressCalls()[i], 100);
+        if (i > 1)
+        {
+            EXPECT_GT(progressCalls()[i], progressCalls()[i - 1]);
+        }
+    }
+}
+
+TEST(ReadNECLoad, NumbersReadTheSameInAGermanLocale)
+{
+    InTempDir cwd;
+    ReadNEC plain;
+    ASSERT_TRUE(plain.load(necSamplePath("inv_v_E.out"), nullptr));
+
+    // The user's locale writes decimal commas, in C and C++ alike.
+    std::locale german;
+    try
+    {
+        german = std::locale("de_DE.UTF-8");
+    }
+    catch (const std::exception&)
+    {
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    }
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    const std::locale previous = std::locale::global(german);
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+
+    ReadNEC r;
+    const bool loaded = r.load(necSamplePath("inv_v_E.out"), nullptr);
+    std::locale::global(previous);
+    std::setlocale(LC_ALL, "");
+    ASSERT_TRUE(loaded);
+    expectInvertedV(r);
+    EXPECT_EQ(ReadNECInternals::values(r), ReadNECInternals::values(plain));
+    float e[6];
+    r.getGeometry(0, e[0], e[1], e[2], e[3], e[4], e[5]);
+    EXPECT_EQ(e[4], -0.3f);
+}
+
+TEST(ReadNECLoad, StringInBetween)
+{
+    struct Case
+    {
+        const char *text, *begin, *end, *result;
+    };
+    const Case cases[] = {
+        {"a FREQUENCY= 7.1 MHZ b MHZ", "FREQUENCY=", "MHZ", " 7.1 "},
+        {"MHZ before FREQUENCY=3 MHZ", "FREQUENCY=", "MHZ", "3 "}, // end searched after begin
+        {"FREQUENCY= 7.1", "FREQUENCY=", "MHZ", ""},
+        {"7.1 MHZ", "FREQUENCY=", "MHZ", ""},
+        {"xAAy", "AA", "A", ""}, // the end found inside the begin marker
+        {"[][1][2]", "[", "]", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadNEC::stringInBetween(c.text, c.begin, c.end), c.result);
+    }
+    EXPECT_TRUE(ReadNEC::testString("abc - - - x", "- - -"));
+    EXPECT_FALSE(ReadNEC::testString("abc", "abcd"));
+}
+
+namespace
+{
+void expectConvertsLikeStrtod(const std::string& s)
+{
+    const char* begin = s.c_str();
+    char* stop = nullptr;
+    const double expected = std::strtod(begin, &stop);
+    const char* next = nullptr;
+    const double got = ReadNECInternals::toDouble(begin, begin + s.size(), &next);
+    if (std::memcmp(&expected, &got, sizeof got) != 0 || next != stop)
+        ADD_FAILURE() << "\"" << s << "\": " << got << " instead of " << expected
+                      << ", stopped at " << (next - begin) << " instead of " << (stop - begin);
+}
+} // namespace
+
+TEST(ReadNECLoad, NumberConversionEqualsStrtod)
+{
+    std::setlocale(LC_NUMERIC, "C");
+    const char* forms[] = {
+        "  .0000",    "-.5000",     "   -12.0000", "0.0000E+00", "2.8891E-02", "-180.00",
+        "166.45",     "  -.30000",  "7.1000E+00",  "8.5439E-04", "1.50000E+00", "-6.00000E+00",
+        "5.",         "-0",         "+3.25",       "1e5",        "1E",          "2.5E+",
+        "1.2345-100", "1e-400",     "1e400",       "inf",        "-nan",        "0x1A",
+        "12345678901234567890123", "9007199254740993", "0.1e-22", "123.456e20", "",
+        "   ",        ".",          "-",           "-.e5",       "E5",          "1.5x",
+        "\t\n 42",    "0.000000000000000000000000001", "4.9406564584124654E-324",
+    };
+    for (const char* f : forms)
+        expectConvertsLikeStrtod(f);
+
+    // Every form NEC2 prints, with random digits, and random decimal strings.
+    std::mt19937_64 rng(20261215);
+    std::uniform_real_distribution<double> mag(-8.0, 8.0);
+    char buf[64];
+    for (int i = 0; i < 300000; ++i)
+    {
+        const double v = (rng() & 1 ? -1 : 1) * std::pow(10.0, mag(rng));
+        switch (i % 6)
+        {
+        case 0: std::snprintf(buf, sizeof buf, "%.4E", v); break;
+        case 1: std::snprintf(buf, sizeof buf, "%.5E", v); break;
+        case 2: std::snprintf(buf, sizeof buf, "%.2f", std::fmod(v, 180.0)); break;
+        case 3: std::snprintf(buf, sizeof buf, "%.4f", std::fmod(v, 1000.0)); break;
+        case 4: std::snprintf(buf, sizeof buf, "%.*g", int(1 + rng() % 17), v); break;
+        default:
+        {
+            // Arbitrary digit strings with an exponent.
+            std::string s = (rng() & 1) ? "-" : "";
+            const int digits = int(1 + rng() % 24);
+            for (int k = 0; k < digits; ++k)
+                s += char('0' + rng() % 10);
+            s.insert(s.size() - rng() % (digits + 1), ".");
+            s += "E" + std::to_string(int(rng() % 61) - 30);
+            std::snprintf(buf, sizeof buf, "%s", s.c_str());
+        }
+        }
+        std::string s = buf;
+        // FORTRAN leaves out the zero before the decimal point.
+        if (i % 3 == 0 && (s.rfind("0.", 0) == 0 || s.rfind("-0.", 0) == 0))
+            s.erase(s.find('0'), 1);
+        expectConvertsLikeStrtod(s);
+    }
+}
+
+TEST(ReadNECLoad, PiecesEndAtTheirLine)
+{
+    std::setlocale(LC_NUMERIC, "C");
+    // The conversion never reads past the end it is given.
+    const std::string text = "  1.25  7";
+    const char* next = nullptr;
+    EXPECT_EQ(ReadNECInternals::toDouble(text.c_str(), text.c_str() + 4, &next), 1.0);
+    EXPECT_EQ(next, text.c_str() + 4);
+    EXPECT_EQ(ReadNECInternals::toDouble(text.c_str() + 6, text.c_str() + 8, &next), 0.0);
+    EXPECT_EQ(next, text.c_str() + 6);
+}
