@@ -1,9 +1,66 @@
 // Project files: the station data and every configuration column with its near-field
 // data sets, as one XML document.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <wx/base64.h>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/utils.h>
+#include <wx/xml/xml.h>
+
+#ifdef __UNIX__
+#include <sys/stat.h>
+#endif
+
+#include "griddata.h"
+#include "helpers.h"
 #include "io.h"
+#include "list.h"
+#include "readnec.h"
 
 namespace
 {
+const wxString kRootName = "QUORVELANTIS-DATA";
+
+// The station fields in the order they are written, with their element names.
+struct StationField
+{
+    const wchar_t* element;
+    wxString (FileIO::*get)() const;
+    void (FileIO::*set)(wxString);
+};
+
+const StationField kStationFields[] = {
+    {L"Vorname", &FileIO::getFirstName, &FileIO::setFirstName},
+    {L"Nachname", &FileIO::getLastName, &FileIO::setLastName},
+    {L"Rufzeichen", &FileIO::getCall, &FileIO::setCall},
+    {L"Rufzeichenklasse", &FileIO::getCallClass, &FileIO::setCallClass},
+    {L"Straße", &FileIO::getStreet, &FileIO::setStreet},
+    {L"Hausnummer", &FileIO::getStreetNumber, &FileIO::setStreetNumber},
+    {L"Postleitzahl", &FileIO::getPLZ, &FileIO::setPLZ},
+    {L"Ort", &FileIO::getCity, &FileIO::setCity},
+    {L"Telefonnummer", &FileIO::getPhoneNumber, &FileIO::setPhoneNumber},
+    {L"Email", &FileIO::getEmail, &FileIO::setEmail},
+    {L"Straße_Station", &FileIO::getStationStreet, &FileIO::setStationStreet},
+    {L"Hausnummer_Station", &FileIO::getStationStreetNumber, &FileIO::setStationStreetNumber},
+    {L"Ort_Station", &FileIO::getStationCity, &FileIO::setStationCity},
+    {L"Postleitzahl_Station", &FileIO::getStationPLZ, &FileIO::setStationPLZ},
+    {L"Letztes_Datum", &FileIO::getLastDate, &FileIO::setLastDate},
+    {L"Anzahl_Erklärungen", &FileIO::getCount, &FileIO::setCount},
+};
+
+// A near field from a project file is rebuilt with a three-dimensional array of all its
+// grid points; far beyond any NEC2 run a station would make, 16 Mi points (64 MiB).
+const uint64_t kMaxPoints = uint64_t(1) << 24;
+// Wires of one antenna model; NEC2 decks stay far below this.
+const uint64_t kMaxWires = uint64_t(1) << 20;
+
 // Letters that may stay in an element name made from a row label.
 bool isKeyLetter(wxUniChar c)
 {
@@ -23,7 +80,419 @@ wxUniChar capitalised(wxUniChar c)
         return L'Ü';
     return c;
 }
+
+// The text an element holds. The document is parsed keeping whitespace, so that blanks
+// at the ends of a value survive even next to escaped characters; a text of blanks only
+// counts as no text, as if the element were empty.
+bool elementText(const wxXmlNode* element, wxString& text)
+{
+    const wxXmlNode* child = element->GetChildren();
+    if (!child)
+        return false;
+    text = child->GetContent();
+    if (child->GetType() == wxXML_TEXT_NODE && text.find_first_not_of(" \t\r\n") == wxString::npos)
+        return false;
+    return true;
+}
+
+wxString elementTextOrEmpty(const wxXmlNode* element)
+{
+    wxString text;
+    if (!elementText(element, text))
+        text.clear();
+    return text;
+}
+
+void trace(const char* what, const wxString& text)
+{
+    std::fprintf(stderr, "%s%s\n", what, static_cast<const char*>(text.utf8_str()));
+}
+
+wxString formatFloat(float v)
+{
+    // Always a decimal point, whatever the C library's locale.
+    return wxString::FromCDouble(v, 6);
+}
+
+void appendFloatLE(std::vector<unsigned char>& bytes, float v)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<unsigned char>(bits >> shift));
+}
+
+float floatLE(const unsigned char* p)
+{
+    uint32_t bits = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                    uint32_t(p[3]) << 24;
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+wxString encode(const std::vector<unsigned char>& bytes)
+{
+    return wxBase64Encode(bytes.data(), bytes.size());
+}
+
+// Decodes strict base64 into exactly `count` floats; false when the text is not base64
+// or holds another number of bytes.
+bool decodeFloats(const wxString& text, uint64_t count, std::vector<float>& values)
+{
+    values.clear();
+    const std::string ascii = text.ToStdString(wxConvISO8859_1);
+    // One piece with padding: 4 characters for every started 3 bytes.
+    if (ascii.size() != (count * 4 + 2) / 3 * 4)
+        return false;
+    std::vector<unsigned char> bytes(wxBase64DecodedSize(ascii.size()) + 3);
+    size_t n = wxBase64Decode(bytes.data(), bytes.size(), ascii.c_str(), ascii.size(),
+                              wxBase64DecodeMode_Strict);
+    if (n == wxCONV_FAILED || n != count * 4)
+        return false;
+    values.resize(count);
+    for (uint64_t i = 0; i < count; ++i)
+        values[i] = floatLE(&bytes[i * 4]);
+    return true;
+}
+
+// A count from the document: a plain non-negative number that fits the data set.
+bool parseCount(const wxString& text, uint64_t limit, uint64_t& count)
+{
+    long v = wxStringToLong(text);
+    if (v < 0 || uint64_t(v) > limit)
+        return false;
+    count = uint64_t(v);
+    return true;
+}
+
+// Writes `bytes` to `path` so that the file is either the complete new document or, when
+// anything fails, the previous file untouched: a temporary file next to the target is
+// written, flushed to disk and then renamed over the target.
+bool writeFileAtomically(const wxString& path, const void* bytes, size_t size)
+{
+    wxLogNull quiet; // failures are reported through the result, never by a log window
+    wxFileName target(path);
+    target.MakeAbsolute();
+    const wxString full = target.GetFullPath();
+    if (wxDirExists(full))
+        return false;
+    if (wxFileExists(full) && !wxIsWritable(full))
+        return false; // a write-protected file stays as it is
+
+    wxFile file;
+    wxString temp;
+    for (int attempt = 0; attempt < 100 && !file.IsOpened(); ++attempt)
+    {
+        temp = wxString::Format("%s.%lu-%d.tmp", full, wxGetProcessId(), attempt);
+        if (wxFileExists(temp))
+            continue;
+        if (!file.Create(temp, false, wxS_DEFAULT))
+        {
+            if (!wxFileExists(temp))
+                return false; // the folder does not exist or cannot be written
+        }
+    }
+    if (!file.IsOpened())
+        return false;
+
+    bool ok = file.Write(bytes, size) == size;
+    ok = file.Flush() && ok;
+    ok = file.Close() && ok;
+#ifdef __UNIX__
+    // Keep the permissions of the file being replaced.
+    struct stat st;
+    if (ok && ::stat(full.fn_str(), &st) == 0)
+        ::chmod(temp.fn_str(), st.st_mode & 07777);
+#endif
+    if (ok)
+        ok = wxRenameFile(temp, full, true);
+    if (!ok)
+        wxRemoveFile(temp);
+    return ok;
+}
 } // namespace
+
+bool FileIO::saveXML(wxString path)
+{
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, kRootName);
+    wxXmlDocument doc;
+    doc.SetRoot(root);
+    doc.SetVersion("1.0");
+    doc.SetFileEncoding("UTF-8");
+    addStationInfo(root);
+    if (m_GridTable)
+        addTable(root, m_GridTable);
+
+    wxMemoryOutputStream out;
+    if (!doc.Save(out, 2))
+        return false;
+    const size_t size = out.GetSize();
+    std::vector<char> bytes(size);
+    if (size != 0 && out.CopyTo(bytes.data(), size) != size)
+        return false;
+    return writeFileAtomically(path, bytes.data(), size);
+}
+
+void FileIO::addTextNode(wxXmlNode* parent, wxString name, wxString text)
+{
+    auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    element->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), text));
+    parent->AddChild(element);
+}
+
+void FileIO::addStationInfo(wxXmlNode* parent)
+{
+    auto* station = new wxXmlNode(wxXML_ELEMENT_NODE, "Stationsdaten");
+    parent->AddChild(station);
+    for (const StationField& f : kStationFields)
+        addTextNode(station, f.element, (this->*f.get)());
+}
+
+void FileIO::addTable(wxXmlNode* parent, GridTable* table)
+{
+    const int cols = table->GetNumberCols();
+    const int rows = table->GetNumberRows();
+    for (int col = 0; col < cols; ++col)
+    {
+        auto* config = new wxXmlNode(wxXML_ELEMENT_NODE, "Konfiguration");
+        parent->AddChild(config);
+        for (int row = 0; row < rows; ++row)
+        {
+            GridData* cell = table->getCell(row, col);
+            if (!cell)
+                continue;
+            if (!cell->isResult())
+                addTextNode(config, toXmlKey(cell->getName()), table->GetValue(row, col));
+            else if (cell->getType() == GridData::TYPE_NEAR_E ||
+                     cell->getType() == GridData::TYPE_NEAR_H)
+                writeNearField(config, cell->getNecData());
+        }
+    }
+}
+
+void FileIO::writeNearField(wxXmlNode* parent, ReadNEC* data)
+{
+    const unsigned nx = data->getNumX(), ny = data->getNumY(), nz = data->getNumZ();
+    if (nx == 0 || ny == 0 || nz == 0)
+        return;
+
+    auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "Nahfelddaten");
+    parent->AddChild(element);
+    const std::string fileName = data->getFileName();
+    addTextNode(element, "FromFile", wxString(fileName.c_str(), *wxConvFileName));
+    addTextNode(element, "MinX", formatFloat(data->m_MinX));
+    addTextNode(element, "MaxX", formatFloat(data->m_MaxX));
+    addTextNode(element, "NumX", wxString::Format("%u", nx));
+    addTextNode(element, "MinY", formatFloat(data->m_MinY));
+    addTextNode(element, "MaxY", formatFloat(data->m_MaxY));
+    addTextNode(element, "NumY", wxString::Format("%u", ny));
+    addTextNode(element, "MinZ", formatFloat(data->m_MinZ));
+    addTextNode(element, "MaxZ", formatFloat(data->m_MaxZ));
+    addTextNode(element, "NumZ", wxString::Format("%u", nz));
+    addTextNode(element, "RefPower", formatFloat(data->getReferencePower()));
+    addTextNode(element, "Frequency", formatFloat(data->getFrequency()));
+    addTextNode(element, "Type", data->isEField() ? "E-Feld" : "H-Feld");
+
+    std::vector<unsigned char> bytes;
+    bytes.reserve(size_t(nx) * ny * 4);
+    for (unsigned i = 0; i < nx; ++i)
+        for (unsigned j = 0; j < ny; ++j)
+            appendFloatLE(bytes, data->getRawValueXY(i, j));
+    addTextNode(element, "DataXY", encode(bytes));
+    bytes.clear();
+    for (unsigned i = 0; i < nx; ++i)
+        for (unsigned j = 0; j < nz; ++j)
+            appendFloatLE(bytes, data->getRawValueXZ(i, j));
+    addTextNode(element, "DataXZ", encode(bytes));
+    bytes.clear();
+    for (unsigned i = 0; i < ny; ++i)
+        for (unsigned j = 0; j < nz; ++j)
+            appendFloatLE(bytes, data->getRawValueYZ(i, j));
+    addTextNode(element, "DataYZ", encode(bytes));
+
+    const unsigned wires = data->getGeometrySize();
+    if (wires == 0)
+        return;
+    addTextNode(element, "GeometrySize", wxString::Format("%u", wires));
+    bytes.clear();
+    for (unsigned s = 0; s < wires; ++s)
+    {
+        float p[6];
+        data->getGeometry(int(s), p[0], p[1], p[2], p[3], p[4], p[5]);
+        for (float v : p)
+            appendFloatLE(bytes, v);
+    }
+    addTextNode(element, "Geometry", encode(bytes));
+}
+
+bool FileIO::loadXML(wxString path)
+{
+    if (!wxFileExists(path) || !m_GridTable)
+        return false;
+
+    wxXmlDocument doc;
+    {
+        wxLogNull quiet; // a broken file is reported by the result alone
+        if (!doc.Load(path, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES))
+            return false;
+    }
+    wxXmlNode* root = doc.GetRoot();
+    if (!root || root->GetName() != kRootName)
+        return false;
+
+    GridTable* table = m_GridTable;
+    table->Clear();
+    for (wxXmlNode* node = root->GetChildren(); node; node = node->GetNext())
+    {
+        if (node->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        if (node->GetName() == "Stationsdaten")
+        {
+            std::fputs("Stationsdaten gefunden\n", stderr);
+            for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+            {
+                if (child->GetType() != wxXML_ELEMENT_NODE)
+                    continue;
+                for (const StationField& f : kStationFields)
+                {
+                    wxString text;
+                    if (child->GetName() == f.element && elementText(child, text))
+                        (this->*f.set)(text);
+                }
+            }
+        }
+        else if (node->GetName() == "Konfiguration")
+        {
+            std::fputs("Konfiguration gefunden\n", stderr);
+            table->AppendCols(1);
+            const int col = table->GetNumberCols() - 1;
+            const int rows = table->GetNumberRows();
+            for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+            {
+                if (child->GetType() != wxXML_ELEMENT_NODE)
+                    continue;
+                if (child->GetName() == "Nahfelddaten")
+                {
+                    ReadNEC data;
+                    readNearField(child, &data);
+                    const GridData::TYPE kind =
+                        data.isEField() ? GridData::TYPE_NEAR_E : GridData::TYPE_NEAR_H;
+                    for (int row = 0; row < rows; ++row)
+                    {
+                        GridData* cell = table->getCell(row, col);
+                        if (cell && cell->getType() == kind)
+                            *cell->getNecData() = data;
+                    }
+                    continue;
+                }
+                // Only input rows take values from the file: results are computed, and a
+                // near-field row must never be made to open a path named in the file.
+                const wxString text = elementTextOrEmpty(child);
+                for (int row = 0; row < rows; ++row)
+                {
+                    GridData* cell = table->getCell(row, col);
+                    if (cell && !cell->isResult() && toXmlKey(cell->getName()) == child->GetName())
+                        table->SetValue(row, col, text);
+                }
+            }
+        }
+    }
+    if (m_List)
+        m_List->update();
+    return true;
+}
+
+void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
+{
+    static const char* const kNames[] = {"FromFile", "MinX", "MaxX", "NumX", "MinY", "MaxY",
+                                         "NumY", "MinZ", "MaxZ", "NumZ", "RefPower",
+                                         "Frequency", "Type", "DataXY", "DataXZ", "DataYZ",
+                                         "GeometrySize", "Geometry"};
+    enum
+    {
+        FROM_FILE, MIN_X, MAX_X, NUM_X, MIN_Y, MAX_Y, NUM_Y, MIN_Z, MAX_Z, NUM_Z, REF_POWER,
+        FREQUENCY, TYPE, DATA_XY, DATA_XZ, DATA_YZ, GEOMETRY_SIZE, GEOMETRY, COUNT
+    };
+    wxString text[COUNT];
+    for (wxXmlNode* child = element->GetChildren(); child; child = child->GetNext())
+    {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        for (int k = 0; k < COUNT; ++k)
+            if (child->GetName() == kNames[k])
+                text[k] = elementTextOrEmpty(child);
+    }
+
+    trace("minX:", text[MIN_X]);
+    trace("maxX:", text[MAX_X]);
+    trace("numX:", text[NUM_X]);
+    trace("minY:", text[MIN_Y]);
+    trace("maxY:", text[MAX_Y]);
+    trace("numY:", text[NUM_Y]);
+    trace("minZ:", text[MIN_Z]);
+    trace("maxZ:", text[MAX_Z]);
+    trace("numZ:", text[NUM_Z]);
+    trace("freq:", text[FREQUENCY]);
+    trace("rpwr:", text[REF_POWER]);
+    trace("type:", text[TYPE]);
+    trace("geom:", text[GEOMETRY_SIZE]);
+
+    *data = ReadNEC();
+    const bool isE = text[TYPE] == "E-Feld";
+    data->isEField(isE);
+
+    // The set is taken only when every count is sensible and every array decodes to
+    // exactly the values its counts call for. A damaged set stays empty: showing it with
+    // missing values as zero field strength would make the station look safe.
+    uint64_t nx = 0, ny = 0, nz = 0, wires = 0;
+    std::vector<float> xy, xz, yz, geometry;
+    bool ok = parseCount(text[NUM_X], kMaxPoints, nx) && parseCount(text[NUM_Y], kMaxPoints, ny) &&
+              parseCount(text[NUM_Z], kMaxPoints, nz) &&
+              parseCount(text[GEOMETRY_SIZE], kMaxWires, wires);
+    ok = ok && nx != 0 && ny != 0 && nz != 0 && nx * ny <= kMaxPoints &&
+         nx * ny * nz <= kMaxPoints;
+    ok = ok && decodeFloats(text[DATA_XY], nx * ny, xy) &&
+         decodeFloats(text[DATA_XZ], nx * nz, xz) && decodeFloats(text[DATA_YZ], ny * nz, yz) &&
+         decodeFloats(text[GEOMETRY], wires * 6, geometry);
+    if (!ok)
+    {
+        std::fputs("Nahfelddaten unvollständig, nicht übernommen\n", stderr);
+        return;
+    }
+
+    const wxScopedCharBuffer name = text[FROM_FILE].mb_str(*wxConvFileName);
+    data->setFileName(name.data() ? std::string(name.data(), name.length()) : std::string());
+    data->m_MinX = float(wxStringToFloat(text[MIN_X]));
+    data->m_MaxX = float(wxStringToFloat(text[MAX_X]));
+    data->m_MinY = float(wxStringToFloat(text[MIN_Y]));
+    data->m_MaxY = float(wxStringToFloat(text[MAX_Y]));
+    data->m_MinZ = float(wxStringToFloat(text[MIN_Z]));
+    data->m_MaxZ = float(wxStringToFloat(text[MAX_Z]));
+    data->m_Frequency = float(wxStringToFloat(text[FREQUENCY]));
+    data->setReferencePower(float(wxStringToFloat(text[REF_POWER])));
+    data->setNumX(unsigned(nx));
+    data->setNumY(unsigned(ny));
+    data->setNumZ(unsigned(nz));
+    data->setGeometrySize(unsigned(wires));
+    data->newNearField();
+    data->newGeometry();
+
+    for (unsigned i = 0; i < nx; ++i)
+        for (unsigned j = 0; j < ny; ++j)
+            data->setRawValueXY(i, j, xy[size_t(i) * ny + j]);
+    for (unsigned i = 0; i < nx; ++i)
+        for (unsigned j = 0; j < nz; ++j)
+            data->setRawValueXZ(i, j, xz[size_t(i) * nz + j]);
+    for (unsigned i = 0; i < ny; ++i)
+        for (unsigned j = 0; j < nz; ++j)
+            data->setRawValueYZ(i, j, yz[size_t(i) * nz + j]);
+    for (unsigned s = 0; s < wires; ++s)
+    {
+        const float* p = &geometry[size_t(s) * 6];
+        data->setGeometry(int(s), p[0], p[1], p[2], p[3], p[4], p[5]);
+    }
+}
 
 wxString FileIO::toXmlKey(wxString label)
 {

@@ -1,7 +1,268 @@
 // Project files: element names of the table rows, saving and loading whole projects.
-#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <wx/base64.h>
+#include <wx/dir.h>
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
+
+#include "griddata.h"
+#include "guitest.h"
 #include "io.h"
+#include "list.h"
+#include "readnec.h"
+#include "testutil.h"
+
+namespace
+{
+FileIO* io()
+{
+    return FileIO::getInstance();
+}
+
+wxString fromUtf8(const std::string& s)
+{
+    return wxString::FromUTF8(s.c_str());
+}
+
+// The station fields with their element names, in the order they are written.
+struct StationField
+{
+    const wchar_t* element;
+    wxString (FileIO::*get)() const;
+    void (FileIO::*set)(wxString);
+};
+
+const StationField kStation[] = {
+    {L"Vorname", &FileIO::getFirstName, &FileIO::setFirstName},
+    {L"Nachname", &FileIO::getLastName, &FileIO::setLastName},
+    {L"Rufzeichen", &FileIO::getCall, &FileIO::setCall},
+    {L"Rufzeichenklasse", &FileIO::getCallClass, &FileIO::setCallClass},
+    {L"Straße", &FileIO::getStreet, &FileIO::setStreet},
+    {L"Hausnummer", &FileIO::getStreetNumber, &FileIO::setStreetNumber},
+    {L"Postleitzahl", &FileIO::getPLZ, &FileIO::setPLZ},
+    {L"Ort", &FileIO::getCity, &FileIO::setCity},
+    {L"Telefonnummer", &FileIO::getPhoneNumber, &FileIO::setPhoneNumber},
+    {L"Email", &FileIO::getEmail, &FileIO::setEmail},
+    {L"Straße_Station", &FileIO::getStationStreet, &FileIO::setStationStreet},
+    {L"Hausnummer_Station", &FileIO::getStationStreetNumber, &FileIO::setStationStreetNumber},
+    {L"Ort_Station", &FileIO::getStationCity, &FileIO::setStationCity},
+    {L"Postleitzahl_Station", &FileIO::getStationPLZ, &FileIO::setStationPLZ},
+    {L"Letztes_Datum", &FileIO::getLastDate, &FileIO::setLastDate},
+    {L"Anzahl_Erklärungen", &FileIO::getCount, &FileIO::setCount},
+};
+
+// Values that an XML writer or reader could damage: markup characters, umlauts, blanks
+// at both ends, blanks right before an escaped character, an empty text.
+wxString trickyValue(int i)
+{
+    static const wchar_t* const kValues[] = {
+        L" Jürgen ", L"Müller-Lüdenscheidt", L"DL1ABC", L"A", L"  <Weg> & Gasse", L"12 a ",
+        L"01234", L"Köln", L"+49 (0)221 / 555", L"a&b@example.org", L"a\tb", L"ß",
+        L"Ort & Stelle", L" 99999", L"31.12.2025", L"\"3\" 'drei'"};
+    return kValues[i];
+}
+
+void setStation(const wxString& prefix)
+{
+    int i = 0;
+    for (const StationField& f : kStation)
+        (io()->*f.set)(prefix.empty() ? trickyValue(i++) : prefix + wxString::Format("%d", i++));
+}
+
+std::vector<wxString> station()
+{
+    std::vector<wxString> v;
+    for (const StationField& f : kStation)
+        v.push_back((io()->*f.get)());
+    return v;
+}
+
+// The children of an element, element nodes only.
+std::vector<wxXmlNode*> elements(const wxXmlNode* parent)
+{
+    std::vector<wxXmlNode*> v;
+    for (wxXmlNode* n = parent->GetChildren(); n; n = n->GetNext())
+        if (n->GetType() == wxXML_ELEMENT_NODE)
+            v.push_back(n);
+    return v;
+}
+
+wxXmlNode* child(const wxXmlNode* parent, const wxString& name)
+{
+    for (wxXmlNode* n : elements(parent))
+        if (n->GetName() == name)
+            return n;
+    return nullptr;
+}
+
+bool sameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+std::string floatBytes(float v)
+{
+    unsigned char b[4];
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    for (int i = 0; i < 4; ++i)
+        b[i] = static_cast<unsigned char>(bits >> (8 * i));
+    return std::string(reinterpret_cast<char*>(b), 4);
+}
+
+wxString base64(const std::string& bytes)
+{
+    return wxBase64Encode(bytes.data(), bytes.size());
+}
+
+// A small data set with a value of its own at every plane position and two wires.
+ReadNEC makeNearField(bool eField, unsigned nx, unsigned ny, unsigned nz, unsigned wires)
+{
+    ReadNEC d;
+    d.isEField(eField);
+    d.setNumX(nx);
+    d.setNumY(ny);
+    d.setNumZ(nz);
+    d.m_MinX = -1.5f;
+    d.m_MaxX = 2.25f;
+    d.m_MinY = -3.0f;
+    d.m_MaxY = 3.0f;
+    d.m_MinZ = 0.5f;
+    d.m_MaxZ = 10.5f;
+    d.m_Frequency = 7.1f;
+    d.setReferencePower(1.0f);
+    d.setGeometrySize(wires);
+    d.newNearField();
+    d.newGeometry();
+    for (unsigned i = 0; i < nx; ++i)
+        for (unsigned j = 0; j < ny; ++j)
+            d.setRawValueXY(i, j, 100.0f * i + j + 0.125f);
+    for (unsigned i = 0; i < nx; ++i)
+        for (unsigned j = 0; j < nz; ++j)
+            d.setRawValueXZ(i, j, -(100.0f * i + j) - 0.5f);
+    for (unsigned i = 0; i < ny; ++i)
+        for (unsigned j = 0; j < nz; ++j)
+            d.setRawValueYZ(i, j, 1e-3f * (100.0f * i + j) + 7.0f);
+    for (unsigned s = 0; s < wires; ++s)
+        d.setGeometry(int(s), s + 0.1f, -1.0f * s, 2.0f, s + 5.5f, 0.25f, -7.0f);
+    return d;
+}
+
+// Everything a project file keeps of a data set, bit for bit.
+void expectSameNearField(const ReadNEC& a, const ReadNEC& b)
+{
+    EXPECT_EQ(a.isEField(), b.isEField());
+    EXPECT_EQ(a.getFileName(), b.getFileName());
+    ASSERT_EQ(a.getNumX(), b.getNumX());
+    ASSERT_EQ(a.getNumY(), b.getNumY());
+    ASSERT_EQ(a.getNumZ(), b.getNumZ());
+    EXPECT_FLOAT_EQ(a.m_MinX, b.m_MinX);
+    EXPECT_FLOAT_EQ(a.m_MaxX, b.m_MaxX);
+    EXPECT_FLOAT_EQ(a.m_MinY, b.m_MinY);
+    EXPECT_FLOAT_EQ(a.m_MaxY, b.m_MaxY);
+    EXPECT_FLOAT_EQ(a.m_MinZ, b.m_MinZ);
+    EXPECT_FLOAT_EQ(a.m_MaxZ, b.m_MaxZ);
+    EXPECT_FLOAT_EQ(a.getFrequency(), b.getFrequency());
+    EXPECT_FLOAT_EQ(a.getReferencePower(), b.getReferencePower());
+    int differing = 0;
+    for (unsigned i = 0; i < a.getNumX(); ++i)
+        for (unsigned j = 0; j < a.getNumY(); ++j)
+            differing += !sameBits(a.getRawValueXY(i, j), b.getRawValueXY(i, j));
+    for (unsigned i = 0; i < a.getNumX(); ++i)
+        for (unsigned j = 0; j < a.getNumZ(); ++j)
+            differing += !sameBits(a.getRawValueXZ(i, j), b.getRawValueXZ(i, j));
+    for (unsigned i = 0; i < a.getNumY(); ++i)
+        for (unsigned j = 0; j < a.getNumZ(); ++j)
+            differing += !sameBits(a.getRawValueYZ(i, j), b.getRawValueYZ(i, j));
+    EXPECT_EQ(differing, 0);
+    ASSERT_EQ(a.getGeometrySize(), b.getGeometrySize());
+    for (unsigned s = 0; s < a.getGeometrySize(); ++s)
+    {
+        float p[6], q[6];
+        a.getGeometry(int(s), p[0], p[1], p[2], p[3], p[4], p[5]);
+        b.getGeometry(int(s), q[0], q[1], q[2], q[3], q[4], q[5]);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_TRUE(sameBits(p[k], q[k])) << "wire " << s << " value " << k;
+    }
+}
+
+bool isEmpty(const ReadNEC& d)
+{
+    return d.getNumX() == 0 && d.getNumY() == 0 && d.getNumZ() == 0 &&
+           d.getGeometrySize() == 0 && d.getFileName().empty();
+}
+
+// Parses an element written as text, e.g. a hand-made "Nahfelddaten".
+struct ParsedElement
+{
+    wxXmlDocument doc;
+    explicit ParsedElement(const wxString& xml)
+    {
+        wxStringInputStream in(xml);
+        EXPECT_TRUE(doc.Load(in, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES)) << xml;
+    }
+    wxXmlNode* root() { return doc.GetRoot(); }
+};
+
+// The near-field element of a data set, as written, for editing in a test.
+struct NearFieldTexts
+{
+    std::vector<std::pair<wxString, wxString>> items;
+
+    explicit NearFieldTexts(ReadNEC& d)
+    {
+        wxXmlNode parent(wxXML_ELEMENT_NODE, "p");
+        io()->writeNearField(&parent, &d);
+        wxXmlNode* e = parent.GetChildren();
+        if (!e)
+            return;
+        for (wxXmlNode* n : elements(e))
+            items.emplace_back(n->GetName(), n->GetNodeContent());
+    }
+    void set(const wxString& name, const wxString& text)
+    {
+        for (auto& it : items)
+            if (it.first == name)
+            {
+                it.second = text;
+                return;
+            }
+        items.emplace_back(name, text);
+    }
+    wxString get(const wxString& name) const
+    {
+        for (auto& it : items)
+            if (it.first == name)
+                return it.second;
+        return wxString();
+    }
+    wxString xml() const
+    {
+        wxString s = "<Nahfelddaten>";
+        for (auto& it : items)
+            s += "<" + it.first + ">" + it.second + "</" + it.first + ">";
+        return s + "</Nahfelddaten>";
+    }
+};
+
+ReadNEC readBack(const wxString& xml)
+{
+    ParsedElement e(xml);
+    ReadNEC d = makeNearField(false, 2, 2, 2, 1); // stale content must go
+    if (e.root())
+        io()->readNearField(e.root(), &d);
+    return d;
+}
+} // namespace
 
 TEST(ProjectXml, RowLabelsBecomeElementNames)
 {
@@ -39,4 +300,544 @@ TEST(ProjectXml, RowLabelsBecomeElementNames)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileIO::toXmlKey(c.label), wxString(c.key)) << wxString(c.label);
+}
+
+TEST(ProjectXml, NearFieldElementHoldsNumbersAndLittleEndianFloats)
+{
+    ReadNEC d = makeNearField(true, 1, 1, 1, 0);
+    d.setRawValueXY(0, 0, 1.0f);
+    d.m_MinX = -1.5f;
+    d.setFileName("/tmp/a.out");
+    NearFieldTexts t(d);
+
+    std::vector<wxString> names;
+    for (auto& it : t.items)
+        names.push_back(it.first);
+    const std::vector<wxString> expected = {"FromFile", "MinX", "MaxX", "NumX", "MinY",
+                                            "MaxY", "NumY", "MinZ", "MaxZ", "NumZ",
+                                            "RefPower", "Frequency", "Type", "DataXY",
+                                            "DataXZ", "DataYZ"};
+    EXPECT_EQ(names, expected); // no wires: no "GeometrySize", no "Geometry"
+    EXPECT_EQ(t.get("FromFile"), "/tmp/a.out");
+    EXPECT_EQ(t.get("MinX"), "-1.500000");
+    EXPECT_EQ(t.get("MaxZ"), "10.500000");
+    EXPECT_EQ(t.get("NumX"), "1");
+    EXPECT_EQ(t.get("Frequency"), "7.100000");
+    EXPECT_EQ(t.get("Type"), "E-Feld");
+    wxMemoryBuffer xy = wxBase64Decode(t.get("DataXY"));
+    ASSERT_EQ(xy.GetDataLen(), 4u);
+    EXPECT_EQ(std::string(static_cast<const char*>(xy.GetData()), 4),
+              std::string("\x00\x00\x80\x3F", 4));
+    EXPECT_EQ(t.get("DataXY"), "AACAPw==");
+
+    // Plane order: for each index of the first axis, the values along the second.
+    ReadNEC h = makeNearField(false, 2, 3, 2, 2);
+    NearFieldTexts th(h);
+    EXPECT_EQ(th.get("Type"), "H-Feld");
+    EXPECT_EQ(th.get("NumY"), "3");
+    EXPECT_EQ(th.get("GeometrySize"), "2");
+    std::string xz;
+    for (float v : {-0.5f, -1.5f, -100.5f, -101.5f})
+        xz += floatBytes(v);
+    EXPECT_EQ(th.get("DataXZ"), base64(xz));
+    std::string geometry;
+    for (float v : {0.1f, -0.0f, 2.0f, 5.5f, 0.25f, -7.0f, 1.1f, -1.0f, 2.0f, 6.5f, 0.25f, -7.0f})
+        geometry += floatBytes(v);
+    EXPECT_EQ(th.get("Geometry"), base64(geometry));
+    EXPECT_EQ(th.get("DataXY").find_first_of("\r\n"), wxString::npos);
+
+    // An empty data set writes nothing at all.
+    ReadNEC empty;
+    wxXmlNode parent(wxXML_ELEMENT_NODE, "p");
+    io()->writeNearField(&parent, &empty);
+    EXPECT_EQ(parent.GetChildren(), nullptr);
+}
+
+TEST(ProjectXml, NearFieldElementReadsInAnyOrderWithLenientNumbers)
+{
+    ReadNEC d = makeNearField(true, 3, 2, 4, 2);
+    d.setFileName("/daten/inv_v.out");
+    NearFieldTexts t(d);
+    std::reverse(t.items.begin(), t.items.end());
+    t.items.emplace_back("Unbekannt", "egal");
+    ReadNEC back = readBack(t.xml());
+    expectSameNearField(d, back);
+
+    struct Case
+    {
+        const char* minX;
+        float expected;
+    };
+    for (const Case& c : {Case{"-2.5", -2.5f}, Case{"abc", 0.0f}, Case{"", 0.0f},
+                          Case{"1e2", 100.0f}, Case{"2,5", 0.0f}})
+    {
+        SCOPED_TRACE(c.minX);
+        NearFieldTexts u(d);
+        u.set("MinX", c.minX);
+        EXPECT_FLOAT_EQ(readBack(u.xml()).m_MinX, c.expected);
+    }
+
+    // Only "E-Feld" means an E field; a repeated element overrides the earlier one.
+    for (const char* type : {"H-Feld", "e-feld", "", "E-Feld "})
+    {
+        NearFieldTexts u(d);
+        u.set("Type", type);
+        EXPECT_FALSE(readBack(u.xml()).isEField()) << type;
+    }
+    NearFieldTexts twice(d);
+    twice.set("Type", "H-Feld");
+    twice.items.emplace_back("Type", "E-Feld");
+    EXPECT_TRUE(readBack(twice.xml()).isEField());
+}
+
+TEST(ProjectXml, DamagedNearFieldElementLoadsAsEmptySet)
+{
+    ReadNEC d = makeNearField(true, 3, 2, 4, 2);
+    d.setFileName("/daten/inv_v.out");
+    const wxString xy = NearFieldTexts(d).get("DataXY");
+    const wxString geometry = NearFieldTexts(d).get("Geometry");
+
+    struct Case
+    {
+        const char* what;
+        const char* element;
+        wxString text;
+    };
+    const Case cases[] = {
+        {"plane one value short", "DataXY", base64(std::string(4 * 5, '\x01'))},
+        {"plane one value long", "DataXY", base64(std::string(4 * 7, '\x01'))},
+        {"plane cut inside a group", "DataXY", xy.Left(xy.length() - 3)},
+        {"plane without padding", "DataXY", xy.Left(xy.length() - 1)},
+        {"plane with a line break", "DataXY", xy.Left(8) + "\n" + xy.Mid(8)},
+        {"plane with a foreign character", "DataXY", "*" + xy.Mid(1)},
+        {"plane missing", "DataXY", ""},
+        {"geometry short", "Geometry", geometry.Left(geometry.length() - 4)},
+        {"geometry without its size", "GeometrySize", ""},
+        {"more wires than data", "GeometrySize", "3"},
+        {"absurd wire count", "GeometrySize", "4294967296"},
+        {"negative count", "NumX", "-3"},
+        {"zero count", "NumZ", "0"},
+        {"count beyond 32 bits", "NumX", "4294967299"},
+        {"count not a number", "NumY", "2x"},
+        {"huge count", "NumY", "99999999999999999999"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        NearFieldTexts t(d);
+        t.set(c.element, c.text);
+        ReadNEC back = readBack(t.xml());
+        EXPECT_TRUE(isEmpty(back));
+        EXPECT_TRUE(back.isEField()); // the kind still decides the row it goes to
+    }
+
+    // Counts whose products overflow or call for absurd storage, with planes that match
+    // them as far as a product that wrapped around would.
+    struct Counts
+    {
+        const char* nx;
+        const char* ny;
+        const char* nz;
+    };
+    for (const Counts& c : {Counts{"2097152", "2097152", "2097152"}, Counts{"4096", "4096", "4096"},
+                            Counts{"65536", "65536", "1"}, Counts{"1", "1", "16777217"}})
+    {
+        SCOPED_TRACE(c.nx);
+        NearFieldTexts t(d);
+        t.set("NumX", c.nx);
+        t.set("NumY", c.ny);
+        t.set("NumZ", c.nz);
+        t.set("DataXY", base64(floatBytes(1.0f)));
+        EXPECT_TRUE(isEmpty(readBack(t.xml())));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Whole projects with a real table.
+
+class ProjectFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Table = new GridTable();
+        while (m_Table->GetNumberCols() < 2)
+            m_Table->AddGridColumn();
+        io()->registerGridTable(m_Table);
+        m_List = new NearFieldList(testFrame(), wxID_ANY, m_NearFields);
+        io()->registerList(m_List);
+    }
+    void TearDown() override
+    {
+        io()->unregisterGridTable();
+        io()->unregisterList();
+        m_List->Destroy();
+        processEvents();
+        delete m_Table;
+    }
+
+    int row(GridTable::ID id) { return m_Table->getIndex(0, id); }
+    int rowLabelled(const wxString& label)
+    {
+        for (int r = 0; r < m_Table->GetNumberRows(); ++r)
+            if (m_Table->GetRowLabelValue(r) == label)
+                return r;
+        return -1;
+    }
+    std::vector<std::vector<wxString>> tableTexts()
+    {
+        std::vector<std::vector<wxString>> t(m_Table->GetNumberCols());
+        for (int c = 0; c < m_Table->GetNumberCols(); ++c)
+            for (int r = 0; r < m_Table->GetNumberRows(); ++r)
+                t[c].push_back(m_Table->GetValue(r, c));
+        return t;
+    }
+    void fillInputs()
+    {
+        m_Table->SetValue(0, GridTable::FREQUENCY, "7,1");
+        m_Table->SetValue(0, GridTable::POWER_PEP, "750");
+        m_Table->SetValue(0, GridTable::TXRX_RATIO, "0,25");
+        m_Table->SetValue(0, GridTable::MODULATION, "J3E");
+        m_Table->SetValue(0, GridTable::ANTENNA, L"Inverted V <40 m> & Dach ");
+        m_Table->SetValue(0, GridTable::ANTENNA_GAIN, "-2,15");
+        m_Table->SetValue(0, GridTable::HEIGHT, "10,5");
+        m_Table->SetValue(0, GridTable::CABLE_TYPE, "RG 58 CU");
+        m_Table->SetValue(0, GridTable::CABLE_LOSS_100M, "4,6");
+        m_Table->SetValue(0, GridTable::CABLE_LENGTH, "25");
+        m_Table->SetValue(0, GridTable::EXTRA_LOSS, "0,3");
+        m_Table->SetValue(0, GridTable::SAFETY_MARGIN_NEAR, "6");
+        m_Table->SetValue(0, GridTable::DISTANCE_NEAR, "4,75");
+        m_Table->SetValue(1, GridTable::FREQUENCY, "430");
+        m_Table->SetValue(1, GridTable::ANTENNA, L"Yagi Ü");
+        m_Table->SetValue(1, GridTable::SAFETY_MARGIN_NEAR, "0");
+    }
+    // Saves the table, puts the given near-field sets into its columns' elements as the
+    // program would write them, and loads that document.
+    void loadWithNearFields(const std::vector<std::pair<int, ReadNEC*>>& sets)
+    {
+        const wxString plain = fromUtf8(m_Dir.file("ohne-nahfeld.xml"));
+        ASSERT_TRUE(io()->saveXML(plain));
+        wxXmlDocument doc;
+        ASSERT_TRUE(doc.Load(plain));
+        std::vector<wxXmlNode*> configs;
+        for (wxXmlNode* n : elements(doc.GetRoot()))
+            if (n->GetName() == "Konfiguration")
+                configs.push_back(n);
+        for (auto& s : sets)
+        {
+            ASSERT_LT(size_t(s.first), configs.size());
+            io()->writeNearField(configs[s.first], s.second);
+        }
+        const wxString with = fromUtf8(m_Dir.file("mit-nahfeld.xml"));
+        ASSERT_TRUE(doc.Save(with, 2));
+        ASSERT_TRUE(io()->loadXML(with));
+    }
+
+    TempDir m_Dir;
+    GridTable* m_Table = nullptr;
+    NearFieldList* m_List = nullptr;
+    std::vector<ReadNEC*> m_NearFields;
+};
+
+TEST_F(ProjectFile, DocumentLayout)
+{
+    setStation("");
+    fillInputs();
+    const wxString path = fromUtf8(m_Dir.file("projekt.xml"));
+    ASSERT_TRUE(io()->saveXML(path));
+
+    const std::string bytes = readFileBytes(m_Dir.file("projekt.xml"));
+    EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+    EXPECT_NE(bytes.find("\n  <Stationsdaten>\n    <Vorname> J\xC3\xBCrgen </Vorname>"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("&lt;Weg&gt; &amp; Gasse"), std::string::npos);
+
+    wxXmlDocument doc;
+    ASSERT_TRUE(doc.Load(path, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES));
+    ASSERT_EQ(doc.GetRoot()->GetName(), "QUORVELANTIS-DATA");
+    std::vector<wxXmlNode*> top = elements(doc.GetRoot());
+    ASSERT_EQ(top.size(), 3u);
+    EXPECT_EQ(top[0]->GetName(), "Stationsdaten");
+    std::vector<wxXmlNode*> fields = elements(top[0]);
+    ASSERT_EQ(fields.size(), std::size(kStation));
+    for (size_t i = 0; i < fields.size(); ++i)
+    {
+        EXPECT_EQ(fields[i]->GetName(), wxString(kStation[i].element));
+        EXPECT_EQ(fields[i]->GetNodeContent(), trickyValue(int(i)));
+    }
+
+    const std::vector<wxString> keys = {L"Frequenzband",
+                                        L"SenderausgangsleistungPEP",
+                                        L"TXRXRatioFaktor",
+                                        L"ModulationsartITU",
+                                        L"Antenne",
+                                        L"Antennenfernfeldgewinn",
+                                        L"HöheÜberGrundUnterkante",
+                                        L"Kabeltyp",
+                                        L"KabeldämpfungAufm",
+                                        L"Kabellänge",
+                                        L"zusätzlicheDämpfung",
+                                        L"SicherheitszuschlagNahfeld",
+                                        L"PersonenschutzabstandNahfeld"};
+    for (int c = 0; c < 2; ++c)
+    {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(top[1 + c]->GetName(), "Konfiguration");
+        std::vector<wxString> names;
+        for (wxXmlNode* n : elements(top[1 + c]))
+            names.push_back(n->GetName());
+        EXPECT_EQ(names, keys); // inputs only, and no near field while none is loaded
+    }
+    EXPECT_EQ(child(top[1], "Frequenzband")->GetNodeContent(), "7,100 MHz");
+    EXPECT_EQ(child(top[1], "SenderausgangsleistungPEP")->GetNodeContent(), "750 Watt");
+    EXPECT_EQ(child(top[2], "Frequenzband")->GetNodeContent(), "430,000 MHz");
+}
+
+TEST_F(ProjectFile, RoundTripKeepsStationTableAndNearFields)
+{
+    fillInputs();
+    setStation("");
+    // Column 0 gets an E and an H set, column 1 an E set only, without wires.
+    ReadNEC e0 = makeNearField(true, 3, 2, 4, 2);
+    ReadNEC h0 = makeNearField(false, 2, 5, 3, 1);
+    ReadNEC e1 = makeNearField(true, 1, 1, 2, 0);
+    e0.setFileName("/daten/e0.out");
+    h0.setFileName("/daten/h0.out");
+    e1.setFileName("/daten/e1.out");
+    loadWithNearFields({{0, &h0}, {0, &e0}, {1, &e1}});
+    ASSERT_EQ(m_NearFields.size(), 3u);
+
+    const auto texts = tableTexts();
+    const auto fields = station();
+    EXPECT_EQ(fields[0], trickyValue(0));
+    const int eRow = rowLabelled("E-Nahfelddatei");
+    const int hRow = rowLabelled("H-Nahfelddatei");
+    EXPECT_EQ(texts[0][eRow], "e0");
+    EXPECT_EQ(texts[0][hRow], "h0");
+    EXPECT_EQ(texts[1][eRow], "e1");
+    EXPECT_EQ(texts[1][hRow], "");
+
+    const wxString path = fromUtf8(m_Dir.file("projekt.xml"));
+    ASSERT_TRUE(io()->saveXML(path));
+    wxXmlDocument doc;
+    ASSERT_TRUE(doc.Load(path));
+    std::vector<wxXmlNode*> top = elements(doc.GetRoot());
+    ASSERT_EQ(top.size(), 3u);
+    std::vector<wxString> types;
+    for (wxXmlNode* config : {top[1], top[2]})
+        for (wxXmlNode* n : elements(config))
+            if (n->GetName() == "Nahfelddaten")
+                types.push_back(child(n, "Type")->GetNodeContent());
+    EXPECT_EQ(types, (std::vector<wxString>{"E-Feld", "H-Feld", "E-Feld"}));
+
+    // Change everything, then load.
+    setStation("anders");
+    m_Table->AppendCols(1);
+    m_Table->SetValue(0, GridTable::FREQUENCY, "14");
+    m_Table->SetValue(1, GridTable::ANTENNA, "anders");
+    ASSERT_TRUE(io()->loadXML(path));
+
+    EXPECT_EQ(station(), fields);
+    EXPECT_EQ(tableTexts(), texts);
+    ASSERT_EQ(m_NearFields.size(), 3u);
+    expectSameNearField(*m_NearFields[0], e0);
+    expectSameNearField(*m_NearFields[1], h0);
+    expectSameNearField(*m_NearFields[2], e1);
+}
+
+TEST_F(ProjectFile, LoadRefusesWhatIsNoProject)
+{
+    setStation("vorher");
+    fillInputs();
+    m_Table->AppendCols(1);
+    const auto texts = tableTexts();
+    const auto fields = station();
+
+    struct Case
+    {
+        const char* what;
+        const char* content; // null: no file at all
+    };
+    const Case cases[] = {
+        {"missing file", nullptr},
+        {"foreign root", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ANDERE-DATEN>"
+                         "<Stationsdaten><Vorname>X</Vorname></Stationsdaten>"
+                         "<Konfiguration/></ANDERE-DATEN>"},
+        {"not XML", "Stationsdaten: Vorname=X"},
+        {"cut off", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QUORVELANTIS-DATA>"
+                    "<Stationsdaten><Vorname>X</Vorname>"},
+        {"empty file", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string file = m_Dir.file(std::string(c.what) + ".xml");
+        if (c.content)
+        {
+            ASSERT_TRUE(writeFileBytes(file, c.content));
+        }
+        EXPECT_FALSE(io()->loadXML(fromUtf8(file)));
+        EXPECT_EQ(tableTexts(), texts);
+        EXPECT_EQ(station(), fields);
+    }
+    EXPECT_TRUE(dialogs().records().empty()); // nothing pops up from the data code
+
+    // Without a table nothing can be taken over, not even the station data.
+    const wxString good = fromUtf8(m_Dir.file("gut.xml"));
+    ASSERT_TRUE(io()->saveXML(good));
+    setStation("danach");
+    const auto later = station();
+    io()->unregisterGridTable();
+    EXPECT_FALSE(io()->loadXML(good));
+    io()->registerGridTable(m_Table);
+    EXPECT_EQ(station(), later);
+}
+
+TEST_F(ProjectFile, StationDataOnlyLeavesNoColumns)
+{
+    setStation("");
+    io()->unregisterGridTable();
+    const wxString path = fromUtf8(m_Dir.file("nur-station.xml"));
+    ASSERT_TRUE(io()->saveXML(path));
+    io()->registerGridTable(m_Table);
+    wxXmlDocument doc;
+    ASSERT_TRUE(doc.Load(path));
+    EXPECT_EQ(elements(doc.GetRoot()).size(), 1u);
+
+    setStation("anders");
+    ASSERT_TRUE(io()->loadXML(path));
+    EXPECT_EQ(m_Table->GetNumberCols(), 0);
+    EXPECT_EQ(station()[4], trickyValue(4));
+    EXPECT_TRUE(m_NearFields.empty());
+}
+
+TEST_F(ProjectFile, StationFieldsWithoutTextKeepTheirValues)
+{
+    struct Case
+    {
+        const char* what;
+        const char* email; // the "Email" element as written in the file
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {"missing", "", L"alt@example.org"},
+        {"empty", "<Email/>", L"alt@example.org"},
+        {"empty pair", "<Email></Email>", L"alt@example.org"},
+        {"blank", "<Email>   </Email>", L"alt@example.org"},
+        {"text", "<Email> neu@example.org</Email>", L" neu@example.org"},
+        {"escaped", "<Email>a&amp;b&lt;c</Email>", L"a&b<c"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        io()->setEmail("alt@example.org");
+        io()->setCity("Bonn");
+        const std::string xml = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                            "<QUORVELANTIS-DATA>\n<Unbekannt>x</Unbekannt>\n"
+                                            "<Stationsdaten><Ort>M\xC3\xBCnchen</Ort>") +
+                                c.email +
+                                "<Fremd>y</Fremd></Stationsdaten>\n"
+                                "<Konfiguration><Frequenzband>50</Frequenzband>"
+                                "<Speisepunktleistung>999</Speisepunktleistung>"
+                                "<Nix>1</Nix></Konfiguration>\n"
+                                "<Konfiguration><Antenne>Dipol</Antenne></Konfiguration>\n"
+                                "</QUORVELANTIS-DATA>\n";
+        const std::string file = m_Dir.file("email.xml");
+        ASSERT_TRUE(writeFileBytes(file, xml));
+        ASSERT_TRUE(io()->loadXML(fromUtf8(file)));
+        EXPECT_EQ(io()->getEmail(), wxString(c.expected));
+        EXPECT_EQ(io()->getCity(), wxString(L"München"));
+        // Two columns in document order, each from the defaults before its values.
+        ASSERT_EQ(m_Table->GetNumberCols(), 2);
+        EXPECT_EQ(m_Table->GetValue(row(GridTable::FREQUENCY), 0), "50,000 MHz");
+        EXPECT_EQ(m_Table->GetValue(row(GridTable::ANTENNA), 0), "");
+        EXPECT_EQ(m_Table->GetValue(row(GridTable::FREQUENCY), 1), "MHz");
+        EXPECT_EQ(m_Table->GetValue(row(GridTable::ANTENNA), 1), "Dipol");
+        EXPECT_EQ(m_Table->GetValue(row(GridTable::MODULATION), 1), "ALLE");
+    }
+}
+
+TEST_F(ProjectFile, DamagedNearFieldInProjectLeavesItsRowEmpty)
+{
+    ReadNEC e = makeNearField(true, 3, 2, 4, 2);
+    e.setFileName("/daten/e.out");
+    NearFieldTexts t(e);
+    t.set("DataYZ", t.get("DataYZ").Left(t.get("DataYZ").length() - 4));
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QUORVELANTIS-DATA>"
+                            "<Konfiguration>" +
+                            std::string(t.xml().utf8_str()) +
+                            "</Konfiguration></QUORVELANTIS-DATA>";
+    const std::string file = m_Dir.file("kaputt.xml");
+    ASSERT_TRUE(writeFileBytes(file, xml));
+    ASSERT_TRUE(io()->loadXML(fromUtf8(file)));
+    ASSERT_EQ(m_Table->GetNumberCols(), 1);
+    EXPECT_EQ(m_Table->GetValue(rowLabelled("E-Nahfelddatei"), 0), "");
+    EXPECT_TRUE(m_NearFields.empty());
+}
+
+TEST_F(ProjectFile, FailedSaveKeepsThePreviousFile)
+{
+    setStation("");
+    const std::string target = m_Dir.file("projekt.xml");
+    const std::string previous = "<alt/>";
+    ASSERT_TRUE(writeFileBytes(target, previous));
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+
+    const std::string blocker = m_Dir.file("datei");
+    ASSERT_TRUE(writeFileBytes(blocker, "x"));
+    ASSERT_EQ(::mkdir(m_Dir.file("ordner").c_str(), 0755), 0);
+    struct Case
+    {
+        const char* what;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"folder does not exist", m_Dir.file("fehlt/projekt.xml")},
+        {"target is a folder", m_Dir.file("ordner")},
+        {"folder is a file", blocker + "/projekt.xml"},
+        {"empty path", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(io()->saveXML(fromUtf8(c.path)));
+    }
+    EXPECT_TRUE(wxDirExists(fromUtf8(m_Dir.file("ordner"))));
+    EXPECT_EQ(readFileBytes(blocker), "x");
+
+    // A write that fails halfway: the file size limit stops it even for root.
+    struct rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 64;
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = io()->saveXML(fromUtf8(target));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readFileBytes(target), previous);
+
+    // A folder the user may not write to (not a restriction for root).
+    const std::string locked = m_Dir.file("gesperrt");
+    ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
+    ASSERT_TRUE(writeFileBytes(locked + "/projekt.xml", previous));
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    if (::access(locked.c_str(), W_OK) != 0)
+    {
+        EXPECT_FALSE(io()->saveXML(fromUtf8(locked + "/projekt.xml")));
+        EXPECT_EQ(readFileBytes(locked + "/projekt.xml"), previous);
+    }
+    ::chmod(locked.c_str(), 0755);
+
+    // No temporary files are left behind, and a good save replaces the file in place.
+    ASSERT_TRUE(io()->saveXML(fromUtf8(target)));
+    EXPECT_NE(readFileBytes(target).find("<Stationsdaten>"), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    wxArrayString left;
+    wxDir::GetAllFiles(fromUtf8(m_Dir.path()), &left);
+    for (const wxString& f : left)
+        EXPECT_FALSE(f.EndsWith(".tmp")) << f;
 }
