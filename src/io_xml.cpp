@@ -1,5 +1,6 @@
 // Project files: the station data and every configuration column with its near-field
 // data sets, as one XML document.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -108,10 +109,17 @@ void trace(const char* what, const wxString& text)
     std::fprintf(stderr, "%s%s\n", what, static_cast<const char*>(text.utf8_str()));
 }
 
+// Fixed-point with six decimals, and more only where six would not give the same value
+// back: NEC2's input power is often a fraction of a milliwatt, which six decimals would
+// cut to three digits or to zero. Always a decimal point, whatever the C locale says.
 wxString formatFloat(float v)
 {
-    // Always a decimal point, whatever the C library's locale.
-    return wxString::FromCDouble(v, 6);
+    wxString text = wxString::FromCDouble(v, 6);
+    if (!std::isfinite(v))
+        return text;
+    for (int decimals = 7; decimals <= 60 && float(wxStringToFloat(text)) != v; ++decimals)
+        text = wxString::FromCDouble(v, decimals);
+    return text;
 }
 
 void appendFloatLE(std::vector<unsigned char>& bytes, float v)

@@ -330,6 +330,26 @@ TEST(ProjectXml, NearFieldElementHoldsNumbersAndLittleEndianFloats)
               std::string("\x00\x00\x80\x3F", 4));
     EXPECT_EQ(t.get("DataXY"), "AACAPw==");
 
+    // Six decimals where they give the value back, fixed-point with more where not.
+    struct Number
+    {
+        float value;
+        const char* text;
+    };
+    for (const Number& n : {Number{100.0f, "100.000000"}, Number{-0.25f, "-0.250000"},
+                            Number{0.00085439f, "0.00085439"}, Number{1e-7f, "0.0000001"},
+                            Number{1e20f, "100000002004087734272.000000"}})
+    {
+        SCOPED_TRACE(n.text);
+        d.setReferencePower(n.value);
+        const wxString text = NearFieldTexts(d).get("RefPower");
+        EXPECT_TRUE(text.StartsWith(n.text)) << text;
+        EXPECT_EQ(text.find_first_of("eE"), wxString::npos);
+        double back = 0;
+        ASSERT_TRUE(text.ToCDouble(&back));
+        EXPECT_EQ(float(back), n.value);
+    }
+
     // Plane order: for each index of the first axis, the values along the second.
     ReadNEC h = makeNearField(false, 2, 3, 2, 2);
     NearFieldTexts th(h);
@@ -840,4 +860,51 @@ TEST_F(ProjectFile, FailedSaveKeepsThePreviousFile)
     wxDir::GetAllFiles(fromUtf8(m_Dir.path()), &left);
     for (const wxString& f : left)
         EXPECT_FALSE(f.EndsWith(".tmp")) << f;
+}
+
+TEST_F(ProjectFile, RealNearFieldsFromFileWithUmlautsSurviveSaveAndLoad)
+{
+    // The inverted V of the examples, under a file name with umlauts and a blank.
+    const std::string eFile = m_Dir.file("Nahfeld Müller Ä.out");
+    const std::string hFile = m_Dir.file("H-Feld Größe.out");
+    ASSERT_TRUE(writeFileBytes(eFile, readFileBytes(necSamplePath("inv_v_E.out"))));
+    ASSERT_TRUE(writeFileBytes(hFile, readFileBytes(necSamplePath("inv_v_H.out"))));
+    const int eRow = rowLabelled("E-Nahfelddatei");
+    const int hRow = rowLabelled("H-Nahfelddatei");
+    m_Table->SetValue(eRow, 1, fromUtf8(eFile));
+    m_Table->SetValue(hRow, 1, fromUtf8(hFile));
+    ReadNEC e, h;
+    ASSERT_TRUE(e.load(eFile, nullptr));
+    ASSERT_TRUE(h.load(hFile, nullptr));
+    ASSERT_EQ(e.getNumX() * e.getNumY() * e.getNumZ(), 9u * 17u * 9u);
+    ASSERT_GT(e.getGeometrySize(), 0u);
+    ASSERT_FALSE(h.isEField());
+    ASSERT_EQ(m_NearFields.size(), 2u);
+
+    const wxString path = fromUtf8(m_Dir.file("projekt.xml"));
+    ASSERT_TRUE(io()->saveXML(path));
+    wxXmlDocument doc;
+    ASSERT_TRUE(doc.Load(path));
+    std::vector<wxXmlNode*> top = elements(doc.GetRoot());
+    ASSERT_EQ(top.size(), 3u);
+    wxXmlNode* near = child(top[2], "Nahfelddaten");
+    ASSERT_NE(near, nullptr);
+    EXPECT_EQ(child(near, "FromFile")->GetNodeContent(), fromUtf8(eFile));
+    EXPECT_EQ(child(near, "NumY")->GetNodeContent(), "17");
+
+    m_Table->SetValue(eRow, 1, "");
+    m_Table->SetValue(0, GridTable::FREQUENCY, "3,5");
+    ASSERT_TRUE(io()->loadXML(path));
+    ASSERT_EQ(m_NearFields.size(), 2u);
+    expectSameNearField(*m_NearFields[0], e);
+    expectSameNearField(*m_NearFields[1], h);
+    EXPECT_EQ(m_NearFields[0]->getFileName(), eFile);
+    EXPECT_EQ(m_Table->GetValue(eRow, 1), wxString(L"Nahfeld Müller Ä"));
+    EXPECT_EQ(m_Table->GetValue(hRow, 1), wxString(L"H-Feld Größe"));
+    EXPECT_EQ(m_Table->GetValue(eRow, 0), "");
+
+    // A second round gives the same document.
+    const wxString again = fromUtf8(m_Dir.file("nochmal.xml"));
+    ASSERT_TRUE(io()->saveXML(again));
+    EXPECT_EQ(readFileBytes(m_Dir.file("nochmal.xml")), readFileBytes(m_Dir.file("projekt.xml")));
 }
