@@ -146,6 +146,7 @@ private:
     void clearGrid();
     bool findTable(std::size_t& begin, std::size_t& length) const;
     int detectFormat(); // 0 E, 1 H, -1 neither heading; sets m_Nec2c
+    static bool findBlankLine(const std::string& text, std::size_t from, std::size_t& pos);
     static bool findText(const std::string& text, const std::string& needle,
                          std::size_t from, std::size_t& pos);
     // Converts the number at p as strtod would (leading white space skipped), but reads

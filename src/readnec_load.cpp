@@ -47,14 +47,15 @@ const std::size_t kChunk = 0xA00000;
 // Nine numbers of the shortest possible field table line plus its line break.
 const std::size_t kMinTableLine = 18;
 
-bool isSpace(char c)
+// White space as the C locale's isspace sees it.
+inline bool isSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || static_cast<unsigned char>(c - '\t') < 5;
 }
 
-bool isDigit(char c)
+inline bool isDigit(char c)
 {
-    return c >= '0' && c <= '9';
+    return static_cast<unsigned char>(c - '0') < 10;
 }
 
 std::istringstream classicStream(const std::string& text)
@@ -90,54 +91,23 @@ double parseNumber(const char* p, const char* end, const char** next, int* key)
         negative = *s == '-';
         ++s;
     }
+    // Leading zeros count as digits here; numbers that long are rare and go to strtod.
     std::uint64_t mantissa = 0;
-    int digits = 0;
-    int exponent = 0;
-    bool anyDigit = false;
-    bool inexact = false;
+    const char* digits = s;
     while (s < end && isDigit(*s))
-    {
-        anyDigit = true;
-        if (digits < 19)
-        {
-            if (mantissa != 0 || *s != '0')
-            {
-                mantissa = mantissa * 10 + static_cast<unsigned>(*s - '0');
-                ++digits;
-            }
-        }
-        else
-        {
-            inexact = true;
-        }
-        ++s;
-    }
+        mantissa = mantissa * 10 + static_cast<unsigned>(*s++ - '0');
+    std::ptrdiff_t count = s - digits;
+    int exponent = 0;
     if (s < end && *s == '.')
     {
-        ++s;
+        const char* fraction = ++s;
         while (s < end && isDigit(*s))
-        {
-            anyDigit = true;
-            if (digits < 19)
-            {
-                if (mantissa != 0 || *s != '0')
-                {
-                    mantissa = mantissa * 10 + static_cast<unsigned>(*s - '0');
-                    ++digits;
-                }
-                --exponent;
-            }
-            else
-            {
-                inexact = true;
-            }
-            ++s;
-        }
+            mantissa = mantissa * 10 + static_cast<unsigned>(*s++ - '0');
+        exponent = -static_cast<int>(s - fraction);
+        count += s - fraction;
     }
-    bool fast = anyDigit && !inexact;
-    // Hexadecimal numbers, infinities and NaNs are strtod's business.
-    if (s < end && (*s == 'x' || *s == 'X' || *s == 'n' || *s == 'N' || *s == 'i' || *s == 'I'))
-        fast = false;
+    // No digits, too many digits, or a hexadecimal number: strtod decides.
+    bool fast = count > 0 && count <= 19 && !(s < end && (*s == 'x' || *s == 'X'));
     if (fast && s < end && (*s == 'e' || *s == 'E'))
     {
         const char* q = s + 1;
@@ -291,6 +261,28 @@ bool ReadNEC::findText(const std::string& text, const std::string& needle, std::
     return true;
 }
 
+// The next "\n\n" at or after from. Lines are long, so hopping from line break to line
+// break beats a general substring search.
+bool ReadNEC::findBlankLine(const std::string& text, std::size_t from, std::size_t& pos)
+{
+    const char* data = text.data();
+    const char* stop = data + text.size();
+    const char* p = data + std::min(from, text.size());
+    while (p < stop)
+    {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', stop - p));
+        if (!nl || nl + 1 >= stop)
+            return false;
+        if (nl[1] == '\n')
+        {
+            pos = static_cast<std::size_t>(nl - data);
+            return true;
+        }
+        p = nl + 1;
+    }
+    return false;
+}
+
 std::string ReadNEC::stringInBetween(const std::string& text, const std::string& begin,
                                      const std::string& end)
 {
@@ -428,7 +420,7 @@ bool ReadNEC::findTable(std::size_t& begin, std::size_t& length) const
     // that a table without lines is empty. A table running to the end of the text ends
     // there.
     std::size_t end = 0;
-    if (!findText(m_Buffer, "\n\n", begin - 1, end))
+    if (!findBlankLine(m_Buffer, begin - 1, end))
     {
         end = m_Buffer.size();
         if (end > begin && m_Buffer[end - 1] == '\n')
@@ -593,9 +585,13 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
     // A grid that the table cannot possibly hold (or whose size overflows) would only
     // lead to an absurd allocation: such a file has no usable grid.
     {
-        std::size_t begin = 0, L = 0;
-        if (!findTable(begin, L))
-            L = m_Buffer.size();
+        // The table cannot be longer than the text after its unit line.
+        std::size_t L = m_Buffer.size();
+        std::size_t units = 0;
+        const Markers& m = kFortran;
+        const std::string unitLine = m_FieldType == 1 ? m.unitsH : m.unitsE;
+        if (findText(m_Buffer, unitLine, 0, units))
+            L -= units + unitLine.size();
         std::size_t N = 0;
         const bool overflow =
             __builtin_mul_overflow(static_cast<std::size_t>(m_NumX), m_NumY, &N) ||

@@ -1,0 +1,282 @@
+// Times loading a large NEC2 near-field output against two baselines measured in the
+// same run: merely reading the file's bytes, and a plain line-by-line stream parse of the
+// field table. Also measures the peak memory of one load in a fresh process.
+#include <chrono>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <locale>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "readnec.h"
+
+namespace
+{
+const unsigned NX = 60, NY = 80, NZ = 84; // 403,200 grid points
+
+std::string fortranFixed(double v, int width, int decimals)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    std::string s = buf;
+    // Classic builds print no zero before the decimal point.
+    if (s.rfind("0.", 0) == 0)
+        s.erase(0, 1);
+    else if (s.rfind("-0.", 0) == 0)
+        s.erase(1, 1);
+    return std::string(width > int(s.size()) ? width - s.size() : 0, ' ') + s;
+}
+
+std::string padded(const char* fmt, double v, int width)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, width, v);
+    return buf;
+}
+
+// A NEC2 E-field output in the layout of the classic FORTRAN build.
+std::string makeFortranOutput()
+{
+    std::string out;
+    out += "1\n                               NUMERICAL ELECTROMAGNETICS CODE (NEC-2D)\n\n\n";
+    out += "  WIRE                                                                               "
+           "NO. OF    FIRST  LAST     TAG\n";
+    out += "  NO.        X1         Y1         Z1          X2         Y2         Z2      RADIUS   "
+           "SEG.     SEG.   SEG.     NO.\n";
+    out += "     1     .00000  -10.00000   10.00000      .00000   10.00000   10.00000     .00100"
+           "     21        1    21       1\n\n";
+    char card[256];
+    std::snprintf(card, sizeof card,
+                  " ***** DATA CARD NO.  4   NE   0 %5u %5u %5u -2.95000E+01 -3.95000E+01  "
+                  "0.00000E+00  1.00000E+00  1.00000E+00  2.50000E-01\n\n",
+                  NX, NY, NZ);
+    out += card;
+    out += "                                    FREQUENCY= 1.4200E+01 MHZ\n\n";
+    out += "                                           INPUT POWER   = 1.0000E+02 WATTS\n\n\n";
+    out += "                                   - - - NEAR ELECTRIC FIELDS - - -\n\n";
+    out += "            -  LOCATION  -                     -  EX  -               -  EY  -    "
+           "           -  EZ  -\n";
+    out += "        X          Y          Z          MAGNITUDE   PHASE      MAGNITUDE   PHASE   "
+           "   MAGNITUDE   PHASE\n";
+    out += "      METERS     METERS     METERS        VOLTS/M   DEGREES      VOLTS/M   DEGREES  "
+           "    VOLTS/M   DEGREES\n";
+    out.reserve(out.size() + std::size_t(NX) * NY * NZ * 106 + 1000);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> exponent(-4.0, 2.5), phase(-180.0, 180.0);
+    for (unsigned iz = 0; iz < NZ; ++iz)
+        for (unsigned iy = 0; iy < NY; ++iy)
+            for (unsigned ix = 0; ix < NX; ++ix)
+            {
+                out += fortranFixed(-29.5 + ix, 13, 4);
+                out += fortranFixed(-39.5 + iy, 11, 4);
+                out += fortranFixed(0.25 * iz, 11, 4);
+                const int widths[3] = {15, 14, 14};
+                for (int c = 0; c < 3; ++c)
+                {
+                    out += padded("%*.4E", std::pow(10.0, exponent(rng)), widths[c]);
+                    out += fortranFixed(phase(rng), 9, 2);
+                }
+                out += '\n';
+            }
+    out += "\n\n ***** DATA CARD NO.  5   EN   0     0     0     0  0.00000E+00  0.00000E+00  "
+           "0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00\n\n RUN TIME =     5.250\n";
+    return out;
+}
+
+double seconds(const std::function<void()>& f, int runs)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        const std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
+        best = std::min(best, d.count());
+    }
+    return best;
+}
+
+// The least any loader must do: get the file's bytes into memory.
+std::size_t readBytes(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return 0;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    std::unique_ptr<char[]> buf(new char[size]);
+    const std::size_t got = std::fread(buf.get(), 1, size, f);
+    std::fclose(f);
+    return got;
+}
+
+// The plain way: read the file, then every table line through its own string stream.
+std::vector<float> plainParse(const std::string& path, const std::string& unitLine)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
+    std::vector<float> values(std::size_t(NX) * NY * NZ, 0.0f);
+    const std::size_t pos = text.find(unitLine);
+    if (pos == std::string::npos)
+        return values;
+    std::istringstream lines(text.substr(pos + unitLine.size()));
+    std::string line;
+    while (std::getline(lines, line) && !line.empty())
+    {
+        std::istringstream ls(line);
+        ls.imbue(std::locale::classic());
+        double v[9];
+        for (double& d : v)
+            ls >> d;
+        double S = 0, C = 0, D = 0;
+        for (int c = 0; c < 3; ++c)
+        {
+            const double a2 = v[3 + 2 * c] * v[3 + 2 * c];
+            S += a2;
+            C += a2 * std::cos(v[4 + 2 * c] * 0.03490658503988659);
+            D += a2 * std::sin(v[4 + 2 * c] * 0.03490658503988659);
+        }
+        const long ix = std::lround(v[0] + 29.5), iy = std::lround(v[1] + 39.5),
+                   iz = std::lround(v[2] / 0.25);
+        if (ix >= 0 && ix < long(NX) && iy >= 0 && iy < long(NY) && iz >= 0 && iz < long(NZ))
+            values[(std::size_t(ix) * NY + iy) * NZ + iz] =
+                float(std::sqrt(0.5 * (S + std::sqrt(C * C + D * D))) * 0.7071067811865475);
+    }
+    return values;
+}
+
+// The high-water mark of this process's memory, in KiB. Unlike ru_maxrss it starts
+// afresh with exec, which matters for a child forked from a large parent.
+long peakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// Peak resident memory of a fresh copy of this program that loads the file once (or
+// does nothing, for the program's own baseline), in KiB.
+long childPeak(const char* self, const std::string& path, bool load)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        execl(self, self, load ? "--load-once" : "--idle", path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[64] = {0};
+    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return n > 0 ? std::atol(buf) : -1;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && (std::strcmp(argv[1], "--load-once") == 0 || std::strcmp(argv[1], "--idle") == 0))
+    {
+        if (argv[1][2] == 'l')
+        {
+            ReadNEC r;
+            if (!r.load(argv[2], nullptr))
+                return 1;
+        }
+        std::printf("%ld\n", peakKiB());
+        return 0;
+    }
+
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        return 1;
+    const std::filesystem::path dir = tmpl;
+    std::filesystem::current_path(dir); // the reader's timing log goes here
+    const std::string path = (dir / "big_E.out").string();
+    {
+        const std::string text = makeFortranOutput();
+        std::ofstream(path, std::ios::binary).write(text.data(), std::streamsize(text.size()));
+    }
+    const double fileBytes = double(std::filesystem::file_size(path));
+    const double arrays = 4.0 * (double(NX) * NY * NZ + double(NX) * NY + double(NX) * NZ +
+                                 double(NY) * NZ);
+    std::printf("NEC2 E-field output: %u x %u x %u = %u points, %.1f MB\n", NX, NY, NZ,
+                NX * NY * NZ, fileBytes / 1e6);
+
+    const int runs = 5;
+    readBytes(path); // into the page cache
+    std::size_t sink = 0;
+    const double floor = seconds([&] { sink += readBytes(path); }, runs);
+    ReadNEC r;
+    const double load = seconds([&] { r.load(path, nullptr); }, runs);
+    std::vector<float> plain;
+    const double parse = seconds(
+        [&] {
+            plain = plainParse(path,
+                               "VOLTS/M   DEGREES      VOLTS/M   DEGREES      VOLTS/M   DEGREES\n");
+        },
+        2);
+    // Same numbers as the plain parse.
+    std::size_t differ = 0;
+    for (unsigned ix = 0; ix < NX; ++ix)
+        for (unsigned iy = 0; iy < NY; ++iy)
+        {
+            float m = 0;
+            for (unsigned iz = 0; iz < NZ; ++iz)
+            {
+                const float v = plain[(std::size_t(ix) * NY + iy) * NZ + iz];
+                m = std::max(m, v >= 950.0f ? 0.0f : v);
+            }
+            differ += r.getRawValueXY(ix, iy) != m;
+        }
+
+    std::printf("read bytes (floor):     %8.1f ms\n", floor * 1e3);
+    std::printf("ReadNEC::load:          %8.1f ms\n", load * 1e3);
+    std::printf("plain stream parse:     %8.1f ms (reading included)\n", parse * 1e3);
+    std::printf("load / floor:           %8.2f   (goal <= 2.5)\n", load / floor);
+    std::printf("plain parse / load:     %8.2f   (goal >= 4)\n", parse / load);
+    std::printf("planes differing from the plain parse: %zu\n", differ);
+
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const long idle = childPeak(self.c_str(), path, false);
+    const long peak = childPeak(self.c_str(), path, true);
+    const double budget = 1.3 * fileBytes + arrays;
+    std::printf("peak memory of one load in a fresh process: %.1f MB (program alone %.1f MB, "
+                "load adds %.1f MB)\n",
+                peak * 1024.0 / 1e6, idle * 1024.0 / 1e6, (peak - idle) * 1024.0 / 1e6);
+    std::printf("budget 1.3 x file + value arrays: %.1f MB; load's share / budget: %.2f, "
+                "whole process / budget: %.2f\n",
+                budget / 1e6, (peak - idle) * 1024.0 / budget, peak * 1024.0 / budget);
+
+    if (std::getenv("QV_BENCH_KEEP"))
+        std::printf("kept %s\n", path.c_str());
+    else
+    {
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        std::filesystem::remove_all(dir);
+    }
+    return sink == 0 || differ != 0;
+}
