@@ -1,0 +1,193 @@
+// The near-field list: assembled from the table, its texts, and switching drawing on/off.
+#include <gtest/gtest.h>
+#include <wx/dcscreen.h>
+
+#include "griddata.h"
+#include "griddata_access.h"
+#include "guitest.h"
+#include "io.h"
+#include "list.h"
+#include "readnec.h"
+
+namespace
+{
+const int kRowE = 28;
+const int kRowH = 29;
+
+// A small data set in a file cell, as a loaded file would leave it.
+void fillCell(GridTable& table, int row, int col, bool eField, float frequency)
+{
+    ReadNEC* data = GridTableCells::at(table, row, col)->getNecData();
+    data->isEField(eField);
+    data->m_Frequency = frequency;
+    data->setReferencePower(100.0f);
+    data->setNumX(2);
+    data->setNumY(2);
+    data->setNumZ(1);
+    data->newNearField();
+    data->setFileName("/daten/Dipol_" + std::to_string(col) + (eField ? "_E.out" : "_H.out"));
+}
+
+// A table registered with the program, three columns, and the list on the test frame.
+struct ListFixture
+{
+    std::vector<ReadNEC*> fields;
+    GridTable table;
+    NearFieldList* list = nullptr;
+
+    ListFixture()
+    {
+        for (int i = 0; i < 3; ++i)
+            table.AddGridColumn();
+        FileIO::getInstance()->registerGridTable(&table);
+        list = new NearFieldList(testFrame(), wxID_ANY, fields);
+    }
+    ~ListFixture()
+    {
+        list->Destroy();
+        FileIO::getInstance()->unregisterGridTable();
+    }
+    ReadNEC* cellData(int row, int col) { return GridTableCells::at(table, row, col)->getNecData(); }
+};
+} // namespace
+
+TEST(NearFieldList, ColumnsAndRegistration)
+{
+    std::vector<ReadNEC*> fields;
+    auto* list = new NearFieldList(testFrame(), wxID_ANY, fields);
+    EXPECT_EQ(FileIO::getInstance()->getList(), list);
+    EXPECT_TRUE(list->HasFlag(wxLC_REPORT));
+    EXPECT_TRUE(list->HasFlag(wxLC_VIRTUAL));
+    EXPECT_EQ(list->GetItemCount(), 0);
+
+    const struct
+    {
+        const char* header;
+        const char* pattern;
+    } columns[] = {
+        { "Nr.", "MMM" },        { "Plot", "MMMM" },        { "Frequenz", "MMMMMMMMMM" },
+        { "Leistung (eff)", "MMMMMMMM" }, { "Feld-Typ", "MMMMMM" }, { "Grenzwert", "MMMMMMMMM" },
+        { "Sicherheit", "MMMMMMMMM" },
+    };
+    ASSERT_EQ(list->GetColumnCount(), 7);
+    wxScreenDC dc;
+    dc.SetFont(list->GetFont());
+    for (int i = 0; i < 7; ++i)
+    {
+        SCOPED_TRACE(i);
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_WIDTH | wxLIST_MASK_FORMAT);
+        ASSERT_TRUE(list->GetColumn(i, item));
+        EXPECT_EQ(item.GetText(), columns[i].header);
+        EXPECT_EQ(item.GetAlign(), wxLIST_FORMAT_LEFT);
+        EXPECT_EQ(list->GetColumnWidth(i), dc.GetTextExtent(columns[i].pattern).x);
+    }
+
+    // An update without a table gives an empty list.
+    fields.push_back(nullptr);
+    list->update();
+    EXPECT_TRUE(fields.empty());
+    EXPECT_EQ(list->GetItemCount(), 0);
+
+    list->Destroy();
+    // A list that is gone can no longer be reached.
+    EXPECT_EQ(FileIO::getInstance()->getList(), nullptr);
+}
+
+TEST(NearFieldList, CollectsFileCellsColumnByColumnEBeforeH)
+{
+    ListFixture f;
+    f.list->update();
+    EXPECT_EQ(f.list->GetItemCount(), 0);
+
+    fillCell(f.table, kRowE, 0, true, 7.1f);
+    fillCell(f.table, kRowH, 2, false, 14.2f);
+    fillCell(f.table, kRowE, 1, true, 7.1f);
+    fillCell(f.table, kRowE, 2, true, 14.2f);
+    f.list->update();
+    ASSERT_EQ(f.list->GetItemCount(), 4);
+    ASSERT_EQ(f.fields.size(), 4u);
+    EXPECT_EQ(f.fields[0], f.cellData(kRowE, 0));
+    EXPECT_EQ(f.fields[1], f.cellData(kRowE, 1));
+    EXPECT_EQ(f.fields[2], f.cellData(kRowE, 2));
+    EXPECT_EQ(f.fields[3], f.cellData(kRowH, 2));
+
+    // A data set of the wrong kind for its row is not offered.
+    fillCell(f.table, kRowH, 0, true, 7.1f);
+    f.list->update();
+    EXPECT_EQ(f.fields.size(), 4u);
+}
+
+TEST(NearFieldList, PowerAndMarginComeFromTheColumn)
+{
+    ListFixture f;
+    fillCell(f.table, kRowE, 1, true, 14.2f);
+    fillCell(f.table, kRowH, 1, false, 14.2f);
+    for (auto [id, text] : { std::pair{ GridTable::FREQUENCY, L"14,2" },
+                             { GridTable::POWER_PEP, L"100" },
+                             { GridTable::TXRX_RATIO, L"1" },
+                             { GridTable::CABLE_LOSS_100M, L"0" },
+                             { GridTable::CABLE_LENGTH, L"0" },
+                             { GridTable::EXTRA_LOSS, L"0" },
+                             { GridTable::SAFETY_MARGIN_NEAR, L"4,5" } })
+    {
+        f.table.SetValue(1, id, text);
+    }
+    // Every change of the table reaches the list through the registration.
+    ASSERT_EQ(f.fields.size(), 2u);
+    EXPECT_FLOAT_EQ(f.fields[0]->getPower(), 100.0f);
+    EXPECT_FLOAT_EQ(f.fields[0]->getSafetydB(), 4.5f);
+    EXPECT_FLOAT_EQ(f.fields[1]->getPower(), 100.0f);
+
+    const struct
+    {
+        long item;
+        long column;
+        const char* text;
+    } texts[] = {
+        { 0, 0, " 0" },         { 1, 0, " 1" },         { 0, 1, "Ja" },
+        { 0, 2, "14.200 MHz" }, { 0, 3, "100 Watt" },   { 0, 4, "E-Feld" },
+        { 1, 4, "H-Feld" },     { 0, 5, "28.000 V/m" }, { 1, 5, "73.000 mA/m" },
+        { 0, 6, "4.5 dB" },     { 0, 7, "" },           { 2, 0, "" },
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(f.list->OnGetItemText(t.item, t.column), t.text) << t.item << "/" << t.column;
+
+    // What the display shows is what the list passes on: a rounded power.
+    f.table.SetValue(1, GridTable::EXTRA_LOSS, L"1");
+    EXPECT_FLOAT_EQ(f.fields[0]->getPower(), 79.0f);
+    EXPECT_EQ(f.list->OnGetItemText(0, 3), " 79 Watt");
+
+    // A column without a feed power gives power 0, and its default margin.
+    fillCell(f.table, kRowE, 0, true, 14.2f);
+    f.list->update();
+    ASSERT_EQ(f.fields.size(), 3u);
+    EXPECT_EQ(f.fields[0]->getPower(), 0.0f);
+    EXPECT_FLOAT_EQ(f.fields[0]->getSafetydB(), 3.0f);
+
+    f.table.Clear();
+    f.list->update();
+    EXPECT_TRUE(f.fields.empty());
+    EXPECT_EQ(f.list->GetItemCount(), 0);
+}
+
+TEST(NearFieldList, TogglePlotFlipsSelectedRowsOnly)
+{
+    ListFixture f;
+    for (int c = 0; c < 3; ++c)
+        fillCell(f.table, kRowE, c, true, 7.1f);
+    f.list->update();
+    ASSERT_EQ(f.fields.size(), 3u);
+    f.fields[2]->m_Plot = false;
+
+    f.list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    f.list->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    wxCommandEvent menu(wxEVT_MENU, 0);
+    menu.SetEventObject(f.list);
+    f.list->GetEventHandler()->ProcessEvent(menu);
+    EXPECT_FALSE(f.fields[0]->m_Plot);
+    EXPECT_TRUE(f.fields[1]->m_Plot);
+    EXPECT_TRUE(f.fields[2]->m_Plot);
+    EXPECT_EQ(f.list->OnGetItemText(0, 1), "Nein");
+    EXPECT_EQ(f.list->OnGetItemText(2, 1), "Ja");
+}
