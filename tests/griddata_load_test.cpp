@@ -1,0 +1,255 @@
+// Loading near-field files into table cells.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <set>
+
+#include <wx/eventfilter.h>
+#include <wx/progdlg.h>
+
+#include "griddata.h"
+#include "griddata_access.h"
+#include "guitest.h"
+#include "testutil.h"
+
+namespace
+{
+const wchar_t* kWrongType = L"Die geladenen Daten haben den falschen Typ für dieses Datenfeld!";
+
+wxString utf8(const std::string& s)
+{
+    return wxString::FromUTF8(s.c_str());
+}
+
+// Watches the events of every progress dialog while it lives: its title, message and
+// the highest value its gauge showed.
+class ProgressWatcher : public wxEventFilter
+{
+public:
+    ProgressWatcher() { wxEvtHandler::AddFilter(this); }
+    ~ProgressWatcher() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (auto* dlg = dynamic_cast<wxProgressDialog*>(event.GetEventObject()))
+        {
+            titles.insert(dlg->GetTitle());
+            messages.insert(dlg->GetMessage());
+            maxValue = std::max(maxValue, dlg->GetValue());
+        }
+        return Event_Skip;
+    }
+
+    std::set<wxString> titles;
+    std::set<wxString> messages;
+    int maxValue = -1;
+};
+} // namespace
+
+TEST(GridDataLoad, ProgressDialogTakesAnyValue)
+{
+    wxProgressDialog dlg("lade NEC-Daten", "x", 100, nullptr, wxPD_APP_MODAL);
+    GridData::s_ProgressDialog = &dlg;
+    // Values beyond the gauge must not trip the dialog's own checks.
+    EXPECT_FALSE(GridData::updateProgressDialog(150));
+    EXPECT_EQ(dlg.GetValue(), 100);
+    EXPECT_FALSE(GridData::updateProgressDialog(30));
+    EXPECT_EQ(dlg.GetValue(), 30);
+    GridData::s_ProgressDialog = nullptr;
+}
+
+TEST(GridDataLoad, LoadsMatchingFieldsWithAProgressDialog)
+{
+    GridData e(GridTable::NO_ID, "E-Nahfelddatei", GridData::TYPE_NEAR_E);
+    const wxString pathE = utf8(necSamplePath("inv_v_E.out"));
+    {
+        ProgressWatcher watcher;
+        e.setFileName(pathE);
+        EXPECT_EQ(watcher.titles, std::set<wxString>{ "lade NEC-Daten" });
+        EXPECT_EQ(watcher.messages, std::set<wxString>{ pathE });
+        EXPECT_EQ(watcher.maxValue, 100);
+    }
+    EXPECT_TRUE(e.isValid());
+    EXPECT_EQ(e.getFileName(), pathE);
+    EXPECT_EQ(e.getNecData()->getNumX(), 9u);
+    EXPECT_TRUE(e.getNecData()->isEField());
+    EXPECT_TRUE(dialogs().records().empty());
+    EXPECT_EQ(GridData::s_ProgressDialog, nullptr);
+
+    GridData h(GridTable::NO_ID, "H-Nahfelddatei", GridData::TYPE_NEAR_H);
+    h.setFileName(utf8(necSamplePath("inv_v_H.out")));
+    EXPECT_TRUE(h.isValid());
+    EXPECT_FALSE(h.getNecData()->isEField());
+    EXPECT_TRUE(dialogs().records().empty());
+
+    // Copies carry the data set.
+    GridData copy = e;
+    EXPECT_TRUE(copy.isValid());
+    EXPECT_EQ(copy.getNecData()->getNumZ(), 9u);
+    EXPECT_NE(copy.getNecData(), e.getNecData());
+
+    // Clearing drops the data without any dialog.
+    ProgressWatcher watcher;
+    e.setFileName("");
+    EXPECT_TRUE(watcher.titles.empty());
+    EXPECT_FALSE(e.isValid());
+    EXPECT_EQ(e.getNecData()->getNumX(), 0u);
+    EXPECT_EQ(e.getFileName(), "");
+    EXPECT_TRUE(dialogs().records().empty());
+    EXPECT_TRUE(copy.isValid());
+}
+
+TEST(GridDataLoad, WrongFieldKindIsReportedAndStaysInvalid)
+{
+    GridData e(GridTable::NO_ID, "E-Nahfelddatei", GridData::TYPE_NEAR_E);
+    const wxString pathH = utf8(necSamplePath("inv_v_H.out"));
+    e.setFileName(pathH);
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, "Message");
+    EXPECT_EQ(dialogs().records()[0].message, kWrongType);
+    // The data stay loaded, but an H field never makes an E cell valid.
+    EXPECT_EQ(e.getFileName(), pathH);
+    EXPECT_EQ(e.getNecData()->getNumX(), 9u);
+    EXPECT_FALSE(e.isValid());
+    EXPECT_FALSE(e.isValid());
+
+    GridData h(GridTable::NO_ID, "H-Nahfelddatei", GridData::TYPE_NEAR_H);
+    h.setFileName(utf8(necSamplePath("inv_v_E.out")));
+    ASSERT_EQ(dialogs().records().size(), 2u);
+    EXPECT_EQ(dialogs().records()[1].message, kWrongType);
+    EXPECT_FALSE(h.isValid());
+}
+
+TEST(GridDataLoad, UnusableFilesLeaveTheCellEmptyWithOneMessageNamingTheFile)
+{
+    TempDir dir;
+    const std::string missing = dir.file("fehlt.out");
+    const std::string notNec = dir.file("notiz.out");
+    ASSERT_TRUE(writeFileBytes(notNec, "Nur eine Notiz.\n"));
+    // The near-field heading without a grid definition or table: no points at all.
+    const std::string noPoints = dir.file("leer.out");
+    ASSERT_TRUE(writeFileBytes(noPoints, " FREQUENCY= 7.1000E+00 MHZ\n"
+                                         "                - - - NEAR ELECTRIC FIELDS - - -\n\n"));
+
+    struct Case
+    {
+        std::string path;
+        const wchar_t* says;
+    };
+    const Case cases[] = {
+        { missing, L"kann nicht geöffnet werden" },
+        { notNec, L"keine NEC2-Nahfelddaten" },
+        { noPoints, L"keine Nahfeld-Gitterpunkte" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        dialogs().clear();
+        GridData e(GridTable::NO_ID, "E-Nahfelddatei", GridData::TYPE_NEAR_E);
+        // A good file first: a failed load must not leave it looking loaded either.
+        e.setFileName(utf8(necSamplePath("inv_v_E.out")));
+        ASSERT_TRUE(e.isValid());
+
+        e.setFileName(utf8(c.path));
+        EXPECT_FALSE(e.isValid());
+        EXPECT_EQ(e.getFileName(), "");
+        EXPECT_EQ(e.getNecData()->getNumX(), 0u);
+        ASSERT_EQ(dialogs().records().size(), 1u);
+        const wxString message = dialogs().records()[0].message;
+        EXPECT_TRUE(message.Contains(utf8(c.path))) << message;
+        EXPECT_TRUE(message.Contains(c.says)) << message;
+        EXPECT_FALSE(message.Contains(L"falschen Typ")) << message;
+    }
+}
+
+TEST(GridDataLoad, FileNamesBeyondAsciiLoadAndComeBack)
+{
+    TempDir dir;
+    const std::string folder = dir.file("jürgen");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string file = folder + "/Dipol_Höhe_E.out";
+    ASSERT_TRUE(writeFileBytes(file, readFileBytes(necSamplePath("inv_v_E.out"))));
+
+    GridData e(GridTable::NO_ID, "E-Nahfelddatei", GridData::TYPE_NEAR_E);
+    e.setFileName(utf8(file));
+    EXPECT_TRUE(dialogs().records().empty());
+    EXPECT_TRUE(e.isValid());
+    EXPECT_EQ(e.getNecData()->getNumY(), 17u);
+    // The data set keeps the file system's bytes, and the cell gives back the same name.
+    EXPECT_EQ(e.getNecData()->getFileName(), file);
+    EXPECT_EQ(e.getFileName(), utf8(file));
+}
+
+TEST(GridDataLoad, TableShowsTheBaseNameOfLoadedFiles)
+{
+    TempDir dir;
+    const std::string folder = dir.file("jürgen");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string file = folder + "/Dipol_Höhe_E.out";
+    ASSERT_TRUE(writeFileBytes(file, readFileBytes(necSamplePath("inv_v_E.out"))));
+
+    GridTable table;
+    table.AddGridColumn();
+    table.SetValue(28, 0, utf8(file));
+    EXPECT_EQ(table.GetValue(28, 0), L"Dipol_Höhe_E");
+    EXPECT_TRUE(dialogs().records().empty());
+
+    // The wrong kind in the H row: reported, and the row stays empty.
+    table.SetValue(29, 0, utf8(file));
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].message, kWrongType);
+    EXPECT_EQ(table.GetValue(29, 0), L"");
+}
+
+TEST(GridDataLoad, AntennasWithCompletePairs)
+{
+    const wxString e = utf8(necSamplePath("inv_v_E.out"));
+    const wxString h = utf8(necSamplePath("inv_v_H.out"));
+    GridTable table;
+    for (int i = 0; i < 4; ++i)
+        table.AddGridColumn();
+    const struct
+    {
+        const wchar_t* antenna;
+        bool files;
+    } columns[] = { { L"Inverted V", true }, { L"", false }, { L"GP", true }, { L"Inverted V", true } };
+    for (int c = 0; c < 4; ++c)
+    {
+        table.SetValue(c, GridTable::ANTENNA, columns[c].antenna);
+        if (columns[c].files)
+        {
+            table.SetValue(28, c, e);
+            table.SetValue(29, c, h);
+        }
+    }
+    std::vector<GridTable::antenna_t> antennas = table.getUniqueAntennas();
+    ASSERT_EQ(antennas.size(), 2u);
+    EXPECT_EQ(antennas[0].name, "Inverted V");
+    EXPECT_EQ(antennas[0].indices, (std::vector<int>{ 0, 1, 6, 7 }));
+    EXPECT_EQ(antennas[1].name, "GP");
+    EXPECT_EQ(antennas[1].indices, (std::vector<int>{ 4, 5 }));
+    EXPECT_TRUE(dialogs().records().empty());
+
+    // Names are told apart by case; an empty name is a name like any other.
+    table.SetValue(3, GridTable::ANTENNA, L"inverted V");
+    table.SetValue(1, GridTable::ANTENNA, L"");
+    table.SetValue(28, 1, e);
+    table.SetValue(29, 1, h);
+    antennas = table.getUniqueAntennas();
+    ASSERT_EQ(antennas.size(), 4u);
+    EXPECT_EQ(antennas[1].name, "");
+    EXPECT_EQ(antennas[1].indices, (std::vector<int>{ 2, 3 }));
+    EXPECT_EQ(antennas[3].name, "inverted V");
+
+    // A column with one file only stops the list with a message naming the column.
+    table.SetValue(2, GridTable::ANTENNA, L"GP");
+    GridTableCells::at(table, 29, 2)->setFileName("");
+    antennas = table.getUniqueAntennas();
+    EXPECT_TRUE(antennas.empty());
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, "Message");
+    EXPECT_EQ(dialogs().records()[0].message,
+              "Die Antenne in Spalte 2 hat hat zu wenig\nNahfelddateien. Bitte kontrolliere diese\n"
+              "Konfiguration.");
+}
