@@ -141,7 +141,9 @@ void GridData::setFileName(wxString path)
                                             wxPD_APP_MODAL | wxPD_AUTO_HIDE);
     s_ProgressDialog->Show();
     const bool isNearField = m_NecData.load(fsName, GridData::updateProgressDialog);
-    s_ProgressDialog->Destroy();
+    // Deleted at once rather than at the next idle time: without a running main loop the
+    // dialog brings its own event loop, which must not outlive this call.
+    delete s_ProgressDialog;
     s_ProgressDialog = nullptr;
 
     // The progress dialog is gone before any message, so the message is never hidden
