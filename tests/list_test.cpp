@@ -1,6 +1,11 @@
 // The near-field list: assembled from the table, its texts, and switching drawing on/off.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <wx/dcscreen.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
 
 #include "griddata.h"
 #include "griddata_access.h"
@@ -190,4 +195,70 @@ TEST(NearFieldList, TogglePlotFlipsSelectedRowsOnly)
     EXPECT_TRUE(f.fields[2]->m_Plot);
     EXPECT_EQ(f.list->OnGetItemText(0, 1), "Nein");
     EXPECT_EQ(f.list->OnGetItemText(2, 1), "Ja");
+}
+
+TEST(NearFieldList, RightClickMenuTogglesTheSelectedRowsOnly)
+{
+    // Real mouse and keyboard input needs a shown window.
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Nahfelder", wxPoint(50, 50), wxSize(700, 300));
+    std::vector<ReadNEC*> fields;
+    GridTable table;
+    for (int c = 0; c < 3; ++c)
+    {
+        table.AddGridColumn();
+        fillCell(table, kRowE, c, true, 7.1f);
+    }
+    FileIO::getInstance()->registerGridTable(&table);
+    auto* list = new NearFieldList(frame, wxID_ANY, fields);
+    frame->Show();
+    list->update();
+    ASSERT_EQ(fields.size(), 3u);
+    list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    list->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    fields[2]->m_Plot = false;
+    processEvents();
+
+    // The menu is answered from inside its own loop: pick its only item.
+    std::vector<wxString> items;
+    list->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+        if (wxMenu* menu = e.GetMenu())
+        {
+            for (wxMenuItem* item : menu->GetMenuItems())
+                items.push_back(item->GetItemLabelText());
+        }
+        list->CallAfter([] {
+            wxUIActionSimulator sim;
+            sim.Char(WXK_DOWN);
+            sim.Char(WXK_RETURN);
+        });
+        e.Skip();
+    });
+
+    // A stuck popup must fail the run, not hang it.
+    alarm(20);
+    wxRect rect;
+    ASSERT_TRUE(list->GetItemRect(1, rect));
+    wxUIActionSimulator sim;
+    sim.MouseMove(list->ClientToScreen(rect.GetPosition() + wxPoint(10, rect.height / 2)));
+    processEvents();
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    for (int i = 0; i < 20 && fields[0]->m_Plot; ++i)
+    {
+        processEvents();
+        wxMilliSleep(20);
+    }
+    alarm(0);
+
+    EXPECT_EQ(items, std::vector<wxString>{ "markierte Nahfelder: nicht zeichnen / zeichnen" });
+    EXPECT_FALSE(fields[0]->m_Plot);
+    EXPECT_TRUE(fields[1]->m_Plot);
+    EXPECT_TRUE(fields[2]->m_Plot);
+    // The right click left the selection alone.
+    EXPECT_FALSE(list->GetItemState(1, wxLIST_STATE_SELECTED));
+    EXPECT_TRUE(list->GetItemState(0, wxLIST_STATE_SELECTED));
+    EXPECT_TRUE(list->GetItemState(2, wxLIST_STATE_SELECTED));
+
+    frame->Destroy();
+    processEvents();
+    FileIO::getInstance()->unregisterGridTable();
 }
