@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -179,10 +180,20 @@ bool parseCount(const wxString& text, uint64_t limit, uint64_t& count)
 // written, flushed to disk and then renamed over the target.
 bool writeFileAtomically(const wxString& path, const void* bytes, size_t size)
 {
+    if (path.empty())
+        return false;
     wxLogNull quiet; // failures are reported through the result, never by a log window
     wxFileName target(path);
     target.MakeAbsolute();
-    const wxString full = target.GetFullPath();
+    wxString full = target.GetFullPath();
+#ifdef __UNIX__
+    // Replace the file a link points to, not the link.
+    if (char* real = ::realpath(full.fn_str(), nullptr))
+    {
+        full = wxString(real, *wxConvFileName);
+        std::free(real);
+    }
+#endif
     if (wxDirExists(full))
         return false;
     if (wxFileExists(full) && !wxIsWritable(full))
@@ -213,8 +224,14 @@ bool writeFileAtomically(const wxString& path, const void* bytes, size_t size)
     if (ok && ::stat(full.fn_str(), &st) == 0)
         ::chmod(temp.fn_str(), st.st_mode & 07777);
 #endif
+    // A plain rename only: falling back to copying would not be atomic.
+#ifdef __UNIX__
+    if (ok)
+        ok = ::rename(temp.fn_str(), full.fn_str()) == 0;
+#else
     if (ok)
         ok = wxRenameFile(temp, full, true);
+#endif
     if (!ok)
         wxRemoveFile(temp);
     return ok;

@@ -849,6 +849,23 @@ TEST_F(ProjectFile, FailedSaveKeepsThePreviousFile)
         EXPECT_EQ(readFileBytes(locked + "/projekt.xml"), previous);
     }
     ::chmod(locked.c_str(), 0755);
+    // A write-protected file is not replaced either.
+    ASSERT_EQ(::chmod((locked + "/projekt.xml").c_str(), 0444), 0);
+    if (::access((locked + "/projekt.xml").c_str(), W_OK) != 0)
+    {
+        EXPECT_FALSE(io()->saveXML(fromUtf8(locked + "/projekt.xml")));
+        EXPECT_EQ(readFileBytes(locked + "/projekt.xml"), previous);
+    }
+
+    // Saving through a link replaces the file it points to and keeps the link.
+    const std::string link = m_Dir.file("verweis.xml");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(io()->saveXML(fromUtf8(link)));
+    struct stat linkStat;
+    ASSERT_EQ(::lstat(link.c_str(), &linkStat), 0);
+    EXPECT_TRUE(S_ISLNK(linkStat.st_mode));
+    EXPECT_NE(readFileBytes(target).find("<Stationsdaten>"), std::string::npos);
+    ASSERT_TRUE(writeFileBytes(target, previous));
 
     // No temporary files are left behind, and a good save replaces the file in place.
     ASSERT_TRUE(io()->saveXML(fromUtf8(target)));
