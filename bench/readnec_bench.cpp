@@ -45,32 +45,60 @@ std::string padded(const char* fmt, double v, int width)
     return buf;
 }
 
-// A NEC2 E-field output in the layout of the classic FORTRAN build.
-std::string makeFortranOutput()
+// A NEC2 E-field output in the layout of the classic FORTRAN build, or of nec2c.
+std::string makeOutput(bool nec2c)
 {
     std::string out;
-    out += "1\n                               NUMERICAL ELECTROMAGNETICS CODE (NEC-2D)\n\n\n";
-    out += "  WIRE                                                                               "
-           "NO. OF    FIRST  LAST     TAG\n";
-    out += "  NO.        X1         Y1         Z1          X2         Y2         Z2      RADIUS   "
-           "SEG.     SEG.   SEG.     NO.\n";
-    out += "     1     .00000  -10.00000   10.00000      .00000   10.00000   10.00000     .00100"
-           "     21        1    21       1\n\n";
     char card[256];
-    std::snprintf(card, sizeof card,
-                  " ***** DATA CARD NO.  4   NE   0 %5u %5u %5u -2.95000E+01 -3.95000E+01  "
-                  "0.00000E+00  1.00000E+00  1.00000E+00  2.50000E-01\n\n",
-                  NX, NY, NZ);
-    out += card;
-    out += "                                    FREQUENCY= 1.4200E+01 MHZ\n\n";
-    out += "                                           INPUT POWER   = 1.0000E+02 WATTS\n\n\n";
-    out += "                                   - - - NEAR ELECTRIC FIELDS - - -\n\n";
-    out += "            -  LOCATION  -                     -  EX  -               -  EY  -    "
-           "           -  EZ  -\n";
-    out += "        X          Y          Z          MAGNITUDE   PHASE      MAGNITUDE   PHASE   "
-           "   MAGNITUDE   PHASE\n";
-    out += "      METERS     METERS     METERS        VOLTS/M   DEGREES      VOLTS/M   DEGREES  "
-           "    VOLTS/M   DEGREES\n";
+    if (!nec2c)
+    {
+        out += "1\n                               NUMERICAL ELECTROMAGNETICS CODE (NEC-2D)\n\n\n";
+        out += "  WIRE                                                                               "
+               "NO. OF    FIRST  LAST     TAG\n";
+        out += "  NO.        X1         Y1         Z1          X2         Y2         Z2      RADIUS   "
+               "SEG.     SEG.   SEG.     NO.\n";
+        out += "     1     .00000  -10.00000   10.00000      .00000   10.00000   10.00000     .00100"
+               "     21        1    21       1\n\n";
+        std::snprintf(card, sizeof card,
+                      " ***** DATA CARD NO.  4   NE   0 %5u %5u %5u -2.95000E+01 -3.95000E+01  "
+                      "0.00000E+00  1.00000E+00  1.00000E+00  2.50000E-01\n\n",
+                      NX, NY, NZ);
+        out += card;
+        out += "                                    FREQUENCY= 1.4200E+01 MHZ\n\n";
+        out += "                                           INPUT POWER   = 1.0000E+02 WATTS\n\n\n";
+        out += "                                   - - - NEAR ELECTRIC FIELDS - - -\n\n";
+        out += "            -  LOCATION  -                     -  EX  -               -  EY  -    "
+               "           -  EZ  -\n";
+        out += "        X          Y          Z          MAGNITUDE   PHASE      MAGNITUDE   PHASE   "
+               "   MAGNITUDE   PHASE\n";
+        out += "      METERS     METERS     METERS        VOLTS/M   DEGREES      VOLTS/M   DEGREES  "
+               "    VOLTS/M   DEGREES\n";
+    }
+    else
+    {
+        out += "\n\n                __________________________________________\n";
+        out += "               |                                          |\n";
+        out += "               | NUMERICAL ELECTROMAGNETICS CODE (nec2c)  |\n\n";
+        out += "  WIRE                                                                                 "
+               "SEG FIRST  LAST  TAG\n";
+        out += "   No:        X1         Y1         Z1         X2         Y2         Z2       RADIUS   "
+               "No:   SEG   SEG  No:\n";
+        out += "     1     0.00000  -10.00000   10.00000    0.00000   10.00000   10.00000    0.00100"
+               "    21     1    21    1\n\n";
+        std::snprintf(card, sizeof card,
+                      "  DATA CARD No:   4 NE   0 %5u %5u %5u -2.95000E+01 -3.95000E+01  "
+                      "0.00000E+00  1.00000E+00  1.00000E+00  2.50000E-01\n\n\n",
+                      NX, NY, NZ);
+        out += card;
+        out += "                               --------- FREQUENCY --------\n";
+        out += "                                FREQUENCY : 1.4200E+01 MHz\n\n";
+        out += "                               ---------- POWER BUDGET ---------\n";
+        out += "                               INPUT POWER   =  1.0000E+02 Watts\n\n\n";
+        out += "                             -------- NEAR ELECTRIC FIELDS --------\n";
+        out += "     ------- LOCATION -------     ------- EX ------    ------- EY ------    ------- EZ ------\n";
+        out += "      X         Y         Z       MAGNITUDE   PHASE    MAGNITUDE   PHASE    MAGNITUDE   PHASE\n";
+        out += "    METERS    METERS    METERS     VOLTS/M  DEGREES    VOLTS/M   DEGREES     VOLTS/M  DEGREES\n";
+    }
     out.reserve(out.size() + std::size_t(NX) * NY * NZ * 106 + 1000);
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> exponent(-4.0, 2.5), phase(-180.0, 180.0);
@@ -78,19 +106,41 @@ std::string makeFortranOutput()
         for (unsigned iy = 0; iy < NY; ++iy)
             for (unsigned ix = 0; ix < NX; ++ix)
             {
-                out += fortranFixed(-29.5 + ix, 13, 4);
-                out += fortranFixed(-39.5 + iy, 11, 4);
-                out += fortranFixed(0.25 * iz, 11, 4);
+                if (nec2c)
+                {
+                    out += padded("%*.4f", -29.5 + ix, 10);
+                    out += padded("%*.4f", -39.5 + iy, 10);
+                    out += padded("%*.4f", 0.25 * iz, 10);
+                }
+                else
+                {
+                    out += fortranFixed(-29.5 + ix, 13, 4);
+                    out += fortranFixed(-39.5 + iy, 11, 4);
+                    out += fortranFixed(0.25 * iz, 11, 4);
+                }
                 const int widths[3] = {15, 14, 14};
                 for (int c = 0; c < 3; ++c)
                 {
-                    out += padded("%*.4E", std::pow(10.0, exponent(rng)), widths[c]);
-                    out += fortranFixed(phase(rng), 9, 2);
+                    const double a = std::pow(10.0, exponent(rng)), ph = phase(rng);
+                    if (nec2c)
+                    {
+                        out += padded("%*.4E", a, 13);
+                        out += padded("%*.2f", ph, 8);
+                    }
+                    else
+                    {
+                        out += padded("%*.4E", a, widths[c]);
+                        out += fortranFixed(ph, 9, 2);
+                    }
                 }
                 out += '\n';
             }
-    out += "\n\n ***** DATA CARD NO.  5   EN   0     0     0     0  0.00000E+00  0.00000E+00  "
-           "0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00\n\n RUN TIME =     5.250\n";
+    if (nec2c)
+        out += "\n\n\n  DATA CARD No:   5 EN   0     0     0     0  0.00000E+00  0.00000E+00  "
+               "0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00\n\n  TOTAL RUN TIME: 5250 msec";
+    else
+        out += "\n\n ***** DATA CARD NO.  5   EN   0     0     0     0  0.00000E+00  0.00000E+00  "
+               "0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00\n\n RUN TIME =     5.250\n";
     return out;
 }
 
@@ -215,51 +265,58 @@ int main(int argc, char** argv)
         return 1;
     const std::filesystem::path dir = tmpl;
     std::filesystem::current_path(dir); // the reader's timing log goes here
-    const std::string path = (dir / "big_E.out").string();
-    {
-        const std::string text = makeFortranOutput();
-        std::ofstream(path, std::ios::binary).write(text.data(), std::streamsize(text.size()));
-    }
-    const double fileBytes = double(std::filesystem::file_size(path));
     const double arrays = 4.0 * (double(NX) * NY * NZ + double(NX) * NY + double(NX) * NZ +
                                  double(NY) * NZ);
-    std::printf("NEC2 E-field output: %u x %u x %u = %u points, %.1f MB\n", NX, NY, NZ,
-                NX * NY * NZ, fileBytes / 1e6);
-
-    const int runs = 5;
-    readBytes(path); // into the page cache
-    std::size_t sink = 0;
-    const double floor = seconds([&] { sink += readBytes(path); }, runs);
-    ReadNEC r;
-    const double load = seconds([&] { r.load(path, nullptr); }, runs);
-    std::vector<float> plain;
-    const double parse = seconds(
-        [&] {
-            plain = plainParse(path,
-                               "VOLTS/M   DEGREES      VOLTS/M   DEGREES      VOLTS/M   DEGREES\n");
-        },
-        2);
-    // Same numbers as the plain parse.
-    std::size_t differ = 0;
-    for (unsigned ix = 0; ix < NX; ++ix)
-        for (unsigned iy = 0; iy < NY; ++iy)
+    bool ok = true;
+    std::string path;
+    for (bool nec2c : {false, true})
+    {
+        path = (dir / (nec2c ? "big_E_nec2c.out" : "big_E.out")).string();
         {
-            float m = 0;
-            for (unsigned iz = 0; iz < NZ; ++iz)
-            {
-                const float v = plain[(std::size_t(ix) * NY + iy) * NZ + iz];
-                m = std::max(m, v >= 950.0f ? 0.0f : v);
-            }
-            differ += r.getRawValueXY(ix, iy) != m;
+            const std::string text = makeOutput(nec2c);
+            std::ofstream(path, std::ios::binary).write(text.data(), std::streamsize(text.size()));
         }
+        const double fileBytes = double(std::filesystem::file_size(path));
+        std::printf("\n%s E-field output: %u x %u x %u = %u points, %.1f MB\n",
+                    nec2c ? "nec2c" : "FORTRAN NEC-2", NX, NY, NZ, NX * NY * NZ, fileBytes / 1e6);
 
-    std::printf("read bytes (floor):     %8.1f ms\n", floor * 1e3);
-    std::printf("ReadNEC::load:          %8.1f ms\n", load * 1e3);
-    std::printf("plain stream parse:     %8.1f ms (reading included)\n", parse * 1e3);
-    std::printf("load / floor:           %8.2f   (goal <= 2.5)\n", load / floor);
-    std::printf("plain parse / load:     %8.2f   (goal >= 4)\n", parse / load);
-    std::printf("planes differing from the plain parse: %zu\n", differ);
+        const int runs = 5;
+        readBytes(path); // into the page cache
+        std::size_t sink = 0;
+        const double floor = seconds([&] { sink += readBytes(path); }, runs);
+        ReadNEC r;
+        const double load = seconds([&] { r.load(path, nullptr); }, runs);
+        std::vector<float> plain;
+        const std::string units =
+            nec2c ? "VOLTS/M  DEGREES    VOLTS/M   DEGREES     VOLTS/M  DEGREES\n"
+                  : "VOLTS/M   DEGREES      VOLTS/M   DEGREES      VOLTS/M   DEGREES\n";
+        const double parse = seconds([&] { plain = plainParse(path, units); }, 2);
+        // Same numbers as the plain parse.
+        std::size_t differ = 0;
+        for (unsigned ix = 0; ix < NX; ++ix)
+            for (unsigned iy = 0; iy < NY; ++iy)
+            {
+                float m = 0;
+                for (unsigned iz = 0; iz < NZ; ++iz)
+                {
+                    const float v = plain[(std::size_t(ix) * NY + iy) * NZ + iz];
+                    m = std::max(m, v >= 950.0f ? 0.0f : v);
+                }
+                differ += r.getRawValueXY(ix, iy) != m;
+            }
+        ok = ok && sink > 0 && differ == 0 && r.getNumX() == NX;
 
+        std::printf("read bytes (floor):     %8.1f ms\n", floor * 1e3);
+        std::printf("ReadNEC::load:          %8.1f ms\n", load * 1e3);
+        std::printf("plain stream parse:     %8.1f ms (reading included)\n", parse * 1e3);
+        std::printf("load / floor:           %8.2f   (goal <= 2.5)\n", load / floor);
+        std::printf("plain parse / load:     %8.2f   (goal >= 4)\n", parse / load);
+        std::printf("planes differing from the plain parse: %zu\n", differ);
+    }
+
+    const double fileBytes = double(std::filesystem::file_size(dir / "big_E.out"));
+    path = (dir / "big_E.out").string();
+    std::printf("\n");
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const long idle = childPeak(self.c_str(), path, false);
     const long peak = childPeak(self.c_str(), path, true);
@@ -278,5 +335,5 @@ int main(int argc, char** argv)
         std::filesystem::current_path(std::filesystem::temp_directory_path());
         std::filesystem::remove_all(dir);
     }
-    return sink == 0 || differ != 0;
+    return ok ? 0 : 1;
 }

@@ -42,6 +42,24 @@ const Markers kFortran = {
     "AMPS/M   DEGREES       AMPS/M   DEGREES       AMPS/M   DEGREES\n",
 };
 
+// nec2c prints the same numbers in a layout of its own.
+const Markers kNec2c = {
+    "FREQUENCY :",
+    "MHz",
+    "INPUT POWER   =",
+    "Watts",
+    "-------- NEAR ELECTRIC FIELDS --------",
+    "-------- NEAR MAGNETIC FIELDS ---------",
+    "RADIUS   No:   SEG   SEG  No:\n",
+    "VOLTS/M  DEGREES    VOLTS/M   DEGREES     VOLTS/M  DEGREES\n",
+    "AMPS/M  DEGREES      AMPS/M  DEGREES      AMPS/M  DEGREES\n",
+};
+
+const Markers& markers(bool nec2c)
+{
+    return nec2c ? kNec2c : kFortran;
+}
+
 const std::size_t kChunk = 0xA00000;
 
 // Nine numbers of the shortest possible field table line plus its line break.
@@ -325,7 +343,7 @@ void ReadNEC::removeCRLF()
 
 void ReadNEC::readFrequency()
 {
-    const Markers& m = kFortran;
+    const Markers& m = markers(m_Nec2c);
     std::istringstream in = classicStream(stringInBetween(m_Buffer, m.frequencyBegin, m.frequencyEnd));
     float f = 0.0f;
     if (in >> f)
@@ -334,7 +352,7 @@ void ReadNEC::readFrequency()
 
 void ReadNEC::readPower()
 {
-    const Markers& m = kFortran;
+    const Markers& m = markers(m_Nec2c);
     std::istringstream in = classicStream(stringInBetween(m_Buffer, m.powerBegin, m.powerEnd));
     float p = 0.0f;
     if (in >> p)
@@ -348,12 +366,17 @@ int ReadNEC::detectFormat()
         return 0;
     if (testString(m_Buffer, kFortran.headingH))
         return 1;
-    return -1;
+    // Only without the classic headings is the text taken for nec2c's.
+    const int kind = testString(m_Buffer, kNec2c.headingE)   ? 0
+                     : testString(m_Buffer, kNec2c.headingH) ? 1
+                                                              : -1;
+    m_Nec2c = kind >= 0;
+    return kind;
 }
 
 void ReadNEC::readGeometry()
 {
-    const Markers& m = kFortran;
+    const Markers& m = markers(m_Nec2c);
     const std::string block = stringInBetween(m_Buffer, m.wireHeader, "\n\n") + "\n";
     // Every line of twelve numbers is one wire; other lines (text the table may hold)
     // are skipped.
@@ -409,7 +432,7 @@ void ReadNEC::readNearFieldParams()
 
 bool ReadNEC::findTable(std::size_t& begin, std::size_t& length) const
 {
-    const Markers& m = kFortran;
+    const Markers& m = markers(m_Nec2c);
     const std::string units = m_FieldType == 1 ? m.unitsH : m.unitsE;
     std::size_t pos = 0;
     begin = length = 0;
@@ -588,7 +611,7 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
         // The table cannot be longer than the text after its unit line.
         std::size_t L = m_Buffer.size();
         std::size_t units = 0;
-        const Markers& m = kFortran;
+        const Markers& m = markers(m_Nec2c);
         const std::string unitLine = m_FieldType == 1 ? m.unitsH : m.unitsE;
         if (findText(m_Buffer, unitLine, 0, units))
             L -= units + unitLine.size();

@@ -1,0 +1,75 @@
+#pragma once
+// The plain computation of a field table, to hold the reader's results against.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "readnec.h"
+#include "readnec_internals.h"
+
+// One field table line read the plain way: its point and the RMS of the ellipse's major
+// axis.
+struct RefPoint
+{
+    double x, y, z;
+    float value;
+};
+
+inline std::vector<RefPoint> referenceTable(std::string text, const std::string& unitLine)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    std::vector<RefPoint> points;
+    const std::size_t pos = text.find(unitLine);
+    if (pos == std::string::npos)
+        return points;
+    std::istringstream lines(text.substr(pos + unitLine.size()));
+    std::string line;
+    while (std::getline(lines, line) && !line.empty())
+    {
+        std::istringstream in(line);
+        in.imbue(std::locale::classic());
+        double v[9];
+        for (double& d : v)
+            in >> d;
+        const double k = 0.03490658503988659;
+        double S = 0, C = 0, D = 0;
+        for (int c = 0; c < 3; ++c)
+        {
+            const double a2 = v[3 + 2 * c] * v[3 + 2 * c];
+            S += a2;
+            C += a2 * std::cos(v[4 + 2 * c] * k);
+            D += a2 * std::sin(v[4 + 2 * c] * k);
+        }
+        const double peak = std::sqrt(0.5 * (S + std::sqrt(C * C + D * D)));
+        points.push_back({v[0], v[1], v[2], static_cast<float>(peak * 0.7071067811865475)});
+    }
+    return points;
+}
+
+// Compares every value of a loaded data set with the plain computation, bit for bit.
+inline void expectSameAsReference(const ReadNEC& r, const std::vector<RefPoint>& ref)
+{
+    ASSERT_EQ(ref.size(), std::size_t(r.getNumX()) * r.getNumY() * r.getNumZ());
+    const float dx = ReadNECInternals::stepX(r), dy = ReadNECInternals::stepY(r),
+                dz = ReadNECInternals::stepZ(r);
+    int mismatches = 0;
+    for (const RefPoint& p : ref)
+    {
+        const unsigned ix = dx > 0 ? unsigned(std::lround((p.x - r.m_MinX) / dx)) : 0;
+        const unsigned iy = dy > 0 ? unsigned(std::lround((p.y - r.m_MinY) / dy)) : 0;
+        const unsigned iz = dz > 0 ? unsigned(std::lround((p.z - r.m_MinZ) / dz)) : 0;
+        const float expected = p.value >= 950.0f ? 0.0f : p.value;
+        const float got = ReadNECInternals::value(r, ix, iy, iz);
+        if (std::memcmp(&expected, &got, sizeof got) != 0 && ++mismatches < 5)
+            ADD_FAILURE() << "at " << p.x << " " << p.y << " " << p.z << ": " << got
+                          << " instead of " << expected;
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
