@@ -1,7 +1,120 @@
 #include "app.h"
 
+#include <cstddef>
+#include <cstring>
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/splash.h>
+#include <wx/stdpaths.h>
+
+#include "io.h"
+
+// The table of embedded resources, generated from resources/ at build time.
+struct QvResource { const char* name; const char* ext; const unsigned char* data; std::size_t size; };
+extern const QvResource qvResources[];
+
+namespace
+{
+const QvResource* findResource(const wxString& name)
+{
+    for (const QvResource* r = qvResources; r->name; ++r)
+    {
+        if (name == r->name)
+            return r;
+    }
+    return nullptr;
+}
+
+// The per-user data folder of the program: on Linux after the XDG layout (wxWidgets 3.2
+// still puts it straight into the home folder), elsewhere where the platform keeps it.
+wxString userDataDir(const wxString& appName)
+{
+#if defined(__UNIX__) && !defined(__WXOSX__)
+    wxString base;
+    if (!wxGetEnv("XDG_DATA_HOME", &base) || !wxIsAbsolutePath(base))
+        base = wxFileName::GetHomeDir() + "/.local/share";
+    wxFileName dir = wxFileName::DirName(base);
+    dir.AppendDir(appName);
+    return dir.GetPath();
+#else
+    wxUnusedVar(appName);
+    return wxStandardPaths::Get().GetUserDataDir();
+#endif
+}
+} // namespace
+
+wxBitmapBundle resourceBitmap(const wxString& name, const wxSize& size)
+{
+    const QvResource* r = findResource(name);
+    if (!r)
+        return wxBitmapBundle();
+    if (std::strcmp(r->ext, ".svg") == 0)
+        return wxBitmapBundle::FromSVG(r->data, r->size, size);
+
+    wxMemoryInputStream in(r->data, r->size);
+    wxImage image(in, wxBITMAP_TYPE_PNG);
+    if (!image.IsOk())
+        return wxBitmapBundle();
+    return wxBitmapBundle::FromBitmap(wxBitmap(image));
+}
+
+wxIconBundle resourceIcons(const wxString& name)
+{
+    static const int sizes[] = {16, 24, 32, 48, 56, 64};
+    wxIconBundle icons;
+    const wxBitmapBundle bundle = resourceBitmap(name, wxSize(64, 64));
+    if (!bundle.IsOk())
+        return icons;
+    for (int s : sizes)
+    {
+        wxIcon icon;
+        icon.CopyFromBitmap(bundle.GetBitmap(wxSize(s, s)));
+        icons.AddIcon(icon);
+    }
+    return icons;
+}
+
 bool MyApp::OnInit()
 {
+    wxInitAllImageHandlers();
+
+    // The splash image is optional; a missing or broken file only means no splash.
+    {
+        wxLogNull quiet;
+        wxBitmap splash;
+        if (wxFileName::FileExists("splash.png") && splash.LoadFile("splash.png", wxBITMAP_TYPE_PNG))
+        {
+            new wxSplashScreen(splash, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 7000, nullptr,
+                               wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxSIMPLE_BORDER | wxSTAY_ON_TOP);
+        }
+    }
+    wxYield();
+
+    // The directory names must not depend on what the executable was renamed to.
+    SetAppName("quorvelantis");
+    const wxString sep(wxFileName::GetPathSeparators()[0]);
+    const wxString configDir = userDataDir(GetAppName());
+    const wxString documentsDir =
+        wxStandardPaths::Get().GetDocumentsDir() + sep + wxGetTranslation("QUORVELANTIS");
+
+    {
+        // Not reported here: a directory that is missing shows up when a file is written.
+        // The parents are created too, since the XDG data folder may not exist yet.
+        wxLogNull quiet;
+        if (!wxDirExists(documentsDir))
+            wxDir::Make(documentsDir, 0777, wxPATH_MKDIR_FULL);
+        if (!wxDirExists(configDir))
+            wxDir::Make(configDir, 0777, wxPATH_MKDIR_FULL);
+    }
+    FileIO::getInstance()->setDocumentsPath(documentsDir + sep);
+    FileIO::getInstance()->setConfigPath(configDir + sep);
+
     return true;
 }
 
