@@ -92,16 +92,92 @@ const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1
 const int kPhaseKeys = 18000;
 const int kNoKey = 0x7FFFFFFF;
 
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+const bool kWordAtATime = true;
+#else
+const bool kWordAtATime = false;
+#endif
+
+const std::uint64_t kHighBits = 0x8080808080808080ULL;
+const std::uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+inline std::uint64_t load8(const char* s)
+{
+    std::uint64_t v;
+    std::memcpy(&v, s, 8);
+    return v;
+}
+
+// Number of bytes before the first one whose high bit is set in flags, looking at no
+// more than limit bytes.
+inline unsigned leadingClear(std::uint64_t flags, std::ptrdiff_t limit)
+{
+    if (limit < 8)
+        flags |= kHighBits << (8 * limit);
+    return flags ? static_cast<unsigned>(__builtin_ctzll(flags)) >> 3 : 8;
+}
+
+// The value of eight digit values, one per byte, the first in the lowest byte.
+inline std::uint32_t eightDigits(std::uint64_t v)
+{
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+        32;
+    return static_cast<std::uint32_t>(v);
+}
+
+// Skips blanks eight at a time where the text allows reading a whole word (up to
+// readable), never moving past end.
+inline const char* skipSpaces(const char* s, const char* end, const char* readable)
+{
+    while (kWordAtATime && s < end && s + 8 <= readable)
+    {
+        const std::uint64_t x = load8(s) ^ 0x2020202020202020ULL;
+        const std::uint64_t nonBlank =
+            (((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | x) & kHighBits;
+        const unsigned n = leadingClear(nonBlank, end - s);
+        s += n;
+        if (n < 8)
+            break;
+    }
+    while (s < end && isSpace(*s))
+        ++s;
+    return s;
+}
+
+// Appends a run of decimal digits to mantissa; returns the end of the run.
+inline const char* readDigits(const char* s, const char* end, const char* readable,
+                              std::uint64_t& mantissa)
+{
+    while (kWordAtATime && s < end && s + 8 <= readable)
+    {
+        const std::uint64_t v = load8(s);
+        const std::uint64_t t = v - 0x3030303030303030ULL;
+        const std::uint64_t notDigit = (t | (v + 0x4646464646464646ULL)) & kHighBits;
+        const unsigned n = leadingClear(notDigit, end - s);
+        if (n == 0)
+            return s;
+        mantissa = mantissa * kPow10Int[n] + eightDigits(n == 8 ? t : t << (8 * (8 - n)));
+        s += n;
+        if (n < 8)
+            return s;
+    }
+    while (s < end && isDigit(*s))
+        mantissa = mantissa * 10 + static_cast<unsigned>(*s++ - '0');
+    return s;
+}
+
 // Converts like strtod on the text [p, end). Most NEC2 numbers have a short decimal
 // mantissa and a small exponent: an integer mantissa of at most 2^53 and a power of ten
 // up to 10^22 are both exact doubles, so one multiplication or division is correctly
 // rounded and equals strtod's result. Everything else goes to strtod. *key receives the
 // mantissa when the value is exactly mantissa / 100 and small enough for the phase table.
-double parseNumber(const char* p, const char* end, const char** next, int* key)
+// Bytes up to readable (at least end) may be looked at, but never used.
+__attribute__((always_inline)) inline double parseNumber(const char* p, const char* end, const char** next, int* key,
+                          const char* readable)
 {
-    const char* s = p;
-    while (s < end && isSpace(*s))
-        ++s;
+    const char* s = skipSpaces(p, end, readable);
     const char* start = s;
     bool negative = false;
     if (s < end && (*s == '+' || *s == '-'))
@@ -112,15 +188,13 @@ double parseNumber(const char* p, const char* end, const char** next, int* key)
     // Leading zeros count as digits here; numbers that long are rare and go to strtod.
     std::uint64_t mantissa = 0;
     const char* digits = s;
-    while (s < end && isDigit(*s))
-        mantissa = mantissa * 10 + static_cast<unsigned>(*s++ - '0');
+    s = readDigits(s, end, readable, mantissa);
     std::ptrdiff_t count = s - digits;
     int exponent = 0;
     if (s < end && *s == '.')
     {
         const char* fraction = ++s;
-        while (s < end && isDigit(*s))
-            mantissa = mantissa * 10 + static_cast<unsigned>(*s++ - '0');
+        s = readDigits(s, end, readable, mantissa);
         exponent = -static_cast<int>(s - fraction);
         count += s - fraction;
     }
@@ -150,13 +224,19 @@ double parseNumber(const char* p, const char* end, const char** next, int* key)
     }
     if (fast && mantissa <= (std::uint64_t(1) << 53) && exponent >= -22 && exponent <= 22)
     {
-        double v = static_cast<double>(mantissa);
-        v = exponent < 0 ? v / kPow10[-exponent] : v * kPow10[exponent];
         *next = s;
         if (key)
-            *key = (exponent == -2 && mantissa <= std::uint64_t(kPhaseKeys))
-                       ? (negative ? -static_cast<int>(mantissa) : static_cast<int>(mantissa))
-                       : kNoKey;
+        {
+            // A phase found in the table needs no value of its own.
+            if (exponent == -2 && mantissa <= std::uint64_t(kPhaseKeys))
+            {
+                *key = negative ? -static_cast<int>(mantissa) : static_cast<int>(mantissa);
+                return 0.0;
+            }
+            *key = kNoKey;
+        }
+        double v = static_cast<double>(mantissa);
+        v = exponent < 0 ? v / kPow10[-exponent] : v * kPow10[exponent];
         return negative ? -v : v;
     }
     if (fast && mantissa == 0)
@@ -264,7 +344,7 @@ private:
 
 double ReadNEC::toDouble(const char* p, const char* end, const char** next)
 {
-    return parseNumber(p, end, next, nullptr);
+    return parseNumber(p, end, next, nullptr, end);
 }
 
 bool ReadNEC::findText(const std::string& text, const std::string& needle, std::size_t from,
@@ -478,6 +558,7 @@ void ReadNEC::readNearFieldData(ProgressCallback progress)
 
     const PhaseTable& table = phaseTable();
     const char* text = m_Buffer.data() + begin;
+    const char* readable = m_Buffer.data() + m_Buffer.size();
     const std::size_t step = L / 75;
     long last = -1;
     for (std::size_t k = 0; k < N; ++k)
@@ -488,12 +569,14 @@ void ReadNEC::readNearFieldData(ProgressCallback progress)
         const char* p = text + offset;
         const char* end = text + std::min(offset + d, L);
 
+        // Phases (every second number from the fifth on) may come from the table.
         double v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-        int keys[9];
+        int keys[9] = {kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey};
         for (int i = 0; i < 9; ++i)
         {
             const char* next = p;
-            v[i] = parseNumber(p, end, &next, &keys[i]);
+            v[i] = parseNumber(p, end, &next, (i >= 4 && i % 2 == 0) ? &keys[i] : nullptr,
+                               readable);
             if (next == p)
             {
                 // Nothing readable: this and the rest of the piece count as 0.
