@@ -145,6 +145,7 @@ private:
     void storeValue(float x, float y, float z, float v);
     void clearGrid();
     bool findTable(std::size_t& begin, std::size_t& length) const;
+    void readTable(ProgressCallback progress, std::size_t begin, std::size_t length);
     int detectFormat(); // 0 E, 1 H, -1 neither heading; sets m_Nec2c
     static bool findBlankLine(const std::string& text, std::size_t from, std::size_t& pos);
     static bool findText(const std::string& text, const std::string& needle,

@@ -545,7 +545,11 @@ void ReadNEC::readNearFieldData(ProgressCallback progress)
 {
     std::size_t begin = 0, L = 0;
     findTable(begin, L);
+    readTable(progress, begin, L);
+}
 
+void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_t L)
+{
     // The C conversion must read "." as the decimal point whatever the user's locale.
     std::setlocale(LC_ALL, "C");
 
@@ -690,14 +694,11 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
     readNearFieldParams();
     // A grid that the table cannot possibly hold (or whose size overflows) would only
     // lead to an absurd allocation: such a file has no usable grid.
+    // Without a table, the grid must at least fit the whole text.
+    std::size_t tableBegin = 0, tableLength = 0;
+    const bool hasTable = findTable(tableBegin, tableLength);
     {
-        // The table cannot be longer than the text after its unit line.
-        std::size_t L = m_Buffer.size();
-        std::size_t units = 0;
-        const Markers& m = markers(m_Nec2c);
-        const std::string unitLine = m_FieldType == 1 ? m.unitsH : m.unitsE;
-        if (findText(m_Buffer, unitLine, 0, units))
-            L -= units + unitLine.size();
+        const std::size_t L = hasTable ? tableLength : m_Buffer.size();
         std::size_t N = 0;
         const bool overflow =
             __builtin_mul_overflow(static_cast<std::size_t>(m_NumX), m_NumY, &N) ||
@@ -708,7 +709,7 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
     timing.step("readNearFieldParams() ");
     newNearField();
     timing.step("newNearField() ");
-    readNearFieldData(progress);
+    readTable(progress, tableBegin, tableLength);
     timing.step("readNearFieldData() ");
     removeOutliers();
     timing.step("removeOutliers() ");

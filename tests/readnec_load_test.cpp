@@ -301,6 +301,7 @@ TEST(ReadNECLoad, AbsurdGridCountsLeaveTheDataSetEmpty)
     const char* cards[] = {
         "NE   0 4294967295 4294967295     2", // product overflows
         "NE   0  1000  1000  1000",           // far more points than table lines
+        "NE   0    30     2     1",           // more lines than the table, though the file is long enough
         "NE   0     3     2     0",           // no points on an axis
         "NE   0    -3     2     1",
     };
