@@ -272,16 +272,16 @@ __attribute__((always_inline)) inline double parseNumber(const char* p, const ch
 
 struct PhaseTable
 {
-    double cosines[2 * kPhaseKeys + 1];
-    double sines[2 * kPhaseKeys + 1];
+    // Cosine and sine side by side: one cache line per look-up.
+    double cosSin[2 * (2 * kPhaseKeys + 1)];
 
     PhaseTable()
     {
         for (int k = -kPhaseKeys; k <= kPhaseKeys; ++k)
         {
             const double angle = (static_cast<double>(k) / 100.0) * 0.03490658503988659;
-            cosines[k + kPhaseKeys] = std::cos(angle);
-            sines[k + kPhaseKeys] = std::sin(angle);
+            cosSin[2 * (k + kPhaseKeys)] = std::cos(angle);
+            cosSin[2 * (k + kPhaseKeys) + 1] = std::sin(angle);
         }
     }
 };
@@ -300,8 +300,8 @@ inline void addComponent(double a, double phase, int key, const PhaseTable& tabl
     double c, s;
     if (key != kNoKey)
     {
-        c = table.cosines[key + kPhaseKeys];
-        s = table.sines[key + kPhaseKeys];
+        c = table.cosSin[2 * (key + kPhaseKeys)];
+        s = table.cosSin[2 * (key + kPhaseKeys) + 1];
     }
     else
     {
@@ -565,6 +565,12 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
     const char* readable = m_Buffer.data() + m_Buffer.size();
     const std::size_t step = L / 75;
     long last = -1;
+    struct RepeatedText
+    {
+        char text[32];
+        int length = 0;
+        double value = 0.0;
+    } repeated[3];
     for (std::size_t k = 0; k < N; ++k)
     {
         const std::size_t offset = k * d;
@@ -579,8 +585,31 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
         for (int i = 0; i < 9; ++i)
         {
             const char* next = p;
-            v[i] = parseNumber(p, end, &next, (i >= 4 && i % 2 == 0) ? &keys[i] : nullptr,
-                               readable);
+            if (i < 3)
+            {
+                // Coordinates repeat from line to line: the same text up to and including
+                // the blank that ended it has the same value.
+                RepeatedText& r = repeated[i];
+                if (r.length > 0 && end - p >= r.length && std::memcmp(p, r.text, r.length) == 0)
+                {
+                    v[i] = r.value;
+                    p += r.length - 1;
+                    continue;
+                }
+                v[i] = parseNumber(p, end, &next, nullptr, readable);
+                r.length = 0;
+                if (next < end && *next == ' ' && next - p < std::ptrdiff_t(sizeof r.text))
+                {
+                    r.length = int(next - p) + 1;
+                    std::memcpy(r.text, p, r.length);
+                    r.value = v[i];
+                }
+            }
+            else
+            {
+                v[i] = parseNumber(p, end, &next, (i >= 4 && i % 2 == 0) ? &keys[i] : nullptr,
+                                   readable);
+            }
             if (next == p)
             {
                 // Nothing readable: this and the rest of the piece count as 0.
