@@ -1,0 +1,261 @@
+// The grid window of the configuration table: layout, tooltips and the per-row menus.
+#include <algorithm>
+
+#include <wx/dcscreen.h>
+#include <wx/filedlg.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/tooltip.h>
+
+#include "griddata.h"
+#include "io.h"
+#include "list.h"
+
+namespace
+{
+enum
+{
+    ID_LOAD_E = 0,
+    ID_LOAD_H = 1,
+    ID_CLEAR_E = 2,
+    ID_CLEAR_H = 3,
+    ID_CABLE = 10000,
+    ID_MODULATION = 15000,
+    ID_BAND = 20000,
+    ID_POWER = 25000
+};
+
+// A menu entry and the text it enters into the table.
+struct Choice
+{
+    const wchar_t* label;
+    const wchar_t* value;
+};
+
+// The tab puts the emission class into the menu's second column.
+const Choice kModulations[] = {
+    {L"ALLE", L"ALLE"},
+    {L"CW        \tA1A", L"A1A"},
+    {L"AM        \tA3E", L"A3E"},
+    {L"SSB       \tJ3E", L"J3E"},
+    {L"FM        \tF3E", L"F3E"},
+    {L"ATV       \tA3F", L"A3F"},
+    {L"SATV      \tC3F", L"C3F"},
+    {L"FM-ATV    \tF3F", L"F3F"},
+    {L"Digimode,Fax,SSTV,... \tW9W ", L"W9W"},
+};
+
+// Each band enters its lower edge in MHz.
+const Choice kBands[] = {
+    {L"630m", L"0.472"}, {L"160m", L"1.81"},   {L"80m", L"3.5"},   {L"40m", L"7"},
+    {L"30m", L"10.1"},   {L"20m", L"14"},      {L"17m", L"18.068"}, {L"15m", L"21"},
+    {L"12m", L"24.89"},  {L"10m", L"28"},      {L"6m", L"50.08"},  {L"2m", L"144"},
+    {L"70cm", L"430"},   {L"23cm", L"1240"},   {L"13cm", L"2320"}, {L"9cm", L"3400"},
+};
+
+const Choice kPowers[] = {
+    {L"1 Watt", L"1"},     {L"5 Watt", L"5"},     {L"10 Watt", L"10"},   {L"50 Watt", L"50"},
+    {L"100 Watt", L"100"}, {L"200 Watt", L"200"}, {L"500 Watt", L"500"}, {L"750 Watt", L"750"},
+};
+
+template <size_t N>
+void appendChoices(wxMenu& menu, int firstId, const Choice (&choices)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        menu.Append(firstId + static_cast<int>(i), wxGetTranslation(choices[i].label));
+}
+
+template <size_t N>
+bool chosenValue(int id, int firstId, const Choice (&choices)[N], wxString& value)
+{
+    if (id < firstId || id >= firstId + static_cast<int>(N))
+        return false;
+    value = wxGetTranslation(choices[id - firstId].value);
+    return true;
+}
+
+bool isFileCell(GridData* cell)
+{
+    // The table treats the kinds from 3 on as file cells.
+    return cell && cell->getType() >= GridData::TYPE_NEAR_E;
+}
+
+void updateNearFieldList()
+{
+    if (NearFieldList* list = FileIO::getInstance()->getList())
+        list->update();
+}
+} // namespace
+
+Grid::Grid(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, long style,
+           const wxString& name)
+    : wxGrid(parent, id, pos, size, style, name)
+{
+    ShowScrollbars(wxSHOW_SB_ALWAYS, wxSHOW_SB_ALWAYS);
+
+    m_Table = new GridTable();
+    for (int i = 0; i < 3; ++i)
+        m_Table->AddGridColumn();
+    m_Table->m_Grid = this;
+
+    {
+        wxScreenDC dc;
+        dc.SetFont(GetLabelFont());
+        int width = 0;
+        for (int row = 0; row < m_Table->GetNumberRows(); ++row)
+            width = std::max(width, dc.GetTextExtent("MM" + m_Table->GetRowLabelValue(row)).x);
+        SetRowLabelSize(width);
+    }
+
+    SetTable(m_Table, true, wxGridSelectCells);
+    FileIO::getInstance()->registerGridTable(m_Table);
+
+    SetDefaultCellAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
+    SetRowLabelAlignment(wxALIGN_LEFT, -1);
+    SetColMinimalAcceptableWidth(128);
+
+    // The mouse events arrive at the cell window, not at the grid itself.
+    GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, &Grid::onRightClick, this);
+    GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &Grid::onLeftClick, this);
+    Bind(wxEVT_MENU, &Grid::onMenu, this);
+    GetGridWindow()->Bind(wxEVT_MOTION, &Grid::onMouseMove, this);
+
+    AutoSize();
+}
+
+Grid::~Grid()
+{
+    if (FileIO::getInstance()->getGridTable() == m_Table)
+    {
+        FileIO::getInstance()->unregisterGridTable();
+        // The list must not keep pointers into the cells that go with the table.
+        updateNearFieldList();
+    }
+}
+
+void Grid::CopyColumn(unsigned int col)
+{
+    m_Table->AddGridColumn();
+    const int last = m_Table->GetNumberCols() - 1;
+    if (last >= 1 && col <= static_cast<unsigned int>(last))
+        m_Table->m_Columns[last] = m_Table->m_Columns[col];
+
+    wxGridTableMessage msg(m_Table, wxGRIDTABLE_NOTIFY_COLS_INSERTED, 0, 1);
+    ProcessTableMessage(msg);
+    m_Table->UpdateTableLayout();
+}
+
+bool Grid::load(wxString path)
+{
+    return FileIO::getInstance()->loadXML(path);
+}
+
+bool Grid::save(wxString path)
+{
+    return FileIO::getInstance()->saveXML(path);
+}
+
+void Grid::onRightClick(wxMouseEvent& event)
+{
+    SetFocus();
+    int x = 0;
+    int y = 0;
+    CalcUnscrolledPosition(event.GetX(), event.GetY(), &x, &y);
+    const int col = XToCol(x);
+    const int row = YToRow(y);
+    if (row >= 0 && col >= 0)
+        SetGridCursor(row, col);
+
+    wxMenu menu;
+    const wxString label = m_Table->GetRowLabelValue(row);
+    if (label == _(L"Kabeltyp"))
+    {
+        for (int i = 0; i < m_Coax.getSize(); ++i)
+            menu.Append(ID_CABLE + i, wxGetTranslation(wxString(m_Coax.getName(i).c_str(), wxConvLibc)));
+    }
+    else if (label == _(L"Modulationsart, ITU"))
+        appendChoices(menu, ID_MODULATION, kModulations);
+    else if (label == _(L"Frequenzband"))
+        appendChoices(menu, ID_BAND, kBands);
+    else if (label == _(L"Senderausgangsleistung, PEP"))
+        appendChoices(menu, ID_POWER, kPowers);
+    else if (label == _(L"E-Nahfelddatei"))
+    {
+        menu.Append(ID_LOAD_E, _(L"Lade E-Nahfelddaten"));
+        menu.Append(ID_CLEAR_E, _(L"Lösche E-Nahfelddaten"));
+    }
+    else if (label == _(L"H-Nahfelddatei"))
+    {
+        menu.Append(ID_LOAD_H, _(L"Lade H-Nahfelddaten"));
+        menu.Append(ID_CLEAR_H, _(L"Lösche H-Nahfelddaten"));
+    }
+    PopupMenu(&menu);
+}
+
+void Grid::onMenu(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    const int row = GetGridCursorRow();
+    const int col = GetGridCursorCol();
+    GridData* cell = m_Table->getCell(row, col);
+
+    if (id == ID_LOAD_E || id == ID_LOAD_H)
+    {
+        const wxString title =
+            id == ID_LOAD_E ? _(L"NEC2-E-Nahfeld importieren...") : _(L"NEC2-H-Nahfeld importieren...");
+        wxFileDialog dialog(this, title, wxString(), wxString(), _(L"NEC2-Ausgabedatei (*.out)|*.out"),
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
+        if (dialog.ShowModal() == wxID_OK && isFileCell(cell))
+            cell->setFileName(dialog.GetPath());
+        updateNearFieldList();
+        return;
+    }
+
+    wxString value;
+    if (id >= ID_CABLE && id < ID_CABLE + m_Coax.getSize())
+    {
+        const wxString name(m_Coax.getName(id - ID_CABLE).c_str(), wxConvLibc);
+        m_Table->SetValue(m_Table->getIndex(col, GridTable::CABLE_TYPE), col, name);
+    }
+    else if (chosenValue(id, ID_MODULATION, kModulations, value))
+        m_Table->SetValue(col, GridTable::MODULATION, value);
+    else if (chosenValue(id, ID_BAND, kBands, value))
+        m_Table->SetValue(col, GridTable::FREQUENCY, value);
+    else if (chosenValue(id, ID_POWER, kPowers, value))
+        m_Table->SetValue(col, GridTable::POWER_PEP, value);
+    else if ((id == ID_CLEAR_E || id == ID_CLEAR_H) && isFileCell(cell))
+        cell->setFileName(wxString());
+
+    updateNearFieldList();
+    Refresh(true);
+}
+
+void Grid::onLeftClick(wxMouseEvent& event)
+{
+    SetFocus();
+    event.Skip();
+}
+
+void Grid::onMouseMove(wxMouseEvent& event)
+{
+    static int lastRow = -1;
+
+    // Taking the focus from an open cell editor would end the edit under the user's hands.
+    if (!IsCellEditControlShown())
+        SetFocus();
+    int x = 0;
+    int y = 0;
+    CalcUnscrolledPosition(event.GetX(), event.GetY(), &x, &y);
+    const int col = XToCol(x);
+    const int row = YToRow(y);
+    if (row != lastRow)
+    {
+        wxToolTip::SetDelay(1000);
+        wxString tip;
+        if (col >= 0 && col < m_Table->GetNumberCols() && row >= 0 && row < m_Table->GetNumberRows())
+            tip = m_Table->getCell(row, col)->getToolTip();
+        GetGridWindow()->SetToolTip(tip);
+    }
+    lastRow = row;
+    event.Skip();
+}
