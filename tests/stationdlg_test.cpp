@@ -209,6 +209,7 @@ TEST(StationDialog, CancelChangesNothing)
         return wxID_CANCEL;
     });
     EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
-    for (size_t i = 0; i < std::size(kFields); ++i)
-        EXPECT_EQ((io->*kFields[i].get)(), before[i]) << kFields[i].label;
+    size_t i = 0;
+    for (const Field& f : kFields)
+        EXPECT_EQ((io->*f.get)(), before[i++]) << wxString(f.label);
 }
