@@ -470,6 +470,19 @@ TEST(ProjectXml, DamagedNearFieldElementLoadsAsEmptySet)
         t.set("DataXY", base64(floatBytes(1.0f)));
         EXPECT_TRUE(isEmpty(readBack(t.xml())));
     }
+
+    // Planes that match their counts, but a grid of 27 million points behind them.
+    NearFieldTexts big(d);
+    const wxString plane = base64(std::string(300 * 300 * 4, '\0'));
+    for (const char* axis : {"NumX", "NumY", "NumZ"})
+        big.set(axis, "300");
+    for (const char* data : {"DataXY", "DataXZ", "DataYZ"})
+        big.set(data, plane);
+    EXPECT_TRUE(isEmpty(readBack(big.xml())));
+    big.set("NumZ", "3");
+    big.set("DataXZ", base64(std::string(300 * 3 * 4, '\0')));
+    big.set("DataYZ", base64(std::string(300 * 3 * 4, '\0')));
+    EXPECT_EQ(readBack(big.xml()).getNumX(), 300u); // the same planes on a sensible grid
 }
 
 // ---------------------------------------------------------------------------------------
