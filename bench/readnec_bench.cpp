@@ -53,12 +53,15 @@ std::string makeOutput(bool nec2c)
     if (!nec2c)
     {
         out += "1\n                               NUMERICAL ELECTROMAGNETICS CODE (NEC-2D)\n\n\n";
-        out += "  WIRE                                                                               "
-               "NO. OF    FIRST  LAST     TAG\n";
-        out += "  NO.        X1         Y1         Z1          X2         Y2         Z2      RADIUS   "
-               "SEG.     SEG.   SEG.     NO.\n";
-        out += "     1     .00000  -10.00000   10.00000      .00000   10.00000   10.00000     .00100"
-               "     21        1    21       1\n\n";
+        out +=
+            "  WIRE                                                                               "
+            "NO. OF    FIRST  LAST     TAG\n";
+        out +=
+            "  NO.        X1         Y1         Z1          X2         Y2         Z2      RADIUS   "
+            "SEG.     SEG.   SEG.     NO.\n";
+        out +=
+            "     1     .00000  -10.00000   10.00000      .00000   10.00000   10.00000     .00100"
+            "     21        1    21       1\n\n";
         std::snprintf(card, sizeof card,
                       " ***** DATA CARD NO.  4   NE   0 %5u %5u %5u -2.95000E+01 -3.95000E+01  "
                       "0.00000E+00  1.00000E+00  1.00000E+00  2.50000E-01\n\n",
@@ -69,22 +72,27 @@ std::string makeOutput(bool nec2c)
         out += "                                   - - - NEAR ELECTRIC FIELDS - - -\n\n";
         out += "            -  LOCATION  -                     -  EX  -               -  EY  -    "
                "           -  EZ  -\n";
-        out += "        X          Y          Z          MAGNITUDE   PHASE      MAGNITUDE   PHASE   "
-               "   MAGNITUDE   PHASE\n";
-        out += "      METERS     METERS     METERS        VOLTS/M   DEGREES      VOLTS/M   DEGREES  "
-               "    VOLTS/M   DEGREES\n";
+        out +=
+            "        X          Y          Z          MAGNITUDE   PHASE      MAGNITUDE   PHASE   "
+            "   MAGNITUDE   PHASE\n";
+        out +=
+            "      METERS     METERS     METERS        VOLTS/M   DEGREES      VOLTS/M   DEGREES  "
+            "    VOLTS/M   DEGREES\n";
     }
     else
     {
         out += "\n\n                __________________________________________\n";
         out += "               |                                          |\n";
         out += "               | NUMERICAL ELECTROMAGNETICS CODE (nec2c)  |\n\n";
-        out += "  WIRE                                                                                 "
+        out += "  WIRE                                                                             "
+               "    "
                "SEG FIRST  LAST  TAG\n";
-        out += "   No:        X1         Y1         Z1         X2         Y2         Z2       RADIUS   "
+        out += "   No:        X1         Y1         Z1         X2         Y2         Z2       "
+               "RADIUS   "
                "No:   SEG   SEG  No:\n";
-        out += "     1     0.00000  -10.00000   10.00000    0.00000   10.00000   10.00000    0.00100"
-               "    21     1    21    1\n\n";
+        out +=
+            "     1     0.00000  -10.00000   10.00000    0.00000   10.00000   10.00000    0.00100"
+            "    21     1    21    1\n\n";
         std::snprintf(card, sizeof card,
                       "  DATA CARD No:   4 NE   0 %5u %5u %5u -2.95000E+01 -3.95000E+01  "
                       "0.00000E+00  1.00000E+00  1.00000E+00  2.50000E-01\n\n\n",
@@ -95,9 +103,12 @@ std::string makeOutput(bool nec2c)
         out += "                               ---------- POWER BUDGET ---------\n";
         out += "                               INPUT POWER   =  1.0000E+02 Watts\n\n\n";
         out += "                             -------- NEAR ELECTRIC FIELDS --------\n";
-        out += "     ------- LOCATION -------     ------- EX ------    ------- EY ------    ------- EZ ------\n";
-        out += "      X         Y         Z       MAGNITUDE   PHASE    MAGNITUDE   PHASE    MAGNITUDE   PHASE\n";
-        out += "    METERS    METERS    METERS     VOLTS/M  DEGREES    VOLTS/M   DEGREES     VOLTS/M  DEGREES\n";
+        out += "     ------- LOCATION -------     ------- EX ------    ------- EY ------    "
+               "------- EZ ------\n";
+        out += "      X         Y         Z       MAGNITUDE   PHASE    MAGNITUDE   PHASE    "
+               "MAGNITUDE   PHASE\n";
+        out += "    METERS    METERS    METERS     VOLTS/M  DEGREES    VOLTS/M   DEGREES     "
+               "VOLTS/M  DEGREES\n";
     }
     out.reserve(out.size() + std::size_t(NX) * NY * NZ * 106 + 1000);
     std::mt19937 rng(7);
@@ -233,7 +244,8 @@ long childPeak(const char* self, const std::string& path, bool load)
     {
         close(fds[0]);
         dup2(fds[1], STDOUT_FILENO);
-        execl(self, self, load ? "--load-once" : "--idle", path.c_str(), static_cast<char*>(nullptr));
+        execl(self, self, load ? "--load-once" : "--idle", path.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -248,7 +260,8 @@ long childPeak(const char* self, const std::string& path, bool load)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && (std::strcmp(argv[1], "--load-once") == 0 || std::strcmp(argv[1], "--idle") == 0))
+    if (argc == 3 &&
+        (std::strcmp(argv[1], "--load-once") == 0 || std::strcmp(argv[1], "--idle") == 0))
     {
         if (argv[1][2] == 'l')
         {
@@ -265,8 +278,8 @@ int main(int argc, char** argv)
         return 1;
     const std::filesystem::path dir = tmpl;
     std::filesystem::current_path(dir); // the reader's timing log goes here
-    const double arrays = 4.0 * (double(NX) * NY * NZ + double(NX) * NY + double(NX) * NZ +
-                                 double(NY) * NZ);
+    const double arrays =
+        4.0 * (double(NX) * NY * NZ + double(NX) * NY + double(NX) * NZ + double(NY) * NZ);
     bool ok = true;
     std::string path;
     for (bool nec2c : {false, true})

@@ -36,7 +36,8 @@ AxisWeight axisWeight(float c, unsigned n, float lo, float hi)
         }
     }
     // Clamp in floating point so that far-away positions cannot overflow an integer.
-    auto clampIndex = [n](float v) -> unsigned {
+    auto clampIndex = [n](float v) -> unsigned
+    {
         if (!(v >= 0.0f))
             return 0;
         if (v >= static_cast<float>(n - 1))
@@ -263,20 +264,17 @@ float ReadNEC::scale() const
 
 float ReadNEC::getValueInterpolatedXY(float x, float y) const
 {
-    return bilinear(m_MaxPlaneXY, m_NumX, m_MinX, m_MaxX, x, m_NumY, m_MinY, m_MaxY, y) *
-           scale();
+    return bilinear(m_MaxPlaneXY, m_NumX, m_MinX, m_MaxX, x, m_NumY, m_MinY, m_MaxY, y) * scale();
 }
 
 float ReadNEC::getValueInterpolatedXZ(float x, float z) const
 {
-    return bilinear(m_MaxPlaneXZ, m_NumX, m_MinX, m_MaxX, x, m_NumZ, m_MinZ, m_MaxZ, z) *
-           scale();
+    return bilinear(m_MaxPlaneXZ, m_NumX, m_MinX, m_MaxX, x, m_NumZ, m_MinZ, m_MaxZ, z) * scale();
 }
 
 float ReadNEC::getValueInterpolatedYZ(float y, float z) const
 {
-    return bilinear(m_MaxPlaneYZ, m_NumY, m_MinY, m_MaxY, y, m_NumZ, m_MinZ, m_MaxZ, z) *
-           scale();
+    return bilinear(m_MaxPlaneYZ, m_NumY, m_MinY, m_MaxY, y, m_NumZ, m_MinZ, m_MaxZ, z) * scale();
 }
 
 float ReadNEC::getLimit() const

@@ -174,8 +174,8 @@ inline const char* readDigits(const char* s, const char* end, const char* readab
 // rounded and equals strtod's result. Everything else goes to strtod. *key receives the
 // mantissa when the value is exactly mantissa / 100 and small enough for the phase table.
 // Bytes up to readable (at least end) may be looked at, but never used.
-__attribute__((always_inline)) inline double parseNumber(const char* p, const char* end, const char** next, int* key,
-                          const char* readable)
+__attribute__((always_inline)) inline double
+parseNumber(const char* p, const char* end, const char** next, int* key, const char* readable)
 {
     const char* s = skipSpaces(p, end, readable);
     const char* start = s;
@@ -424,7 +424,8 @@ void ReadNEC::removeCRLF()
 void ReadNEC::readFrequency()
 {
     const Markers& m = markers(m_Nec2c);
-    std::istringstream in = classicStream(stringInBetween(m_Buffer, m.frequencyBegin, m.frequencyEnd));
+    std::istringstream in =
+        classicStream(stringInBetween(m_Buffer, m.frequencyBegin, m.frequencyEnd));
     float f = 0.0f;
     if (in >> f)
         m_Frequency = f;
@@ -449,7 +450,7 @@ int ReadNEC::detectFormat()
     // Only without the classic headings is the text taken for nec2c's.
     const int kind = testString(m_Buffer, kNec2c.headingE)   ? 0
                      : testString(m_Buffer, kNec2c.headingH) ? 1
-                                                              : -1;
+                                                             : -1;
     m_Nec2c = kind >= 0;
     return kind;
 }
@@ -494,8 +495,8 @@ void ReadNEC::readNearFieldParams()
     float first[3] = {0, 0, 0};
     float step[3] = {0, 0, 0};
     // Extraction stops at the first text that is not a number; the rest stays 0.
-    in >> flag >> n[0] >> n[1] >> n[2] >> first[0] >> first[1] >> first[2] >> step[0] >>
-        step[1] >> step[2];
+    in >> flag >> n[0] >> n[1] >> n[2] >> first[0] >> first[1] >> first[2] >> step[0] >> step[1] >>
+        step[2];
     m_NumX = n[0];
     m_NumY = n[1];
     m_NumZ = n[2];

@@ -70,7 +70,10 @@ bool recordProgress(int percent)
 class InTempDir
 {
 public:
-    InTempDir() : m_Old(std::filesystem::current_path()) { std::filesystem::current_path(m_Dir.path()); }
+    InTempDir() : m_Old(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(m_Dir.path());
+    }
     ~InTempDir() { std::filesystem::current_path(m_Old); }
     const TempDir& dir() const { return m_Dir; }
 
@@ -97,8 +100,8 @@ void expectInvertedV(const ReadNEC& r)
     EXPECT_FLOAT_EQ(r.m_MaxZ, 12.0f);
     EXPECT_FLOAT_EQ(ReadNECInternals::stepY(r), 1.5f);
     ASSERT_EQ(r.getGeometrySize(), 3u);
-    const float ends[3][6] = {{0, -9.5f, 4, 0, -0.3f, 10}, {0, -0.3f, 10, 0, 0.3f, 10},
-                              {0, 0.3f, 10, 0, 9.5f, 4}};
+    const float ends[3][6] = {
+        {0, -9.5f, 4, 0, -0.3f, 10}, {0, -0.3f, 10, 0, 0.3f, 10}, {0, 0.3f, 10, 0, 9.5f, 4}};
     for (int i = 0; i < 3; ++i)
     {
         float e[6];
@@ -168,9 +171,9 @@ TEST(ReadNECLoad, SmallGridEveryLineByItsCoordinates)
 
     // Values worked out by hand from the printed components.
     const float root2 = std::sqrt(2.0f);
-    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 0, 0, 0), 2.0f / root2);  // linear
-    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 1, 0, 0), 1.0f / root2);  // circular
-    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 2, 0, 0), 5.0f / root2);  // 3 and 4 in phase
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 0, 0, 0), 2.0f / root2); // linear
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 1, 0, 0), 1.0f / root2); // circular
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 2, 0, 0), 5.0f / root2); // 3 and 4 in phase
     EXPECT_EQ(ReadNECInternals::value(r, 0, 1, 0), 0.0f);               // 950 V/m: removed
     EXPECT_EQ(ReadNECInternals::value(r, 1, 1, 0), 0.0f);
     EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 2, 1, 0), 1.2345E-02f / root2); // first line
@@ -218,9 +221,10 @@ TEST(ReadNECLoad, HeadingsDecideTheFieldKindAndItsGridCard)
     std::string h = replaced(e, eHeading, hHeading);
     h = replaced(h, "VOLTS/M   DEGREES      VOLTS/M   DEGREES      VOLTS/M   DEGREES",
                  "AMPS/M   DEGREES       AMPS/M   DEGREES       AMPS/M   DEGREES");
-    h = replaced(h, " ***** DATA CARD NO.  4   NE ",
-                 " ***** DATA CARD NO.  4   NE   0     7     7     7  0.00000E+00  0.00000E+00"
-                 "  0.00000E+00  1.00000E+00  1.00000E+00  1.00000E+00\n ***** DATA CARD NO.  5   NH ");
+    h = replaced(
+        h, " ***** DATA CARD NO.  4   NE ",
+        " ***** DATA CARD NO.  4   NE   0     7     7     7  0.00000E+00  0.00000E+00"
+        "  0.00000E+00  1.00000E+00  1.00000E+00  1.00000E+00\n ***** DATA CARD NO.  5   NH ");
     ReadNEC hr;
     hr.isEField(true);
     ASSERT_TRUE(loadText(hr, cwd.dir(), h));
@@ -232,7 +236,8 @@ TEST(ReadNECLoad, HeadingsDecideTheFieldKindAndItsGridCard)
     // No heading at all: not a near-field file; the file name stays.
     ReadNEC none;
     none.setFileName("before.out");
-    EXPECT_FALSE(loadText(none, cwd.dir(), replaced(e, eHeading, "- - - RADIATION PATTERNS - - -")));
+    EXPECT_FALSE(
+        loadText(none, cwd.dir(), replaced(e, eHeading, "- - - RADIATION PATTERNS - - -")));
     EXPECT_EQ(none.getFileName(), "before.out");
     EXPECT_EQ(none.getNumX(), 0u);
     EXPECT_FLOAT_EQ(none.getFrequency(), 14.2f);
@@ -245,7 +250,9 @@ TEST(ReadNECLoad, MissingPiecesLeaveTheirMembersEmpty)
 
     // Missing unit line: the grid stands, every value is 0.
     ReadNEC noUnits;
-    ASSERT_TRUE(loadText(noUnits, cwd.dir(), replaced(e, "VOLTS/M   DEGREES      VOLTS/M", "VOLTS/M   DEGREES    VOLTS/M")));
+    ASSERT_TRUE(
+        loadText(noUnits, cwd.dir(),
+                 replaced(e, "VOLTS/M   DEGREES      VOLTS/M", "VOLTS/M   DEGREES    VOLTS/M")));
     EXPECT_EQ(noUnits.getNumX(), 3u);
     EXPECT_EQ(noUnits.getRawValueXZ(2, 0), 0.0f);
     EXPECT_FLOAT_EQ(noUnits.getFrequency(), 14.2f);
@@ -263,7 +270,8 @@ TEST(ReadNECLoad, MissingPiecesLeaveTheirMembersEmpty)
 
     // A grid number that cannot be read stops the card there: the later counts stay 0.
     ReadNEC broken;
-    ASSERT_TRUE(loadText(broken, cwd.dir(), replaced(e, "NE   0     3     2     1", "NE   0     3     x     1")));
+    ASSERT_TRUE(loadText(broken, cwd.dir(),
+                         replaced(e, "NE   0     3     2     1", "NE   0     3     x     1")));
     EXPECT_EQ(broken.getNumX(), 0u); // a grid without points on an axis is no grid
     EXPECT_EQ(broken.getNumZ(), 0u);
 
@@ -301,8 +309,8 @@ TEST(ReadNECLoad, AbsurdGridCountsLeaveTheDataSetEmpty)
     const char* cards[] = {
         "NE   0 4294967295 4294967295     2", // product overflows
         "NE   0  1000  1000  1000",           // far more points than table lines
-        "NE   0    30     2     1",           // more lines than the table, though the file is long enough
-        "NE   0     3     2     0",           // no points on an axis
+        "NE   0    30     2     1", // more lines than the table, though the file is long enough
+        "NE   0     3     2     0", // no points on an axis
         "NE   0    -3     2     1",
     };
     for (const char* card : cards)
@@ -340,7 +348,8 @@ TEST(ReadNECLoad, MissingFileGivesAnEmptyDataSet)
     std::vector<std::string> labels;
     while (std::getline(log, line))
         labels.push_back(line.substr(0, line.rfind(' ') + 1));
-    EXPECT_EQ(labels, (std::vector<std::string>{"deleteNearField() ", "deleteGeometry() ", "END "}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"deleteNearField() ", "deleteGeometry() ", "END "}));
 }
 
 TEST(ReadNECLoad, TimingLogNamesEveryStep)
@@ -362,11 +371,22 @@ TEST(ReadNECLoad, TimingLogNamesEveryStep)
         EXPECT_TRUE(seconds >> s) << line;
         EXPECT_GE(s, 0.0);
     }
-    const std::vector<std::string> expected = {
-        "deleteNearField() ", "deleteGeometry() ", "rawload ",           "Copy to m_Buffer ",
-        "delete IO-buffer ",  "removeCRLF() ",     "readFrequency() ",   "readPower() ",
-        "test content ",      "readGeometry() ",   "readNearFieldParams() ", "newNearField() ",
-        "readNearFieldData() ", "removeOutliers() ", "updateMaxPlanes() ", "END "};
+    const std::vector<std::string> expected = {"deleteNearField() ",
+                                               "deleteGeometry() ",
+                                               "rawload ",
+                                               "Copy to m_Buffer ",
+                                               "delete IO-buffer ",
+                                               "removeCRLF() ",
+                                               "readFrequency() ",
+                                               "readPower() ",
+                                               "test content ",
+                                               "readGeometry() ",
+                                               "readNearFieldParams() ",
+                                               "newNearField() ",
+                                               "readNearFieldData() ",
+                                               "removeOutliers() ",
+                                               "updateMaxPlanes() ",
+                                               "END "};
     EXPECT_EQ(labels, expected);
 
     // A file without near field stops the log after the power.
@@ -492,8 +512,8 @@ void expectConvertsLikeStrtod(const std::string& s)
     const char* next = nullptr;
     const double got = ReadNECInternals::toDouble(begin, begin + s.size(), &next);
     if (std::memcmp(&expected, &got, sizeof got) != 0 || next != stop)
-        ADD_FAILURE() << "\"" << s << "\": " << got << " instead of " << expected
-                      << ", stopped at " << (next - begin) << " instead of " << (stop - begin);
+        ADD_FAILURE() << "\"" << s << "\": " << got << " instead of " << expected << ", stopped at "
+                      << (next - begin) << " instead of " << (stop - begin);
 }
 } // namespace
 
@@ -501,13 +521,44 @@ TEST(ReadNECLoad, NumberConversionEqualsStrtod)
 {
     std::setlocale(LC_NUMERIC, "C");
     const char* forms[] = {
-        "  .0000",    "-.5000",     "   -12.0000", "0.0000E+00", "2.8891E-02", "-180.00",
-        "166.45",     "  -.30000",  "7.1000E+00",  "8.5439E-04", "1.50000E+00", "-6.00000E+00",
-        "5.",         "-0",         "+3.25",       "1e5",        "1E",          "2.5E+",
-        "1.2345-100", "1e-400",     "1e400",       "inf",        "-nan",        "0x1A",
-        "12345678901234567890123", "9007199254740993", "0.1e-22", "123.456e20", "",
-        "   ",        ".",          "-",           "-.e5",       "E5",          "1.5x",
-        "\t\n 42",    "0.000000000000000000000000001", "4.9406564584124654E-324",
+        "  .0000",
+        "-.5000",
+        "   -12.0000",
+        "0.0000E+00",
+        "2.8891E-02",
+        "-180.00",
+        "166.45",
+        "  -.30000",
+        "7.1000E+00",
+        "8.5439E-04",
+        "1.50000E+00",
+        "-6.00000E+00",
+        "5.",
+        "-0",
+        "+3.25",
+        "1e5",
+        "1E",
+        "2.5E+",
+        "1.2345-100",
+        "1e-400",
+        "1e400",
+        "inf",
+        "-nan",
+        "0x1A",
+        "12345678901234567890123",
+        "9007199254740993",
+        "0.1e-22",
+        "123.456e20",
+        "",
+        "   ",
+        ".",
+        "-",
+        "-.e5",
+        "E5",
+        "1.5x",
+        "\t\n 42",
+        "0.000000000000000000000000001",
+        "4.9406564584124654E-324",
     };
     for (const char* f : forms)
         expectConvertsLikeStrtod(f);
@@ -521,11 +572,21 @@ TEST(ReadNECLoad, NumberConversionEqualsStrtod)
         const double v = (rng() & 1 ? -1 : 1) * std::pow(10.0, mag(rng));
         switch (i % 6)
         {
-        case 0: std::snprintf(buf, sizeof buf, "%.4E", v); break;
-        case 1: std::snprintf(buf, sizeof buf, "%.5E", v); break;
-        case 2: std::snprintf(buf, sizeof buf, "%.2f", std::fmod(v, 180.0)); break;
-        case 3: std::snprintf(buf, sizeof buf, "%.4f", std::fmod(v, 1000.0)); break;
-        case 4: std::snprintf(buf, sizeof buf, "%.*g", int(1 + rng() % 17), v); break;
+        case 0:
+            std::snprintf(buf, sizeof buf, "%.4E", v);
+            break;
+        case 1:
+            std::snprintf(buf, sizeof buf, "%.5E", v);
+            break;
+        case 2:
+            std::snprintf(buf, sizeof buf, "%.2f", std::fmod(v, 180.0));
+            break;
+        case 3:
+            std::snprintf(buf, sizeof buf, "%.4f", std::fmod(v, 1000.0));
+            break;
+        case 4:
+            std::snprintf(buf, sizeof buf, "%.*g", int(1 + rng() % 17), v);
+            break;
         default:
         {
             // Arbitrary digit strings with an exponent.

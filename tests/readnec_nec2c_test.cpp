@@ -77,7 +77,8 @@ TEST(ReadNECNec2c, SameDeckThroughBothEnginesGivesTheSameDataSet)
         SCOPED_TRACE(kind);
         ReadNEC fortran, nec2c;
         ASSERT_TRUE(fortran.load(necSamplePath(std::string("inv_v_") + kind + ".out"), nullptr));
-        ASSERT_TRUE(nec2c.load(necSamplePath(std::string("inv_v_") + kind + "_nec2c.out"), nullptr));
+        ASSERT_TRUE(
+            nec2c.load(necSamplePath(std::string("inv_v_") + kind + "_nec2c.out"), nullptr));
         EXPECT_EQ(nec2c.isEField(), fortran.isEField());
         EXPECT_EQ(nec2c.isEField(), *kind == 'E');
         EXPECT_EQ(nec2c.getFrequency(), fortran.getFrequency());
@@ -105,8 +106,9 @@ TEST(ReadNECNec2c, SameDeckThroughBothEnginesGivesTheSameDataSet)
         double planes = 0;
         for (int p = 0; p < 3; ++p)
             planes = std::max(planes, maxRelativeDifference(plane(nec2c, p), plane(fortran, p)));
-        std::printf("[ agreement ] inv_v_%s: largest relative difference %.3g (values), %.3g (planes)\n",
-                    kind, values, planes);
+        std::printf(
+            "[ agreement ] inv_v_%s: largest relative difference %.3g (values), %.3g (planes)\n",
+            kind, values, planes);
         EXPECT_LE(values, 1e-4);
         EXPECT_LE(planes, 1e-4);
         // Not vacuous: the field is there in both.
@@ -154,7 +156,18 @@ TEST(ReadNECNec2c, EngineOutputsOfOurOwnDecks)
     };
     const Case cases[] = {
         {"dipole_E.nec", true, 14.2f, 5, 4, 3, -4, -3, 1, 2, 2, 3, {{{-5, 0, 10, 5, 0, 10}}}},
-        {"loop_H.nec", false, 28.5f, 3, 5, 4, -1, -2, 7, 1, 1, 1.5f,
+        {"loop_H.nec",
+         false,
+         28.5f,
+         3,
+         5,
+         4,
+         -1,
+         -2,
+         7,
+         1,
+         1,
+         1.5f,
          {{{0, -1.3f, 8, 0, 1.3f, 8}},
           {{0, 1.3f, 8, 0, 1.3f, 10.6f}},
           {{0, 1.3f, 10.6f, 0, -1.3f, 10.6f}},
@@ -202,7 +215,8 @@ TEST(ReadNECNec2c, ExampleDecksGiveLoadableOutputs)
     TempDir dir;
     const auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    const std::filesystem::path examples = std::filesystem::path(QV_TEST_DATA) / ".." / ".." / "examples";
+    const std::filesystem::path examples =
+        std::filesystem::path(QV_TEST_DATA) / ".." / ".." / "examples";
     int decks = 0;
     for (const auto& entry : std::filesystem::directory_iterator(examples))
     {

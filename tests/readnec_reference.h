@@ -72,4 +72,3 @@ inline void expectSameAsReference(const ReadNEC& r, const std::vector<RefPoint>&
     }
     EXPECT_EQ(mismatches, 0);
 }
-

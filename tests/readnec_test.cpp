@@ -98,11 +98,11 @@ TEST(ReadNEC, BilinearLookUp)
         float x, y, expected;
     };
     const Case cases[] = {
-        {0.0f, 10.0f, 1.0f},  {1.0f, 12.0f, 5.0f},    {2.0f, 12.0f, 13.0f}, // grid points
-        {0.5f, 10.0f, 2.0f},                                                // halfway in x
-        {1.0f, 11.0f, 4.0f},                                                // halfway in y
-        {1.5f, 11.0f, 7.25f}, // mean of 3, 5, 8, 13
-        {5.0f, 12.0f, 13.0f}, {-3.0f, 10.0f, 1.0f},   {2.0f, 40.0f, 13.0f}, // beyond: edge
+        {0.0f, 10.0f, 1.0f},   {1.0f, 12.0f, 5.0f},  {2.0f, 12.0f, 13.0f}, // grid points
+        {0.5f, 10.0f, 2.0f},                                               // halfway in x
+        {1.0f, 11.0f, 4.0f},                                               // halfway in y
+        {1.5f, 11.0f, 7.25f},                                              // mean of 3, 5, 8, 13
+        {5.0f, 12.0f, 13.0f},  {-3.0f, 10.0f, 1.0f}, {2.0f, 40.0f, 13.0f}, // beyond: edge
         {-1e30f, 1e30f, 2.0f},
     };
     for (const Case& c : cases)
@@ -174,9 +174,9 @@ TEST(ReadNEC, LimitTestWithMargin)
         bool limited;
     };
     const Case cases[] = {
-        {28.0f, 0.0f, true},       {27.999f, 0.0f, false}, {2.81f, 20.0f, true},
-        {2.79f, 20.0f, false},     {28.5f, -0.1f, true},   {28.0f, -0.1f, false},
-        {14.1f, 6.0f, true},       {14.0f, 6.0f, false}, // 6 dB is about half
+        {28.0f, 0.0f, true},   {27.999f, 0.0f, false}, {2.81f, 20.0f, true},
+        {2.79f, 20.0f, false}, {28.5f, -0.1f, true},   {28.0f, -0.1f, false},
+        {14.1f, 6.0f, true},   {14.0f, 6.0f, false}, // 6 dB is about half
     };
     for (const Case& c : cases)
     {
@@ -230,8 +230,8 @@ TEST(ReadNEC, DistancesToWires)
     EXPECT_FLOAT_EQ(r.getDistanceXY(3, 0, 0.0f), 3.0f);
     // XZ: (3, 0..10) and (0, 20).
     EXPECT_FLOAT_EQ(r.getDistanceXZ(3, 5), 0.0f);
-    EXPECT_FLOAT_EQ(r.getDistanceXZ(6, 14), 5.0f);  // beyond the wire's end (3, 10)
-    EXPECT_FLOAT_EQ(r.getDistanceXZ(4, 20), 4.0f);  // the zero-length wire is a point
+    EXPECT_FLOAT_EQ(r.getDistanceXZ(6, 14), 5.0f); // beyond the wire's end (3, 10)
+    EXPECT_FLOAT_EQ(r.getDistanceXZ(4, 20), 4.0f); // the zero-length wire is a point
     EXPECT_FLOAT_EQ(r.getDistanceYZ(0, -3), 5.0f); // before the start (4, 0)
     EXPECT_TRUE(r.getDistanceLimitedXZ(4, 20, 4.5f));
     EXPECT_FALSE(r.getDistanceLimitedXZ(4, 20, 4.0f));
@@ -244,7 +244,7 @@ TEST(ReadNEC, DistanceXYStopsOnceBelowLimit)
     ReadNEC r;
     r.setGeometrySize(2);
     r.newGeometry();
-    r.setGeometry(0, 2, 0, 0, 2, 0, 5);     // 2 m from the origin in XY
+    r.setGeometry(0, 2, 0, 0, 2, 0, 5);       // 2 m from the origin in XY
     r.setGeometry(1, 0.5f, 0, 0, 0.5f, 0, 5); // 0.5 m
     // Limit above the first wire's distance: the scan stops there.
     EXPECT_FLOAT_EQ(r.getDistanceXY(0, 0, 3.0f), 2.0f);
@@ -265,9 +265,12 @@ TEST(ReadNEC, PlacementOnNearestGridPoint)
         int index; // -1: ignored
     };
     const Case cases[] = {
-        {2.5f, 2}, {std::nextafter(2.5f, 3.0f), 3}, {2.49f, 2}, {-0.2f, 0},
-        {-1e-6f, 0}, {-0.7f, -1}, {4.0f, 4},        {4.4f, 4},  {4.6f, -1},
-        {NAN, -1},   {1e30f, -1}, {-1e30f, -1},
+        {2.5f, 2},   {std::nextafter(2.5f, 3.0f), 3},
+        {2.49f, 2},  {-0.2f, 0},
+        {-1e-6f, 0}, {-0.7f, -1},
+        {4.0f, 4},   {4.4f, 4},
+        {4.6f, -1},  {NAN, -1},
+        {1e30f, -1}, {-1e30f, -1},
     };
     for (const Case& c : cases)
     {
@@ -283,16 +286,15 @@ TEST(ReadNEC, PlacementOnNearestGridPoint)
 TEST(ReadNEC, OutliersAndMaximumPlanes)
 {
     ReadNEC r = makeGrid(2, 2, 3, 0, 1, 0, 1, 0, 2);
-    auto put = [&](unsigned ix, unsigned iy, unsigned iz, float v) {
-        ReadNECInternals::storeValue(r, float(ix), float(iy), float(iz), v);
-    };
+    auto put = [&](unsigned ix, unsigned iy, unsigned iz, float v)
+    { ReadNECInternals::storeValue(r, float(ix), float(iy), float(iz), v); };
     put(1, 0, 0, 1.0f);
     put(1, 0, 1, 5.0f);
     put(1, 0, 2, 2.0f);
-    put(0, 1, 2, 950.0f);    // singular, removed
-    put(0, 0, 2, 949.99f);   // stays
+    put(0, 1, 2, 950.0f);  // singular, removed
+    put(0, 0, 2, 949.99f); // stays
     put(1, 1, 2, 3.0f);
-    put(0, 1, 0, 1e20f);     // removed
+    put(0, 1, 0, 1e20f); // removed
     r.removeOutliers();
     EXPECT_EQ(ReadNECInternals::value(r, 0, 1, 2), 0.0f);
     EXPECT_EQ(ReadNECInternals::value(r, 0, 1, 0), 0.0f);
@@ -334,7 +336,8 @@ TEST(ReadNEC, CopyAndAssignmentAreDeep)
     a.newGeometry();
     a.setGeometry(0, 1, 2, 3, 4, 5, 6);
 
-    auto expectSameContent = [](ReadNEC& c, ReadNEC& src) {
+    auto expectSameContent = [](ReadNEC& c, ReadNEC& src)
+    {
         EXPECT_EQ(c.m_Frequency, 3.6f);
         EXPECT_EQ(c.getReferencePower(), 0.5f);
         EXPECT_EQ(c.getPower(), 100.0f);
