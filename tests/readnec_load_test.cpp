@@ -618,3 +618,54 @@ TEST(ReadNECLoad, PiecesEndAtTheirLine)
     EXPECT_EQ(ReadNECInternals::toDouble(text.c_str() + 6, text.c_str() + 8, &next), 0.0);
     EXPECT_EQ(next, text.c_str() + 6);
 }
+
+TEST(ReadNECLoad, MangledFilesGiveConsistentDataSets)
+{
+    // Truncated, overwritten and shuffled copies of real outputs: whatever is read, the
+    // data set stays consistent and its planes hold only plausible numbers.
+    InTempDir cwd;
+    std::mt19937 rng(4711);
+    const std::string sources[] = {readFileBytes(necSamplePath("inv_v_E.out")),
+                                   readFileBytes(necSamplePath("inv_v_H_nec2c.out")), fixture()};
+    const char junk[] = " \n\r.-+E0123456789eNxX\t";
+    for (int round = 0; round < 150; ++round)
+    {
+        std::string text = sources[round % 3];
+        switch (round % 5)
+        {
+        case 0: text.resize(rng() % text.size()); break;
+        case 1:
+            for (int k = 0; k < 40; ++k)
+                text[rng() % text.size()] = junk[rng() % (sizeof junk - 1)];
+            break;
+        case 2:
+        {
+            const std::size_t at = rng() % text.size();
+            text.insert(at, std::string(1 + rng() % 300, junk[rng() % (sizeof junk - 1)]));
+            break;
+        }
+        case 3: text.erase(rng() % text.size(), 1 + rng() % 2000); break;
+        default:
+            for (int k = 0; k < 5; ++k)
+                std::swap(text[rng() % text.size()], text[rng() % text.size()]);
+        }
+        SCOPED_TRACE(round);
+        ReadNEC r;
+        loadText(r, cwd.dir(), text);
+        const std::size_t n = std::size_t(r.getNumX()) * r.getNumY() * r.getNumZ();
+        EXPECT_EQ(ReadNECInternals::values(r).size(), n);
+        for (float v : ReadNECInternals::values(r))
+            EXPECT_FALSE(v >= 950.0f) << v;
+        for (unsigned ix = 0; ix < r.getNumX(); ++ix)
+            for (unsigned iy = 0; iy < r.getNumY(); ++iy)
+            {
+                const float v = r.getRawValueXY(ix, iy);
+                ASSERT_TRUE(v >= 0.0f && v < 950.0f) << v;
+            }
+        if (n > 0)
+        {
+            r.setReferencePower(1.0f);
+            EXPECT_TRUE(std::isfinite(r.getValueInterpolatedXZ(r.m_MinX, r.m_MaxZ)));
+        }
+    }
+}
