@@ -183,13 +183,9 @@ std::size_t readBytes(const std::string& path)
     return got;
 }
 
-// The plain way: read the file, then every table line through its own string stream.
-std::vector<float> plainParse(const std::string& path, const std::string& unitLine)
+// The plain way: every table line of the text through its own string stream.
+std::vector<float> plainParse(const std::string& text, const std::string& unitLine)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream whole;
-    whole << in.rdbuf();
-    const std::string text = whole.str();
     std::vector<float> values(std::size_t(NX) * NY * NZ, 0.0f);
     const std::size_t pos = text.find(unitLine);
     if (pos == std::string::npos)
@@ -303,7 +299,15 @@ int main(int argc, char** argv)
         const std::string units =
             nec2c ? "VOLTS/M  DEGREES    VOLTS/M   DEGREES     VOLTS/M  DEGREES\n"
                   : "VOLTS/M   DEGREES      VOLTS/M   DEGREES      VOLTS/M   DEGREES\n";
-        const double parse = seconds([&] { plain = plainParse(path, units); }, 2);
+        // The plain parse gets the text already in memory: only its parsing is timed.
+        std::string text;
+        {
+            std::ifstream in(path, std::ios::binary);
+            std::stringstream whole;
+            whole << in.rdbuf();
+            text = whole.str();
+        }
+        const double parse = seconds([&] { plain = plainParse(text, units); }, 2);
         // Same numbers as the plain parse.
         std::size_t differ = 0;
         for (unsigned ix = 0; ix < NX; ++ix)
@@ -321,7 +325,7 @@ int main(int argc, char** argv)
 
         std::printf("read bytes (floor):     %8.1f ms\n", floor * 1e3);
         std::printf("ReadNEC::load:          %8.1f ms\n", load * 1e3);
-        std::printf("plain stream parse:     %8.1f ms (reading included)\n", parse * 1e3);
+        std::printf("plain stream parse:     %8.1f ms (text already in memory)\n", parse * 1e3);
         std::printf("load / floor:           %8.2f   (goal <= 2.5)\n", load / floor);
         std::printf("plain parse / load:     %8.2f   (goal >= 4)\n", parse / load);
         std::printf("planes differing from the plain parse: %zu\n", differ);
