@@ -409,12 +409,15 @@ TEST(ReadNECLoad, ProgressInSteps)
 {
     InTempDir cwd;
     ReadNEC r;
-    progressCalls().clear();
-    ASSERT_TRUE(r.load(necSamplePath("inv_v_E.out"), recordProgress));
     std::vector<int> expected = {25};
     for (int p = 30; p <= 100; p += 5)
         expected.push_back(p);
-    EXPECT_EQ(progressCalls(), expected);
+    for (const char* file : {"inv_v_E.out", "inv_v_H_nec2c.out"})
+    {
+        progressCalls().clear();
+        ASSERT_TRUE(r.load(necSamplePath(file), recordProgress));
+        EXPECT_EQ(progressCalls(), expected) << file;
+    }
 
     // Small texts, where the percentage formulas would divide by zero.
     progressCalls().clear();
