@@ -1,0 +1,202 @@
+#include "grid.h"
+
+#include <algorithm>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/file.h>
+#include <wx/filedlg.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include "app.h"
+#include "griddata.h"
+#include "io.h"
+#include "list.h"
+#include "stationdlg.h"
+
+namespace
+{
+enum
+{
+    ID_NEW_COLUMN = 0,
+    ID_COPY_COLUMN = 1,
+    ID_DELETE_COLUMN = 2,
+    ID_STATION = 3,
+    ID_LOAD = 4,
+    ID_SAVE = 5,
+    ID_PRINT = 6
+};
+
+wxString configFile()
+{
+    return FileIO::getInstance()->getConfigPath() + _(L"userdata.xml");
+}
+
+void reportFailedSave(wxWindow* parent, const wxString& path)
+{
+    wxMessageBox(wxString::Format(_(L"Die Konfigurationen konnten nicht in\n%s\ngespeichert werden."), path),
+                 _(L"Speichern fehlgeschlagen"), wxOK | wxCENTRE | wxICON_ERROR, parent);
+}
+
+void updateNearFieldList()
+{
+    if (NearFieldList* list = FileIO::getInstance()->getList())
+        list->update();
+}
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(GridFrame, wxFrame)
+    EVT_BUTTON(ID_STATION, GridFrame::onStationDlg)
+    EVT_BUTTON(ID_LOAD, GridFrame::onLoad)
+    EVT_BUTTON(ID_SAVE, GridFrame::onSave)
+    EVT_BUTTON(ID_DELETE_COLUMN, GridFrame::onDeleteColumn)
+    EVT_BUTTON(ID_COPY_COLUMN, GridFrame::onCopyColumn)
+    EVT_BUTTON(ID_NEW_COLUMN, GridFrame::onNewColumn)
+    EVT_BUTTON(ID_PRINT, GridFrame::onPrint)
+    EVT_CLOSE(GridFrame::onClose)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+GridFrame::GridFrame()
+    : wxFrame(nullptr, wxID_ANY, _(L"Quorvelantis"), wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE, "frame")
+{
+    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    SetIcons(resourceIcons("mainIcon"));
+
+    m_Grid = new Grid(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
+
+    struct ButtonDef
+    {
+        const wchar_t* label;
+        int id;
+        const char* icon;
+    };
+    const ButtonDef buttons[] = {
+        {L"Stationsdaten", ID_STATION, "stationIcon"},
+        {L"Laden", ID_LOAD, "loadIcon"},
+        {L"Speichern", ID_SAVE, "saveIcon"},
+        {L"Spalte(n) entfernen", ID_DELETE_COLUMN, "delColIcon"},
+        {L"Spalte(n) kopieren", ID_COPY_COLUMN, "copyColIcon"},
+        {L"Spalte hinzufügen", ID_NEW_COLUMN, "addColIcon"},
+        {L"Drucken", ID_PRINT, "printIcon"},
+    };
+    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    for (const ButtonDef& b : buttons)
+    {
+        auto* button = new wxButton(panel, b.id, wxGetTranslation(b.label), wxDefaultPosition,
+                                    wxDefaultSize, 0, wxDefaultValidator, "button");
+        button->SetBitmap(resourceBitmap(b.icon), wxLEFT);
+        buttonRow->Add(button, 1, 0, 0);
+    }
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(buttonRow, 0);
+    column->Add(m_Grid, 1, wxEXPAND);
+    panel->SetSizerAndFit(column);
+    Fit();
+    SetMinSize(GetBestSize());
+
+    const wxString config = configFile();
+    if (wxFile::Exists(config))
+        m_Grid->load(config);
+    else
+        m_Grid->load(_(L"userdata.xml"));
+}
+
+GridFrame::~GridFrame()
+{
+    // The working state for the next start. Failing here would lose the session's work
+    // without a word, so the user is told where it could not be written.
+    const wxString config = configFile();
+    if (!m_Grid->save(config))
+        reportFailedSave(nullptr, config);
+}
+
+void GridFrame::onNewColumn(wxCommandEvent&)
+{
+    m_Grid->AppendCols(1);
+}
+
+void GridFrame::onDeleteColumn(wxCommandEvent&)
+{
+    wxArrayInt selected = m_Grid->GetSelectedCols();
+    if (!selected.empty() && m_Grid->GetNumberCols() > 1)
+    {
+        // From the right, so the indices still to come keep pointing at their columns,
+        // whatever order the columns were selected in.
+        std::sort(selected.begin(), selected.end());
+        for (size_t i = selected.size(); i-- > 0;)
+            m_Grid->DeleteCols(selected[i], 1);
+        // The list holds pointers into the cells of the deleted columns.
+        updateNearFieldList();
+    }
+    for (int col = 0; col < m_Grid->GetNumberCols(); ++col)
+        m_Grid->DeselectCol(col);
+}
+
+void GridFrame::onCopyColumn(wxCommandEvent&)
+{
+    const wxArrayInt selected = m_Grid->GetSelectedCols();
+    for (int col : selected)
+        m_Grid->CopyColumn(col);
+    if (!selected.empty())
+        updateNearFieldList();
+    for (int col = 0; col < m_Grid->GetNumberCols(); ++col)
+        m_Grid->DeselectCol(col);
+}
+
+void GridFrame::onLoad(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, _(L"Lade Konfigurationen"), wxString(), wxString(),
+                        _(L"Konfigurationen (*.xml)|*.xml"), wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() == wxID_CANCEL)
+        return;
+    const wxString path = dialog.GetPath();
+    if (!m_Grid->load(path))
+    {
+        wxMessageBox(wxString::Format(_(L"Die Datei\n%s\nist keine lesbare Konfigurationsdatei.\n"
+                                        L"Die Tabelle bleibt unverändert."),
+                                      path),
+                     _(L"Laden fehlgeschlagen"), wxOK | wxCENTRE | wxICON_ERROR, this);
+    }
+}
+
+void GridFrame::onSave(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, _(L"Speichere Konfigurationen"), wxString(), wxString(),
+                        _(L"Konfigurationen (*.xml)|*.xml"), wxFD_SAVE, wxDefaultPosition,
+                        wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() == wxID_CANCEL)
+        return;
+    const wxString path = dialog.GetPath();
+    if (!m_Grid->save(path))
+        reportFailedSave(this, path);
+    // A copy beside the program, read at start when the user has no state file yet.
+    m_Grid->save(_(L"userdata.xml"));
+}
+
+void GridFrame::onPrint(wxCommandEvent&)
+{
+}
+
+void GridFrame::onStationDlg(wxCommandEvent&)
+{
+    StationDialog dialog;
+    dialog.ShowModal();
+}
+
+void GridFrame::onClose(wxCloseEvent&)
+{
+    wxMessageDialog ask(this, _(L"Möchtest du das Programm wirklich beenden?"), _(L"Programm beenden?"),
+                        wxYES_NO);
+    if (ask.ShowModal() == wxID_YES)
+        wxTheApp->Exit();
+    // On No the window simply stays open.
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <wx/frame.h>
+
+class Grid;
+
+// The configuration window: the table of antenna configurations and its commands.
+class GridFrame : public wxFrame
+{
+public:
+    GridFrame();
+    ~GridFrame() override;
+
+    void onNewColumn(wxCommandEvent& event);
+    void onDeleteColumn(wxCommandEvent& event);
+    void onCopyColumn(wxCommandEvent& event);
+    void onLoad(wxCommandEvent& event);
+    void onSave(wxCommandEvent& event);
+    void onPrint(wxCommandEvent& event);
+    void onStationDlg(wxCommandEvent& event);
+    void onClose(wxCloseEvent& event);
+
+    Grid* m_Grid = nullptr;
+
+private:
+    wxDECLARE_EVENT_TABLE();
+};
