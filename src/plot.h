@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
+#include <wx/bitmap.h>
 #include <wx/panel.h>
 
 class ReadNEC;
 class wxDC;
+class wxProgressDialog;
 
 // The plane a field view shows.
 enum VIEWS
@@ -90,5 +93,63 @@ public:
     float m_LabelIndent = 0.0f;
 
 private:
+    friend struct FieldDisplayTestAccess;
+
+    // Pixel frame of one drawing target: the size the picture is centred in, the size
+    // clicks are converted against, and half the room kept for the vertical labels.
+    struct Target
+    {
+        int width = 0;
+        int height = 0;
+        int dcWidth = 0;
+        int dcHeight = 0;
+        int labelHalf = 0;
+    };
+
+    // Everything a drawing leaves behind that the pending measurement needs.
+    struct Frame
+    {
+        float hMin, hMax, hRes, vMin, vMax, vRes;
+        float scale, step, cellWidth, cellHeight, labelBand, labelIndent;
+        Target target;
+    };
+
+    // A data set that is drawn and evaluated: switched on and with points on every axis.
+    static bool isShown(const ReadNEC* data);
+    bool hasShownData() const;
+
+    Target measureTarget(wxDC& dc, bool useDcSize);
+    wxPoint toScreen(const Target& target, float h, float v) const;
+    void fromScreen(const Target& target, wxPoint p, float& h, float& v) const;
+    bool frameUsable() const;
+
+    // The picture without the measurement being made; false when no frame could be set.
+    bool drawPicture(wxDC& dc, bool useDcSize, bool printColours);
+    void drawColourMap(wxDC& dc, bool printColours);
+    void drawGrid(wxDC& dc, bool printColours);
+    void drawTicks(wxDC& dc, bool printColours, wxSize label);
+    void drawCaptions(wxDC& dc);
+    void drawWires(wxDC& dc);
+    void drawSegments(wxDC& dc, const std::vector<Line2D>& lines);
+    void drawPendingMeasure(wxDC& dc);
+
+    // The window's repaint: while a measurement is being made the picture under it is
+    // kept in m_Picture and only the measuring line is drawn anew.
+    void paintWindow(wxDC& dc);
+    std::vector<std::uint32_t> pictureKey() const;
+    Frame saveFrame() const;
+    void restoreFrame(const Frame& frame);
+
+    // Envelope contours of all three views; the literal variant evaluates every corner
+    // for each cell and serves as the reference for the fast one.
+    void computeBorders(std::vector<Line2D> (&borders)[3], wxProgressDialog* dialog, bool literal);
+    void computeSimpleBorders(wxProgressDialog* dialog);
+
+    Target m_Target;
+    wxBitmap m_PaintBuffer;
+    wxBitmap m_Picture;
+    std::vector<std::uint32_t> m_PictureKey;
+    Frame m_PictureFrame{};
+
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,0 +1,603 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/dcsvg.h>
+
+#include "plot.h"
+#include "readnec.h"
+
+namespace
+{
+const char* const s_NoData = "Keine Daten zur Darstellung vorhanden. Bitte lade ein Nahfeld...";
+
+float clampUnit(float x)
+{
+    return std::min(std::max(x, 0.0f), 1.0f);
+}
+
+float clampChannel(float x)
+{
+    return std::min(std::max(x, 0.0f), 255.0f);
+}
+
+float pow8(float x)
+{
+    const float x2 = x * x;
+    const float x4 = x2 * x2;
+    return x4 * x4;
+}
+
+// Repeated addition that gives up where the coordinates are too large for the step to
+// change them.
+bool advance(float& x, float step)
+{
+    const float next = x + step;
+    if (next == x)
+        return false;
+    x = next;
+    return true;
+}
+
+bool isSVG(wxDC& dc)
+{
+    return dynamic_cast<wxSVGFileDC*>(&dc) != nullptr;
+}
+
+wxString viewCaption(VIEWS view, bool horizontal)
+{
+    switch (view)
+    {
+    case VIEW_YZ:
+        return horizontal ? _("[Y]") : _("[Z]");
+    case VIEW_XY:
+        return horizontal ? _("[X]") : _("[Y]");
+    case VIEW_XZ:
+    default:
+        return horizontal ? _("[X]") : _("[Z]");
+    }
+}
+
+float planeValue(const ReadNEC* d, VIEWS view, float h, float v)
+{
+    switch (view)
+    {
+    case VIEW_YZ:
+        return d->getValueInterpolatedYZ(h, v);
+    case VIEW_XY:
+        return d->getValueInterpolatedXY(h, v);
+    case VIEW_XZ:
+    default:
+        return d->getValueInterpolatedXZ(h, v);
+    }
+}
+
+void appendFloat(std::vector<std::uint32_t>& key, float x)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    key.push_back(bits);
+}
+
+void appendLines(std::vector<std::uint32_t>& key, const std::vector<Line2D>& lines)
+{
+    key.push_back(static_cast<std::uint32_t>(lines.size()));
+    for (const Line2D& l : lines)
+    {
+        appendFloat(key, l.x1);
+        appendFloat(key, l.y1);
+        appendFloat(key, l.x2);
+        appendFloat(key, l.y2);
+    }
+}
+} // namespace
+
+void FieldDisplay::drawContent(wxDC& dc, bool useDcSize, bool printColours)
+{
+    if (drawPicture(dc, useDcSize, printColours) && (m_MeasureState == 1 || m_MeasureState == 2))
+        drawPendingMeasure(dc);
+}
+
+bool FieldDisplay::drawPicture(wxDC& dc, bool useDcSize, bool printColours)
+{
+    const wxSize dcSize = dc.GetSize();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(printColours ? *wxWHITE_BRUSH : *wxBLACK_BRUSH);
+    dc.DrawRectangle(0, 0, dcSize.x, dcSize.y);
+
+    if (m_NearFields.empty())
+    {
+        const wxString text(s_NoData);
+        dc.SetTextForeground(wxColour(128, 0, 0));
+        const wxSize window = GetSize();
+        const wxSize extent = dc.GetTextExtent(text);
+        dc.DrawText(text, window.x / 2 - extent.x / 2, window.y / 2 - extent.y / 2);
+        return false;
+    }
+
+    if (!isSVG(dc))
+    {
+        dc.DestroyClippingRegion();
+        dc.SetLogicalFunction(wxCOPY);
+    }
+
+    // Data sets that are all switched off (or empty) leave no frame: background only.
+    if (!hasShownData())
+        return false;
+
+    float xmin, xmax, ymin, ymax, zmin, zmax;
+    getBBox(xmin, xmax, ymin, ymax, zmin, zmax);
+    switch (m_ViewMode)
+    {
+    case VIEW_YZ:
+        m_HMin = ymin, m_HMax = ymax, m_VMin = zmin, m_VMax = zmax;
+        break;
+    case VIEW_XY:
+        m_HMin = xmin, m_HMax = xmax, m_VMin = ymin, m_VMax = ymax;
+        break;
+    case VIEW_XZ:
+    default:
+        m_HMin = xmin, m_HMax = xmax, m_VMin = zmin, m_VMax = zmax;
+        break;
+    }
+    m_HRes = m_VRes = 0.5f;
+
+    const wxSize label = dc.GetTextExtent(_(" +100.0 m "));
+    setScale(dc, useDcSize);
+    m_CellWidth = m_CellHeight = std::ceil(m_Scale * m_Step);
+    if (!frameUsable())
+        return false;
+    // Measured once with the tick font, so that every position of this drawing uses the
+    // same frame whatever font a measuring label leaves selected.
+    m_Target = measureTarget(dc, useDcSize);
+
+    if (m_ShowField)
+        drawColourMap(dc, printColours);
+    if (m_ShowGrid)
+        drawGrid(dc, printColours);
+    drawTicks(dc, printColours, label);
+    drawCaptions(dc);
+    if (m_ShowStructure)
+        drawWires(dc);
+    if (m_ShowBorder)
+    {
+        dc.SetPen(wxPen(wxColour(255, 0, 0), 3));
+        drawSegments(dc, m_Borders[m_ViewMode]);
+    }
+    if (m_ShowSimpleBorder)
+    {
+        dc.SetPen(wxPen(wxColour(255, 128, 0), 3));
+        drawSegments(dc, m_SimpleBorders[m_ViewMode]);
+    }
+
+    const int sx = static_cast<int>(m_CellWidth / 2);
+    const int sy = static_cast<int>(m_CellHeight / 2);
+    for (const Line2D& m : m_Measures[m_ViewMode])
+    {
+        const double length = std::sqrt(double(m.x1 - m.x2) * (m.x1 - m.x2) +
+                                         double(m.y1 - m.y2) * (m.y1 - m.y2));
+        const wxPoint a = toScreen(m_Target, m.x1, m.y1);
+        const wxPoint b = toScreen(m_Target, m.x2, m.y2);
+        plotMeasure(dc, a.x + sx, a.y + sy, b.x + sx, b.y + sy,
+                    wxString::Format(_("%3.2f m"), length));
+    }
+
+    if (m_ShowSimpleBorder && m_SaveDistance > 0)
+    {
+        const wxColour foreground = dc.GetTextForeground();
+        const wxFont font = dc.GetFont();
+        dc.SetTextForeground(wxColour(255, 128, 0));
+        dc.SetFont(wxFont(wxFontInfo(10).Bold()));
+        dc.DrawText(wxString::Format(_(L" Radius vereinfachte Einhüllende: %3.2f Meter"),
+                                     m_SaveDistance),
+                    16, 16);
+        dc.SetTextForeground(foreground);
+        dc.SetFont(font);
+    }
+    return true;
+}
+
+void FieldDisplay::drawColourMap(wxDC& dc, bool printColours)
+{
+    struct Shown
+    {
+        const ReadNEC* data;
+        float limit;
+        bool electric;
+    };
+    std::vector<Shown> shown;
+    for (const ReadNEC* d : m_NearFields)
+        if (isShown(d))
+            shown.push_back({d, d->getLimit(), d->isEField()});
+
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    const int width = static_cast<int>(m_CellWidth);
+    const int height = static_cast<int>(m_CellHeight);
+    wxColour current;
+    for (float h = m_HMin; h <= m_HMax;)
+    {
+        for (float v = m_VMin; v <= m_VMax;)
+        {
+            float e = 0.0f;
+            float hf = 0.0f;
+            for (const Shown& s : shown)
+            {
+                const float ratio = planeValue(s.data, m_ViewMode, h, v) / s.limit;
+                float& target = s.electric ? e : hf;
+                target = std::max(target, ratio);
+            }
+            e = clampUnit(pow8(e));
+            hf = clampUnit(pow8(hf));
+            float red, green, blue;
+            if (printColours)
+            {
+                const float sum = e + hf;
+                const float t = sum * 127.0f * 0.6666667f;
+                red = 255.0f + t - 254.0f * hf;
+                green = 255.0f - 127.0f * sum;
+                blue = 255.0f + t - 254.0f * e;
+            }
+            else
+            {
+                red = 200.0f * e;
+                green = 100.0f * (e + hf);
+                blue = 200.0f * hf;
+            }
+            red = clampChannel(red);
+            green = clampChannel(green);
+            blue = clampChannel(blue);
+            if (red > 0 || blue > 0)
+            {
+                const wxColour colour(static_cast<unsigned char>(red),
+                                      static_cast<unsigned char>(green),
+                                      static_cast<unsigned char>(blue));
+                if (!current.IsOk() || colour != current)
+                {
+                    dc.SetBrush(wxBrush(colour));
+                    current = colour;
+                }
+                const wxPoint p = toScreen(m_Target, h, v);
+                dc.DrawRectangle(p.x, p.y, width, height);
+            }
+            if (!advance(v, m_Step))
+                break;
+        }
+        if (!advance(h, m_Step))
+            break;
+    }
+}
+
+void FieldDisplay::drawGrid(wxDC& dc, bool printColours)
+{
+    dc.SetPen(wxPen(printColours ? wxColour(192, 192, 192) : wxColour(56, 56, 56), 1));
+    for (float h = m_HMin; h <= m_HMax + m_Step;)
+    {
+        dc.DrawLine(toScreen(m_Target, h, m_VMin - m_Step), toScreen(m_Target, h, m_VMax));
+        if (!advance(h, m_Step))
+            break;
+    }
+    for (float v = m_VMin - m_Step; v <= m_VMax;)
+    {
+        dc.DrawLine(toScreen(m_Target, m_HMin, v), toScreen(m_Target, m_HMax + m_Step, v));
+        if (!advance(v, m_Step))
+            break;
+    }
+}
+
+void FieldDisplay::drawTicks(wxDC& dc, bool printColours, wxSize label)
+{
+    const wxColour colour = printColours ? *wxBLACK : wxColour(128, 128, 128);
+    dc.SetPen(wxPen(colour, 1));
+    dc.SetTextForeground(colour);
+    const int cellW = static_cast<int>(m_CellWidth);
+    const int cellH = static_cast<int>(m_CellHeight);
+
+    const float hStep = std::ceil(label.x / m_Scale);
+    for (float h = m_HMin; h <= m_HMax;)
+    {
+        const wxPoint p = toScreen(m_Target, h, m_VMin);
+        const int x = p.x + cellW / 2;
+        const int y = p.y + cellH;
+        dc.DrawLine(x, y, x, y + 6);
+        const wxString text = wxString::Format("%.1f m", h);
+        const wxSize size = dc.GetTextExtent(text);
+        dc.DrawText(text, x - size.x / 2, y + 10);
+        m_LabelBand = size.y + 20;
+        if (!advance(h, hStep))
+            break;
+    }
+
+    const bool svg = isSVG(dc);
+    const float vStep = std::ceil(2 * label.y / m_Scale);
+    for (float v = m_VMin; v <= m_VMax;)
+    {
+        const wxPoint p = toScreen(m_Target, m_HMin, v);
+        const int y = p.y + cellH / 2;
+        dc.DrawLine(p.x, y, p.x - 6, y);
+        const wxString text = wxString::Format("%.1f m", v);
+        const wxSize size = dc.GetTextExtent(text);
+        dc.DrawText(text, p.x - 6 - size.x - 10,
+                    static_cast<int>(y - size.y * (svg ? 0.8 : 0.5)));
+        m_LabelIndent = -36 - size.x;
+        if (!advance(v, vStep))
+            break;
+    }
+}
+
+void FieldDisplay::drawCaptions(wxDC& dc)
+{
+    const wxFont saved = dc.GetFont();
+    dc.SetFont(wxFont(wxFontInfo(10).Bold()));
+    const int cellW = static_cast<int>(m_CellWidth);
+    const int cellH = static_cast<int>(m_CellHeight);
+
+    const wxString horizontal = viewCaption(m_ViewMode, true);
+    wxPoint p = toScreen(m_Target, (m_HMin + m_HMax) * 0.5f, m_VMin);
+    int cx = p.x + cellW / 2;
+    int cy = p.y + cellH + static_cast<int>(m_LabelBand);
+    wxSize size = dc.GetTextExtent(horizontal);
+    dc.DrawText(horizontal, cx - size.x / 2, cy - size.y / 2);
+
+    const wxString vertical = viewCaption(m_ViewMode, false);
+    p = toScreen(m_Target, m_HMin, (m_VMin + m_VMax) * 0.5f);
+    cx = p.x + cellW / 2 + static_cast<int>(m_LabelIndent);
+    cy = p.y + cellH;
+    size = dc.GetTextExtent(vertical);
+    dc.DrawText(vertical, cx - size.x / 2, cy - size.y / 2);
+
+    dc.SetFont(saved);
+}
+
+void FieldDisplay::drawWires(wxDC& dc)
+{
+    const int sx = static_cast<int>(m_CellWidth / 2);
+    const int sy = static_cast<int>(m_CellHeight / 2);
+    const wxPen pens[2] = {wxPen(*wxBLACK, 5), wxPen(*wxWHITE, 3)};
+    for (const wxPen& pen : pens)
+    {
+        dc.SetPen(pen);
+        for (const ReadNEC* d : m_NearFields)
+        {
+            if (!isShown(d))
+                continue;
+            for (unsigned i = 0; i < d->getGeometrySize(); ++i)
+            {
+                float x1, y1, z1, x2, y2, z2;
+                d->getGeometry(static_cast<int>(i), x1, y1, z1, x2, y2, z2);
+                wxPoint a, b;
+                switch (m_ViewMode)
+                {
+                case VIEW_YZ:
+                    a = toScreen(m_Target, y1, z1), b = toScreen(m_Target, y2, z2);
+                    break;
+                case VIEW_XY:
+                    a = toScreen(m_Target, x1, y1), b = toScreen(m_Target, x2, y2);
+                    break;
+                case VIEW_XZ:
+                default:
+                    a = toScreen(m_Target, x1, z1), b = toScreen(m_Target, x2, z2);
+                    break;
+                }
+                dc.DrawLine(a.x + sx, a.y + sy, b.x + sx, b.y + sy);
+            }
+        }
+    }
+}
+
+void FieldDisplay::drawSegments(wxDC& dc, const std::vector<Line2D>& lines)
+{
+    const int sx = static_cast<int>(m_CellWidth / 2);
+    const int sy = static_cast<int>(m_CellHeight / 2);
+    for (const Line2D& l : lines)
+    {
+        const wxPoint a = toScreen(m_Target, l.x1, l.y1);
+        const wxPoint b = toScreen(m_Target, l.x2, l.y2);
+        dc.DrawLine(a.x + sx, a.y + sy, b.x + sx, b.y + sy);
+    }
+}
+
+void FieldDisplay::drawPendingMeasure(wxDC& dc)
+{
+    float h1, v1, h2, v2;
+    fromScreen(m_Target, m_MeasureStart, h1, v1);
+    fromScreen(m_Target, m_MeasureEnd, h2, v2);
+    const wxPoint a = toScreen(m_Target, h1, v1);
+    const wxPoint b = toScreen(m_Target, h2, v2);
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length = std::sqrt(dx * dx + dy * dy) / m_Scale;
+    const int sx = static_cast<int>(m_CellWidth / 2);
+    const int sy = static_cast<int>(m_CellHeight / 2);
+    plotMeasure(dc, a.x + sx, a.y + sy, b.x + sx, b.y + sy, wxString::Format(_("%3.1f m"), length));
+}
+
+void FieldDisplay::plotMeasure(wxDC& dc, int x1, int y1, int x2, int y2, wxString text)
+{
+    const int mx = (x1 + x2) / 2;
+    const int my = (y1 + y2) / 2;
+    const double a = std::atan2(double(x2 - x1), double(y2 - y1));
+    double angle = a * 57.29578 - 90.0;
+    if (angle <= -90.0 || angle >= 90.0)
+        angle -= 180.0;
+
+    dc.SetTextForeground(wxColour(128, 128, 255));
+    dc.SetFont(wxFont(wxFontInfo(8).Bold()));
+
+    // End bars 16 pixels long, across the line.
+    const double c = 8 * std::cos(a);
+    const double s = 8 * std::sin(a);
+    auto strokes = [&]() {
+        dc.DrawLine(x1, y1, x2, y2);
+        dc.DrawLine(static_cast<int>(x1 + c), static_cast<int>(y1 - s), static_cast<int>(x1 - c),
+                    static_cast<int>(y1 + s));
+        dc.DrawLine(static_cast<int>(x2 + c), static_cast<int>(y2 - s), static_cast<int>(x2 - c),
+                    static_cast<int>(y2 + s));
+    };
+
+    dc.SetPen(wxPen(*wxBLACK, 3));
+    strokes();
+    dc.SetTextBackground(*wxBLACK);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    dc.DrawRotatedText(text, mx, my, angle);
+    dc.SetPen(wxPen(wxColour(128, 128, 255), 1));
+    strokes();
+}
+
+void FieldDisplay::onPaint(wxPaintEvent&)
+{
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0)
+    {
+        wxPaintDC dc(this); // a paint event must always be answered with a paint DC
+        return;
+    }
+    // Our own buffer of exactly the client size, so that the DC measures like the window.
+    if (!m_PaintBuffer.IsOk() || m_PaintBuffer.GetSize() != size)
+        m_PaintBuffer.Create(size);
+    wxBufferedPaintDC dc(this, m_PaintBuffer);
+    paintWindow(dc);
+}
+
+void FieldDisplay::paintWindow(wxDC& dc)
+{
+    dc.SetFont(GetFont());
+    if (m_MeasureState != 1 && m_MeasureState != 2)
+    {
+        m_Picture = wxBitmap();
+        m_PictureKey.clear();
+        drawContent(dc, false, false);
+        return;
+    }
+
+    // The measuring line follows the mouse over an unchanged picture: draw that picture
+    // once and copy it for every further move.
+    std::vector<std::uint32_t> key = pictureKey();
+    bool framed;
+    if (!m_Picture.IsOk() || key != m_PictureKey)
+    {
+        m_Picture = wxBitmap();
+        m_PictureKey.clear();
+        const wxSize size = dc.GetSize();
+        if (size.x <= 0 || size.y <= 0)
+            return;
+        wxBitmap picture(size);
+        wxMemoryDC mdc(picture);
+        mdc.SetFont(dc.GetFont());
+        framed = drawPicture(mdc, false, false);
+        mdc.SelectObject(wxNullBitmap);
+        m_Picture = picture;
+        key.push_back(framed ? 1 : 0);
+        m_PictureKey = key;
+        m_PictureFrame = saveFrame();
+    }
+    else
+    {
+        framed = m_PictureKey.back() != 0;
+        restoreFrame(m_PictureFrame);
+    }
+    dc.DrawBitmap(m_Picture, 0, 0);
+    if (framed)
+        drawPendingMeasure(dc);
+}
+
+std::vector<std::uint32_t> FieldDisplay::pictureKey() const
+{
+    // Everything the picture below the measuring line is drawn from.
+    std::vector<std::uint32_t> key;
+    const wxSize size = GetClientSize();
+    key.push_back(static_cast<std::uint32_t>(size.x));
+    key.push_back(static_cast<std::uint32_t>(size.y));
+    key.push_back(static_cast<std::uint32_t>(m_ViewMode));
+    key.push_back((m_ShowGrid ? 1u : 0u) | (m_ShowSimpleBorder ? 2u : 0u) |
+                  (m_ShowBorder ? 4u : 0u) | (m_ShowField ? 8u : 0u) |
+                  (m_ShowStructure ? 16u : 0u));
+    appendFloat(key, m_SaveDistance);
+    appendLines(key, m_Borders[m_ViewMode]);
+    appendLines(key, m_SimpleBorders[m_ViewMode]);
+    appendLines(key, m_Measures[m_ViewMode]);
+    const wxFont font = GetFont();
+    const wxString fontDesc = font.IsOk() ? font.GetNativeFontInfoDesc() : wxString();
+    for (wxUniChar c : fontDesc)
+        key.push_back(static_cast<std::uint32_t>(c.GetValue()));
+
+    key.push_back(static_cast<std::uint32_t>(m_NearFields.size()));
+    for (const ReadNEC* d : m_NearFields)
+    {
+        const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(d);
+        key.push_back(static_cast<std::uint32_t>(address));
+        key.push_back(static_cast<std::uint32_t>(static_cast<std::uint64_t>(address) >> 32));
+        if (!isShown(d))
+        {
+            key.push_back(0);
+            continue;
+        }
+        key.push_back(d->isEField() ? 1 : 2);
+        key.push_back(d->getNumX());
+        key.push_back(d->getNumY());
+        key.push_back(d->getNumZ());
+        for (float f : {d->m_MinX, d->m_MaxX, d->m_MinY, d->m_MaxY, d->m_MinZ, d->m_MaxZ,
+                        d->m_Frequency, d->getPower(), d->getReferencePower()})
+            appendFloat(key, f);
+        key.push_back(d->getGeometrySize());
+        for (unsigned i = 0; i < d->getGeometrySize(); ++i)
+        {
+            float x1, y1, z1, x2, y2, z2;
+            d->getGeometry(static_cast<int>(i), x1, y1, z1, x2, y2, z2);
+            for (float f : {x1, y1, z1, x2, y2, z2})
+                appendFloat(key, f);
+        }
+        switch (m_ViewMode)
+        {
+        case VIEW_YZ:
+            for (unsigned i = 0; i < d->getNumY(); ++i)
+                for (unsigned j = 0; j < d->getNumZ(); ++j)
+                    appendFloat(key, d->getRawValueYZ(i, j));
+            break;
+        case VIEW_XY:
+            for (unsigned i = 0; i < d->getNumX(); ++i)
+                for (unsigned j = 0; j < d->getNumY(); ++j)
+                    appendFloat(key, d->getRawValueXY(i, j));
+            break;
+        case VIEW_XZ:
+        default:
+            for (unsigned i = 0; i < d->getNumX(); ++i)
+                for (unsigned j = 0; j < d->getNumZ(); ++j)
+                    appendFloat(key, d->getRawValueXZ(i, j));
+            break;
+        }
+    }
+    return key;
+}
+
+FieldDisplay::Frame FieldDisplay::saveFrame() const
+{
+    return Frame{m_HMin,  m_HMax,  m_HRes,      m_VMin,       m_VMax,      m_VRes,       m_Scale,
+                 m_Step,  m_CellWidth, m_CellHeight, m_LabelBand, m_LabelIndent, m_Target};
+}
+
+void FieldDisplay::restoreFrame(const Frame& f)
+{
+    m_HMin = f.hMin, m_HMax = f.hMax, m_HRes = f.hRes;
+    m_VMin = f.vMin, m_VMax = f.vMax, m_VRes = f.vRes;
+    m_Scale = f.scale, m_Step = f.step;
+    m_CellWidth = f.cellWidth, m_CellHeight = f.cellHeight;
+    m_LabelBand = f.labelBand, m_LabelIndent = f.labelIndent;
+    m_Target = f.target;
+}
+
+void FieldDisplay::saveSVG(wxString path)
+{
+    wxSVGFileDC dc(path, 1500, 1000, 150);
+    drawContent(dc, true, false);
+}
+
+void FieldDisplay::savePNG(wxString path)
+{
+    wxBitmap bitmap(1500, 1000, wxBITMAP_SCREEN_DEPTH);
+    wxMemoryDC dc(bitmap);
+    drawContent(dc, true, false);
+    dc.SelectObject(wxNullBitmap);
+    bitmap.SaveFile(path, wxBITMAP_TYPE_PNG);
+}
