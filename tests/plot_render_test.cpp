@@ -1,0 +1,324 @@
+// Drawing the field picture: colours of both schemes, layers, measuring lines, the window's
+// repaint while measuring, and the SVG and PNG exports.
+#include <cmath>
+#include <regex>
+
+#include <gtest/gtest.h>
+#include <wx/dcclient.h>
+
+#include "plot_fixture.h"
+#include "testutil.h"
+
+namespace
+{
+// A 4 m cube whose planes hold the same value everywhere.
+FieldBuilder uniform(bool electric, float value)
+{
+    FieldBuilder b;
+    b.electric = electric;
+    b.xz = b.yz = b.xy = [value](float, float) { return value; };
+    return b;
+}
+
+const float s_LimitE = 28.0f;
+const float s_LimitH = 0.073f;
+
+// Centre of the colour-map cell at a plane position, on the picture drawn last.
+wxPoint cellCentre(FieldDisplay& panel, wxDC& dc, float h, float v, bool useDcSize)
+{
+    dc.SetFont(panel.GetFont());
+    const wxPoint p = panel.transformToScreen(dc, h, v, useDcSize);
+    return p + wxSize(int(panel.m_CellWidth / 2), int(panel.m_CellHeight / 2));
+}
+
+wxPoint cellCentre(FieldDisplay& panel, float h, float v)
+{
+    wxClientDC dc(&panel);
+    return cellCentre(panel, dc, h, v, false);
+}
+
+bool sameImage(const wxImage& a, const wxImage& b)
+{
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+int countColour(const wxImage& image, const wxColour& c)
+{
+    int n = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (pixel(image, wxPoint(x, y)) == c)
+                ++n;
+    return n;
+}
+} // namespace
+
+TEST(FieldRendering, EmptyListShowsTheMessageCentred)
+{
+    PanelFixture f(wxSize(600, 400));
+    const wxImage image = f.render();
+    // Bounding box of the message's dark red pixels.
+    int x0 = 10000, x1 = -1, y0 = 10000, y1 = -1;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+        {
+            const wxColour c = pixel(image, wxPoint(x, y));
+            if (c == *wxBLACK)
+                continue;
+            EXPECT_TRUE(c.Green() == 0 && c.Blue() == 0 && c.Red() <= 128) << x << "," << y;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    ASSERT_GE(x1, 0) << "no message drawn";
+    EXPECT_EQ(countColour(image, wxColour(128, 0, 0)) > 0, true);
+    EXPECT_NEAR((x0 + x1) / 2.0, 300, 4);
+    EXPECT_NEAR((y0 + y1) / 2.0, 200, 6);
+    EXPECT_GT(x1 - x0, 200);
+}
+
+TEST(FieldRendering, CellColoursOfBothSchemes)
+{
+    struct Case
+    {
+        const char* name;
+        float e, h; // field as a fraction of its limit; negative: no data set of that kind
+        wxColour window, paper;
+    } cases[] = {
+        {"E at the limit", 1, -1, {200, 100, 0}, {255, 128, 85}},
+        {"H at the limit", -1, 1, {0, 100, 200}, {85, 128, 255}},
+        {"E and H at the limit", 1, 1, {200, 200, 200}, {170, 1, 170}},
+        {"E above the limit", 3, -1, {200, 100, 0}, {255, 128, 85}},
+        {"E at half the limit", 0.5f, -1, {0, 0, 0}, {255, 254, 254}},
+        {"no field", 0, 0, {0, 0, 0}, {255, 255, 255}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PanelFixture f;
+        if (c.e >= 0)
+            f.add(uniform(true, c.e * s_LimitE).build());
+        if (c.h >= 0)
+            f.add(uniform(false, c.h * s_LimitH).build());
+        // A switched-off data set with a huge field does not count.
+        f.add(uniform(false, 100 * s_LimitH).build())->m_Plot = false;
+        for (bool paper : {false, true})
+        {
+            const wxImage image = f.render(paper);
+            EXPECT_EQ(pixel(image, cellCentre(f.panel(), 0.5f, 0.5f)), paper ? c.paper : c.window)
+                << (paper ? "paper" : "window");
+        }
+    }
+}
+
+TEST(FieldRendering, ValuesScaleWithThePowerShown)
+{
+    PanelFixture f;
+    ReadNEC* d = f.add(uniform(true, s_LimitE / 2).build());
+    d->setPower(4.0f); // twice the field: at the limit
+    const wxImage image = f.render();
+    const wxPoint c = cellCentre(f.panel(), 0, 0);
+    EXPECT_EQ(pixel(image, c), wxColour(200, 100, 0));
+}
+
+TEST(FieldRendering, LayersCanBeSwitchedOff)
+{
+    PanelFixture f;
+    ReadNEC* d = f.add(uniform(true, s_LimitE).build());
+    d->setGeometrySize(1);
+    d->newGeometry();
+    d->setGeometry(0, -1, 0, -1.5f, -1, 0, 1.5f); // a wire along Z at x = -1
+    FieldDisplay& p = f.panel();
+
+    wxImage image = f.render();
+    const wxPoint centre = cellCentre(p, 1, 1);
+    const wxPoint wire = cellCentre(p, -1, 0);
+    const wxPoint gridCorner = cellCentre(p, 1, 1) - wxSize(int(p.m_CellWidth / 2), 0);
+    wxClientDC dc(&p);
+    dc.SetFont(p.GetFont());
+    const wxPoint origin = p.transformToScreen(dc, p.m_HMin, p.m_VMin, false);
+    const wxPoint tick(origin.x + int(p.m_CellWidth / 2), origin.y + int(p.m_CellHeight) + 3);
+
+    EXPECT_EQ(pixel(image, centre), wxColour(200, 100, 0));
+    EXPECT_EQ(pixel(image, wire), *wxWHITE);
+    EXPECT_EQ(pixel(image, gridCorner), wxColour(56, 56, 56));
+    EXPECT_EQ(pixel(image, tick), wxColour(128, 128, 128));
+
+    p.m_ShowField = false;
+    image = f.render();
+    EXPECT_EQ(pixel(image, centre), *wxBLACK);
+    EXPECT_EQ(pixel(image, gridCorner), wxColour(56, 56, 56));
+
+    p.m_ShowField = true;
+    p.m_ShowGrid = false;
+    p.m_ShowStructure = false;
+    image = f.render();
+    EXPECT_EQ(pixel(image, gridCorner), wxColour(200, 100, 0));
+    EXPECT_EQ(pixel(image, wire), wxColour(200, 100, 0));
+    EXPECT_EQ(pixel(image, tick), wxColour(128, 128, 128));
+
+    // Paper: grid and ticks in their print colours, wires as on the window.
+    p.m_ShowGrid = p.m_ShowStructure = true;
+    image = f.render(true);
+    EXPECT_EQ(pixel(image, gridCorner), wxColour(192, 192, 192));
+    EXPECT_EQ(pixel(image, tick), *wxBLACK);
+    EXPECT_EQ(pixel(image, wire), *wxWHITE);
+}
+
+TEST(FieldRendering, EnvelopesAreDrawnInTheirViewOnly)
+{
+    PanelFixture f;
+    f.add(uniform(true, 0).build());
+    FieldDisplay& p = f.panel();
+    p.m_Borders[VIEW_XZ].push_back({-1, -1, 1, -1});
+    p.m_SimpleBorders[VIEW_XZ].push_back({-1, 1, 1, 1});
+    p.m_Borders[VIEW_XY].push_back({-1, 0, 1, 0});
+
+    wxImage image = f.render();
+    EXPECT_EQ(pixel(image, cellCentre(p, 0, -1)), wxColour(255, 0, 0));
+    EXPECT_EQ(pixel(image, cellCentre(p, 0, 1)), wxColour(255, 128, 0));
+    EXPECT_EQ(pixel(image, cellCentre(p, 0, 0)), *wxBLACK);
+
+    p.m_ShowBorder = false;
+    image = f.render();
+    EXPECT_EQ(pixel(image, cellCentre(p, 0, -1)), *wxBLACK);
+    EXPECT_EQ(pixel(image, cellCentre(p, 0, 1)), wxColour(255, 128, 0));
+
+    p.m_ShowBorder = true;
+    p.m_ViewMode = VIEW_XY;
+    image = f.render();
+    EXPECT_EQ(pixel(image, cellCentre(p, 0, 0)), wxColour(255, 0, 0));
+    EXPECT_EQ(pixel(image, cellCentre(p, 0, -1)), *wxBLACK);
+}
+
+TEST(FieldRendering, MeasurementsBelongToTheirView)
+{
+    PanelFixture f;
+    f.add(uniform(true, 0).build());
+    FieldDisplay& p = f.panel();
+    p.m_Measures[VIEW_XY].push_back({-1.5f, 0, 1.5f, 0});
+    const wxColour measure(128, 128, 255);
+
+    p.m_ViewMode = VIEW_XY;
+    EXPECT_GT(countColour(f.render(), measure), 20);
+    p.setViewMode(VIEW_XZ);
+    EXPECT_EQ(countColour(f.render(), measure), 0);
+    p.setViewMode(VIEW_XY);
+    EXPECT_GT(countColour(f.render(), measure), 20);
+}
+
+TEST(FieldRendering, SvgHoldsTheWholePictureAfterTheDcIsGone)
+{
+    TempDir dir;
+    PanelFixture f;
+    f.add(uniform(true, s_LimitE).build());
+    FieldDisplay& p = f.panel();
+    p.m_Measures[VIEW_XZ].push_back({0, 0, 3, 4});          // 5 m, slanted
+    p.m_Measures[VIEW_XZ].push_back({-1, -1.5f, -1, 1.5f}); // vertical, drawn bottom to top
+    p.m_Measures[VIEW_XZ].push_back({-2, -2, 0, -2});       // horizontal
+    p.m_SaveDistance = 2.5f;
+    const std::string path = dir.file("bild.svg");
+    p.saveSVG(wxString::FromUTF8(path));
+
+    const std::string svg = readFileBytes(path);
+    EXPECT_NE(svg.find("viewBox=\"0 0 1500 1000\""), std::string::npos);
+    EXPECT_NE(svg.find("fill:#C86400"), std::string::npos); // E at the limit
+    EXPECT_NE(svg.find(">[X]"), std::string::npos);
+    EXPECT_NE(svg.find(">[Z]"), std::string::npos);
+    EXPECT_NE(svg.find("> Radius vereinfachte Einhüllende: 2.50 Meter"), std::string::npos);
+
+    // Label texts with their rotation: wx angles are counter-clockwise, SVG's clockwise.
+    auto rotation = [&](const std::string& label) {
+        const std::regex re("rotate\\((-?[0-9.]+) [^)]*\\)\"[^>]*>" + label);
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(svg, m, re)) << label;
+        return m.empty() ? 999.0 : -std::stod(m[1]);
+    };
+    EXPECT_NEAR(rotation("5\\.00 m"), 53.13, 0.5); // along the line, reading upwards
+    EXPECT_NEAR(std::fmod(rotation("3\\.00 m") + 360, 360), 270, 0.01);
+    EXPECT_NEAR(rotation("2\\.00 m"), 0, 0.01);
+
+    // Without a radius there is no caption.
+    p.m_SaveDistance = -1.0f;
+    p.saveSVG(wxString::FromUTF8(path));
+    EXPECT_EQ(readFileBytes(path).find("Radius vereinfachte"), std::string::npos);
+}
+
+TEST(FieldRendering, PngIsFullSizeWithTheWindowColours)
+{
+    ensurePngHandler();
+    TempDir dir;
+    PanelFixture f;
+    f.add(uniform(false, s_LimitH).build());
+    const std::string path = dir.file("bild.png");
+    f.panel().savePNG(wxString::FromUTF8(path));
+
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(image.GetSize(), wxSize(1500, 1000));
+    EXPECT_EQ(pixel(image, wxPoint(2, 2)), *wxBLACK);
+    wxBitmap bitmap(1500, 1000);
+    wxMemoryDC dc(bitmap);
+    EXPECT_EQ(pixel(image, cellCentre(f.panel(), dc, 0, 0, true)), wxColour(0, 100, 200));
+}
+
+// While a measurement follows the mouse, the window copies the picture drawn for the first
+// move; every repaint must still look exactly like drawing everything anew.
+TEST(FieldRendering, RepaintWhileMeasuringMatchesAFullDrawing)
+{
+    PanelFixture f(wxSize(500, 400));
+    FieldBuilder b = uniform(true, 0);
+    b.xz = [](float x, float z) { return s_LimitE * std::max(0.0f, 1.5f - std::hypot(x, z)); };
+    ReadNEC* d = f.add(b.build());
+    FieldDisplay& p = f.panel();
+    p.m_Measures[VIEW_XZ].push_back({-1, -1, 1, 1});
+    p.m_Borders[VIEW_XZ].push_back({-2, 0, 2, 0});
+    p.m_SaveDistance = 1.0f;
+
+    auto viaWindow = [&]() {
+        wxBitmap bitmap(p.GetClientSize());
+        wxMemoryDC dc(bitmap);
+        FieldDisplayTestAccess::paintWindow(p, dc);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    };
+
+    p.m_MeasureState = 2;
+    p.m_MeasureStart = wxPoint(120, 300);
+    const wxPoint ends[] = {{130, 80}, {400, 90}, {401, 91}, {250, 250}};
+    for (const wxPoint& end : ends)
+    {
+        p.m_MeasureEnd = end;
+        const wxImage window = viaWindow();
+        EXPECT_TRUE(sameImage(window, f.render())) << end.x << "," << end.y;
+    }
+
+    // An export between two moves leaves the window's frame and picture intact.
+    TempDir dir;
+    p.saveSVG(wxString::FromUTF8(dir.file("x.svg")));
+    p.m_MeasureEnd = wxPoint(300, 120);
+    const wxImage afterExport = viaWindow();
+    EXPECT_TRUE(sameImage(afterExport, f.render()));
+
+    // Whatever the picture is drawn from may change between two moves.
+    struct Change
+    {
+        const char* name;
+        std::function<void()> apply;
+    } changes[] = {
+        {"field value", [&] { d->setRawValueXZ(4, 4, 10 * s_LimitE); }},
+        {"power", [&] { d->setPower(3.0f); }},
+        {"switched off", [&] { d->m_Plot = false; }},
+        {"envelope", [&] { p.m_Borders[VIEW_XZ].push_back({-2, 1, 2, 1}); }},
+        {"layer", [&] { p.m_ShowGrid = false; }},
+        {"view", [&] { p.m_ViewMode = VIEW_YZ; }},
+        {"size", [&] { p.SetSize(wxSize(450, 420)); }},
+    };
+    for (const Change& c : changes)
+    {
+        SCOPED_TRACE(c.name);
+        viaWindow();
+        c.apply();
+        p.m_MeasureEnd += wxSize(5, 3);
+        EXPECT_TRUE(sameImage(viaWindow(), f.render()));
+    }
+}
