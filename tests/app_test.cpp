@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -10,6 +11,8 @@
 #include <wx/splash.h>
 
 #include "app.h"
+#include "griddata.h"
+#include "griddata_access.h"
 #include "guitest.h"
 #include "io.h"
 #include "testutil.h"
@@ -237,4 +240,122 @@ TEST(Resources, MainIconHasAllSizes)
         bmp.CopyFromIcon(icon);
         EXPECT_GT(visiblePixels(bmp), s * s / 2);
     }
+}
+
+namespace
+{
+const int kRowE = 28;
+const int kRowH = 29;
+
+// The demo a new user starts with: a fictitious operator and three configurations, two
+// of them with the inverted V's near fields.
+// The near-field files are read from the working directory, so that the project names
+// them without a folder.
+void buildDemo(Grid& grid)
+{
+    FileIO* io = FileIO::getInstance();
+    io->setFirstName("Erika");
+    io->setLastName("Musterfrau");
+    io->setCall("DL0DEMO");
+    io->setCallClass("A");
+    io->setStreet("Musterweg");
+    io->setStreetNumber("12");
+    io->setPLZ("12345");
+    io->setCity("Musterstadt");
+    io->setPhoneNumber("0123 456789");
+    io->setEmail("erika.musterfrau@example.org");
+    io->setStationStreet("");
+    io->setStationStreetNumber("");
+    io->setStationPLZ("");
+    io->setStationCity("");
+    io->setCount("0");
+    io->setLastDate("");
+
+    struct Column
+    {
+        const char* values[12];
+        bool nearFields;
+    };
+    const GridTable::ID ids[12] = {GridTable::FREQUENCY,   GridTable::POWER_PEP,   GridTable::TXRX_RATIO,
+                                   GridTable::MODULATION,  GridTable::ANTENNA,     GridTable::ANTENNA_GAIN,
+                                   GridTable::HEIGHT,      GridTable::CABLE_TYPE,  GridTable::CABLE_LENGTH,
+                                   GridTable::EXTRA_LOSS,  GridTable::SAFETY_MARGIN_NEAR,
+                                   GridTable::DISTANCE_NEAR};
+    const Column columns[] = {
+        {{"7", "100", "0,5", "J3E", "Inverted V 40m", "5", "4", "Aircell 7", "25", "0,3", "3", "2,5"}, true},
+        {{"7", "750", "0,5", "A1A", "Inverted V 40m", "5", "4", "Aircell 7", "25", "0,3", "3", "6"}, true},
+        {{"144", "50", "0,5", "F3E", "Vertikal X-50", "4,5", "12", "EcoFlex 10", "18", "0,2", "3", "0"}, false},
+    };
+    GridTable& t = *grid.getTable();
+    while (t.GetNumberCols() > 0)
+        t.DeleteCols(0, 1);
+    for (int c = 0; c < 3; ++c)
+    {
+        t.AppendCols(1);
+        for (int i = 0; i < 12; ++i)
+            t.SetValue(c, ids[i], wxString::FromUTF8(columns[c].values[i]));
+        if (columns[c].nearFields)
+        {
+            t.SetValue(kRowE, c, "inv_v_40m_E.out");
+            t.SetValue(kRowH, c, "inv_v_40m_H.out");
+        }
+    }
+}
+
+std::vector<wxString> tableTexts(GridTable& t)
+{
+    std::vector<wxString> texts;
+    for (int c = 0; c < t.GetNumberCols(); ++c)
+    {
+        for (int r = 0; r < t.GetNumberRows(); ++r)
+            texts.push_back(t.GetValue(r, c));
+    }
+    return texts;
+}
+} // namespace
+
+// The shipped demo is what the program builds from the demo's inputs. Run with
+// QV_WRITE_DEMO=<path> to write it anew.
+TEST(Demo, ShippedProjectMatchesWhatTheProgramBuilds)
+{
+    TempDir dir;
+    for (const char* kind : {"E", "H"})
+    {
+        ASSERT_TRUE(writeFileBytes(dir.file(std::string("inv_v_40m_") + kind + ".out"),
+                                   readFileBytes(necSamplePath(std::string("inv_v_") + kind + ".out"))));
+    }
+    const wxString oldCwd = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(wxString::FromUTF8(dir.path())));
+    wxFrame* frame = new wxFrame(testFrame(), wxID_ANY, "Demo");
+    Grid* grid = new Grid(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "grid");
+    buildDemo(*grid);
+    wxSetWorkingDirectory(oldCwd);
+    GridTable& t = *grid->getTable();
+    ASSERT_EQ(t.GetNumberCols(), 3);
+    EXPECT_EQ(t.GetValue(kRowE, 1), "inv_v_40m_E");
+    EXPECT_EQ(t.GetValue(kRowH, 1), "inv_v_40m_H");
+    EXPECT_EQ(t.GetValue(t.getIndex(2, GridTable::CABLE_TYPE), 2), "EcoFlex 10");
+    EXPECT_EQ(t.getUniqueAntennas().size(), 1u);
+    const std::vector<wxString> built = tableTexts(t);
+
+    if (const char* out = std::getenv("QV_WRITE_DEMO"))
+    {
+        ASSERT_TRUE(grid->save(wxString::FromUTF8(out)));
+    }
+
+    const wxString shipped = wxString::FromUTF8(testDataPath("../../examples/demo/userdata.xml"));
+    FileIO::getInstance()->setCall("");
+    ASSERT_TRUE(grid->load(shipped));
+    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL0DEMO");
+    EXPECT_EQ(FileIO::getInstance()->getEmail(), "erika.musterfrau@example.org");
+    EXPECT_EQ(tableTexts(t), built);
+    for (int c : {0, 1})
+    {
+        EXPECT_TRUE(GridTableCells::at(t, kRowE, c)->getNecData()->isEField());
+        EXPECT_EQ(GridTableCells::at(t, kRowE, c)->getNecData()->getNumY(), 17u);
+        EXPECT_FALSE(GridTableCells::at(t, kRowH, c)->getNecData()->isEField());
+        EXPECT_EQ(GridTableCells::at(t, kRowH, c)->getNecData()->getNumZ(), 9u);
+    }
+    frame->Destroy();
+    processEvents();
 }
