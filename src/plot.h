@@ -131,10 +131,13 @@ private:
     void drawCaptions(wxDC& dc);
     void drawWires(wxDC& dc);
     void drawSegments(wxDC& dc, const std::vector<Line2D>& lines);
-    void drawPendingMeasure(wxDC& dc);
+    // Draws the measurement being made; returns the area it may have touched.
+    wxRect drawPendingMeasure(wxDC& dc);
 
-    // The window's repaint: while a measurement is being made the picture under it is
-    // kept in m_Picture and only the measuring line is drawn anew.
+    // The window's repaint into m_PaintBuffer, which keeps its pixels between repaints.
+    // While a measurement is being made the picture under it is kept in m_Picture: a move
+    // only restores the area of the previous measuring line and draws the new one.
+    bool preparePaintBuffer();
     void paintWindow(wxDC& dc);
     std::vector<std::uint32_t> pictureKey() const;
     Frame saveFrame() const;
@@ -150,6 +153,9 @@ private:
     wxBitmap m_Picture;
     std::vector<std::uint32_t> m_PictureKey;
     Frame m_PictureFrame{};
+    bool m_PictureFramed = false;
+    bool m_BufferHoldsPicture = false; // m_Picture plus a measuring line within m_PendingArea
+    wxRect m_PendingArea;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -91,8 +91,12 @@ public:
         if (!(value >= 0.0f && value <= 100.0f))
             return;
         const int p = static_cast<int>(value);
-        if (p % 5 == 0)
+        // Repeating the value shown would only cost a redraw of the dialog.
+        if (p % 5 == 0 && p != m_Shown)
+        {
             m_Dialog->Update(p);
+            m_Shown = p;
+        }
     }
 
 private:
@@ -101,6 +105,7 @@ private:
     int m_Index = 0;
     float m_HMin = 0.0f;
     float m_HMax = 0.0f;
+    int m_Shown = -1;
 };
 
 bool limitReached(const ReadNEC* d, VIEWS view, float h, float v)

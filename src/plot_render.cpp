@@ -398,7 +398,7 @@ void FieldDisplay::drawSegments(wxDC& dc, const std::vector<Line2D>& lines)
     }
 }
 
-void FieldDisplay::drawPendingMeasure(wxDC& dc)
+wxRect FieldDisplay::drawPendingMeasure(wxDC& dc)
 {
     float h1, v1, h2, v2;
     fromScreen(m_Target, m_MeasureStart, h1, v1);
@@ -410,7 +410,17 @@ void FieldDisplay::drawPendingMeasure(wxDC& dc)
     const double length = std::sqrt(dx * dx + dy * dy) / m_Scale;
     const int sx = static_cast<int>(m_CellWidth / 2);
     const int sy = static_cast<int>(m_CellHeight / 2);
-    plotMeasure(dc, a.x + sx, a.y + sy, b.x + sx, b.y + sy, wxString::Format(_("%3.1f m"), length));
+    const wxString label = wxString::Format(_("%3.1f m"), length);
+    plotMeasure(dc, a.x + sx, a.y + sy, b.x + sx, b.y + sy, label);
+
+    // The line with its end bars and pens, and the label turned any way around its origin.
+    wxRect area(wxPoint(a.x + sx, a.y + sy), wxPoint(b.x + sx, b.y + sy));
+    area.Inflate(12);
+    const wxSize text = dc.GetTextExtent(label); // plotMeasure leaves the label font selected
+    const int r = static_cast<int>(std::ceil(std::hypot(text.x, text.y))) + 4;
+    const int mx = (a.x + b.x + 2 * sx) / 2;
+    const int my = (a.y + b.y + 2 * sy) / 2;
+    return area.Union(wxRect(mx - r, my - r, 2 * r + 1, 2 * r + 1));
 }
 
 void FieldDisplay::plotMeasure(wxDC& dc, int x1, int y1, int x2, int y2, wxString text)
@@ -447,17 +457,27 @@ void FieldDisplay::plotMeasure(wxDC& dc, int x1, int y1, int x2, int y2, wxStrin
 
 void FieldDisplay::onPaint(wxPaintEvent&)
 {
-    const wxSize size = GetClientSize();
-    if (size.x <= 0 || size.y <= 0)
+    if (!preparePaintBuffer())
     {
         wxPaintDC dc(this); // a paint event must always be answered with a paint DC
         return;
     }
-    // Our own buffer of exactly the client size, so that the DC measures like the window.
-    if (!m_PaintBuffer.IsOk() || m_PaintBuffer.GetSize() != size)
-        m_PaintBuffer.Create(size);
     wxBufferedPaintDC dc(this, m_PaintBuffer);
     paintWindow(dc);
+}
+
+bool FieldDisplay::preparePaintBuffer()
+{
+    // Our own buffer of exactly the client size, so that the DC measures like the window.
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0)
+        return false;
+    if (!m_PaintBuffer.IsOk() || m_PaintBuffer.GetSize() != size)
+    {
+        m_PaintBuffer.Create(size);
+        m_BufferHoldsPicture = false;
+    }
+    return true;
 }
 
 void FieldDisplay::paintWindow(wxDC& dc)
@@ -467,39 +487,40 @@ void FieldDisplay::paintWindow(wxDC& dc)
     {
         m_Picture = wxBitmap();
         m_PictureKey.clear();
+        m_BufferHoldsPicture = false;
         drawContent(dc, false, false);
         return;
     }
 
-    // The measuring line follows the mouse over an unchanged picture: draw that picture
-    // once and copy it for every further move.
     std::vector<std::uint32_t> key = pictureKey();
-    bool framed;
     if (!m_Picture.IsOk() || key != m_PictureKey)
     {
         m_Picture = wxBitmap();
         m_PictureKey.clear();
-        const wxSize size = dc.GetSize();
-        if (size.x <= 0 || size.y <= 0)
-            return;
-        wxBitmap picture(size);
+        m_BufferHoldsPicture = false;
+        wxBitmap picture(dc.GetSize());
         wxMemoryDC mdc(picture);
         mdc.SetFont(dc.GetFont());
-        framed = drawPicture(mdc, false, false);
+        m_PictureFramed = drawPicture(mdc, false, false);
         mdc.SelectObject(wxNullBitmap);
         m_Picture = picture;
-        key.push_back(framed ? 1 : 0);
-        m_PictureKey = key;
+        m_PictureKey.swap(key);
         m_PictureFrame = saveFrame();
     }
     else
     {
-        framed = m_PictureKey.back() != 0;
         restoreFrame(m_PictureFrame);
     }
-    dc.DrawBitmap(m_Picture, 0, 0);
-    if (framed)
-        drawPendingMeasure(dc);
+
+    {
+        wxMemoryDC picture(m_Picture);
+        const wxRect area = m_BufferHoldsPicture ? m_PendingArea : wxRect(m_Picture.GetSize());
+        if (!area.IsEmpty())
+            dc.Blit(area.GetPosition(), area.GetSize(), &picture, area.GetPosition());
+    }
+    m_PendingArea = m_PictureFramed ? drawPendingMeasure(dc) : wxRect();
+    m_PendingArea.Intersect(wxRect(m_Picture.GetSize()));
+    m_BufferHoldsPicture = true;
 }
 
 std::vector<std::uint32_t> FieldDisplay::pictureKey() const

@@ -24,7 +24,18 @@ struct FieldDisplayTestAccess
     {
         d.computeBorders(out, nullptr, false);
     }
-    static void paintWindow(FieldDisplay& d, wxDC& dc) { d.paintWindow(dc); }
+    // What the window's repaint leaves in its buffer.
+    static wxImage paintWindow(FieldDisplay& d)
+    {
+        if (!d.preparePaintBuffer())
+            return wxImage();
+        {
+            wxMemoryDC dc(d.m_PaintBuffer);
+            d.paintWindow(dc);
+        }
+        return d.m_PaintBuffer.ConvertToImage();
+    }
+
 };
 
 // A data set on a regular grid with every plane filled from functions of plane metres.

@@ -274,13 +274,7 @@ TEST(FieldRendering, RepaintWhileMeasuringMatchesAFullDrawing)
     p.m_Borders[VIEW_XZ].push_back({-2, 0, 2, 0});
     p.m_SaveDistance = 1.0f;
 
-    auto viaWindow = [&]() {
-        wxBitmap bitmap(p.GetClientSize());
-        wxMemoryDC dc(bitmap);
-        FieldDisplayTestAccess::paintWindow(p, dc);
-        dc.SelectObject(wxNullBitmap);
-        return bitmap.ConvertToImage();
-    };
+    auto viaWindow = [&]() { return FieldDisplayTestAccess::paintWindow(p); };
 
     p.m_MeasureState = 2;
     p.m_MeasureStart = wxPoint(120, 300);
