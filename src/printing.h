@@ -1,0 +1,79 @@
+#pragma once
+#include <vector>
+
+#include <wx/cmndata.h>
+#include <wx/font.h>
+#include <wx/prntbase.h>
+#include <wx/textctrl.h>
+
+#include "griddata.h"
+
+class wxDC;
+
+// The whole declaration as one print job: the three form sheets, the configuration table
+// turned sideways and one field-view page per near-field pair and per antenna.
+// Pages are drawn in a design area of 1/20 mm units centred inside the page margins.
+class QuickPrint : public wxPrintout
+{
+public:
+    explicit QuickPrint(wxString title);
+
+    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
+    bool HasPage(int page) override;
+    bool OnBeginDocument(int startPage, int endPage) override;
+    void OnBeginPrinting() override;
+    bool OnPrintPage(int page) override;
+    void OnEndPrinting() override;
+
+    // Page primitives; lengths in millimetres, the cursor in design units.
+    void clearPage(wxDC& dc);
+    void printLine(wxDC& dc, wxString text, wxTextAttrAlignment alignment);
+    void printDataEntry(wxDC& dc, wxString text);
+    void printBox(wxDC& dc, int width_mm, int height_mm, bool checked);
+    void printDots(wxDC& dc, int length_mm);
+    void printBNetzAHeader(wxDC& dc, int sheet, bool withBox);
+    void printBNetzAFooter(wxDC& dc, int page, bool withNote);
+
+    // The form sheets.
+    void printBNetzAPage1(wxDC& dc);
+    void printBNetzAPage2(wxDC& dc);
+    void printBNetzAPage3(wxDC& dc);
+
+    // The documentation pages behind the form.
+    void printConfigTable(wxDC& dc, int tablePage);
+    void printNearfield(wxDC& dc, int index);
+
+    wxPageSetupDialogData m_PageSetupData;
+    int m_PaperId = wxPAPER_A4;
+    int m_Orientation = wxPORTRAIT;
+    int m_PageCount = 3;
+    int m_MarginLeft = 25;
+    int m_MarginRight = 25;
+    int m_MarginTop = 18;
+    int m_MarginBottom = 18;
+    float m_UnitsPerCm = 200.0f;
+    float m_UnitsPerMm = 20.0f;
+    int m_PageWidth = 3200;
+    int m_PageHeight = 5220;
+    wxFont m_FontNormal;
+    wxFont m_FontBold;
+    wxFont m_FontSmall;
+    wxFont m_FontData;
+    wxFont m_FontTable;
+    wxFont m_FontTableBold;
+    int m_CursorX = 0;
+    int m_CursorY = 0;
+    int m_ConfigPages = 0;
+    int m_NearFieldPages = 0;
+    int m_AntennaCount = 0;
+    std::vector<int> m_NearFieldColumns;
+    std::vector<GridTable::antenna_t> m_Antennas;
+
+private:
+    // Millimetres to design units, truncated.
+    int mm(double millimetres) const { return int(millimetres * m_UnitsPerMm); }
+    // Moves the cursor down by one line of the selected font.
+    void lineDown(wxDC& dc, int lines = 1);
+    // A text of repeated characters at least the given width in design units.
+    wxString fillToWidth(wxDC& dc, wxChar c, int width);
+};

@@ -1,0 +1,329 @@
+// The three sheets of the declaration form, filled in with the station data.
+#include "printing.h"
+
+#include <wx/dc.h>
+#include <wx/intl.h>
+
+#include "io.h"
+#include "list.h"
+
+namespace
+{
+// The station's own address field, or the operator's where the station's is empty.
+wxString orOperator(const wxString& station, const wxString& oper)
+{
+    return station.empty() ? oper : station;
+}
+
+bool nearFieldListHasItems()
+{
+    NearFieldList* list = FileIO::getInstance()->getList();
+    return list && list->GetItemCount() > 0;
+}
+} // namespace
+
+void QuickPrint::printBNetzAPage1(wxDC& dc)
+{
+    FileIO* io = FileIO::getInstance();
+    clearPage(dc);
+    m_CursorX = 0;
+    m_CursorY = 0;
+    dc.SetFont(m_FontNormal);
+    printLine(dc, wxString::Format(_(L"Anlage 1, Blatt %i von 3 "), 1), wxTEXT_ALIGNMENT_RIGHT);
+
+    dc.SetFont(m_FontBold);
+    lineDown(dc, 2);
+    printLine(dc, _(L"Anzeige einer ortsfesten Amateurfunkanlage nach der"),
+              wxTEXT_ALIGNMENT_CENTRE);
+    printLine(dc,
+              wxString(_(L"Verordnung über das Nachweisverfahren zur Begrenzung ")) +
+                  _(L"elektromagnetischer"),
+              wxTEXT_ALIGNMENT_CENTRE);
+    printLine(dc, _(L"Felder"), wxTEXT_ALIGNMENT_CENTRE);
+    lineDown(dc, 2);
+    dc.SetFont(m_FontNormal);
+    printLine(dc, _(L"(nach § 9 BEMFV)"), wxTEXT_ALIGNMENT_CENTRE);
+
+    lineDown(dc, 3);
+    dc.SetFont(m_FontBold);
+    printLine(dc, _(L"Standort der ortsfesten Amateurfunkanlage:"), wxTEXT_ALIGNMENT_DEFAULT);
+
+    // The station location: four fields in one row, each a caption under a rule.
+    dc.SetFont(m_FontSmall);
+    int r = dc.GetCharHeight();
+    int y1 = m_CursorY + 4 * r;
+    struct Field
+    {
+        wxString caption;
+        int captionX;
+        int ruleX;
+        int ruleLength;
+        wxString entry;
+    };
+    const Field location[] = {
+        {_(L"(Straße / Gemarkung)"), 0, 0, 57,
+         orOperator(io->getStationStreet(), io->getStreet())},
+        {_(L"(HausNr. / Flur / Flurstück)"), 61, 61, 42,
+         orOperator(io->getStationStreetNumber(), io->getStreetNumber())},
+        {_(L"(PLZ)"), 112, 107, 16, orOperator(io->getStationPLZ(), io->getPLZ())},
+        {_(L"(Ort)"), 140, 127, 32, orOperator(io->getStationCity(), io->getCity())},
+    };
+    for (const Field& f : location)
+    {
+        m_CursorX = mm(f.captionX);
+        m_CursorY = y1;
+        printLine(dc, f.caption, wxTEXT_ALIGNMENT_DEFAULT);
+        m_CursorX = mm(f.ruleX);
+        m_CursorY = y1 - r;
+        printDots(dc, f.ruleLength);
+        printDataEntry(dc, f.entry);
+    }
+
+    m_CursorX = 0;
+    m_CursorY = y1;
+    dc.SetFont(m_FontBold);
+    lineDown(dc, 4);
+    printLine(dc, _(L"Betreiber der ortsfesten Amateurfunkanlage:"), wxTEXT_ALIGNMENT_DEFAULT);
+
+    // The operator: a left column of four fields and a right one of three.
+    dc.SetFont(m_FontSmall);
+    int y2 = m_CursorY + 4 * r;
+    m_CursorX = 0;
+    m_CursorY = y2;
+    const std::pair<wxString, wxString> left[] = {
+        {io->getLastName() + ", " + io->getFirstName(), _(L"(Name, Vorname)")},
+        {io->getStreet() + ", " + io->getStreetNumber(), _(L"(Straße, Hausnummer)")},
+        {io->getPLZ() + ", " + io->getCity(), _(L"(PLZ, Ort)")},
+        {io->getCall(), _(L"(Rufzeichen)")},
+    };
+    for (size_t i = 0; i < 4; ++i)
+    {
+        printDots(dc, 98);
+        printDataEntry(dc, left[i].first);
+        printLine(dc, left[i].second, wxTEXT_ALIGNMENT_DEFAULT);
+        if (i < 3)
+            lineDown(dc);
+    }
+
+    m_CursorX = mm(105);
+    m_CursorY = y2;
+    printDots(dc, 38);
+    printDataEntry(dc, io->getPhoneNumber());
+    printLine(dc, _(L"(Telefon)*"), wxTEXT_ALIGNMENT_DEFAULT);
+    lineDown(dc);
+    printDots(dc, 38);
+    printDataEntry(dc, io->getEmail());
+    printLine(dc, _(L"(E-Mail)*"), wxTEXT_ALIGNMENT_DEFAULT);
+    lineDown(dc, 4);
+    printDots(dc, 38);
+    printDataEntry(dc, io->getCallClass());
+    printLine(dc, _(L"(Amateurfunkzeugnisklasse)"), wxTEXT_ALIGNMENT_DEFAULT);
+
+    // First declaration or a replacement of an earlier one.
+    dc.SetFont(m_FontNormal);
+    lineDown(dc, 3);
+    m_CursorX = mm(9);
+    bool first = io->getLastDate().empty();
+    printBox(dc, 3, 3, first);
+    printLine(dc, _(L"        Erste Anzeige der o.g. ortsfesten Amateurfunkanlage."),
+              wxTEXT_ALIGNMENT_DEFAULT);
+    lineDown(dc);
+    printBox(dc, 3, 3, !first);
+    printLine(dc, _(L"        Die o.g. ortsfeste Amateurfunkanlage wurde bisher ____ mal"),
+              wxTEXT_ALIGNMENT_DEFAULT);
+    m_CursorX = mm(116);
+    printDataEntry(dc, io->getCount());
+    m_CursorX = mm(9);
+    printLine(dc, _(L"        angezeigt."), wxTEXT_ALIGNMENT_DEFAULT);
+    lineDown(dc);
+    printLine(dc, _(L"        Diese Anzeige ersetzt die vom: ____________ "),
+              wxTEXT_ALIGNMENT_DEFAULT);
+    m_CursorX = mm(79);
+    printDataEntry(dc, io->getLastDate());
+
+    // The small print on a grey panel.
+    lineDown(dc, 2);
+    wxColour grey(222, 222, 222);
+    dc.SetBrush(wxBrush(grey, wxBRUSHSTYLE_SOLID));
+    dc.SetPen(wxPen(grey, 1, wxPENSTYLE_SOLID));
+    dc.DrawRectangle(0, m_CursorY, m_PageWidth, mm(30));
+    dc.SetFont(m_FontSmall);
+    m_CursorX = mm(1.25);
+    m_CursorY += mm(1.25);
+    lineDown(dc);
+    printLine(dc,
+              wxString(_(L"Die mit* gekennzeichneten Felder sind freiwillige ")) +
+                  _(L"Angaben, alle anderen Angaben müssen vollständig ") +
+                  _(L"sein. Fehlende Angaben"),
+              wxTEXT_ALIGNMENT_DEFAULT);
+    printLine(dc, _(L"führen zur Nichtannahme der Anzeige."), wxTEXT_ALIGNMENT_DEFAULT);
+    lineDown(dc);
+    printLine(dc,
+              wxString(_(L"Die vorformulierten Erklärungen dürfen nicht ")) +
+                  _(L"ergänzt oder verändert werden."),
+              wxTEXT_ALIGNMENT_DEFAULT);
+    lineDown(dc);
+    printLine(dc,
+              wxString(_(L"Der Einsatz von speziell zur Anzeige angebotenen ")) +
+                  _(L"Softwarehilfen entbinded den Anzeigenden nicht von ") +
+                  _(L"seiner Verantwortung"),
+              wxTEXT_ALIGNMENT_DEFAULT);
+    printLine(dc, _(L"für die Richtigkeit seiner Angaben."), wxTEXT_ALIGNMENT_DEFAULT);
+
+    printBNetzAFooter(dc, 1, false);
+}
+
+void QuickPrint::printBNetzAPage2(wxDC& dc)
+{
+    clearPage(dc);
+    printBNetzAHeader(dc, 2, true);
+
+    dc.SetFont(m_FontBold);
+    lineDown(dc);
+    printLine(dc, _(L"Erklärungen zu § 8 BEMFV"), wxTEXT_ALIGNMENT_DEFAULT);
+    lineDown(dc);
+    printLine(dc, _(L"Personenschutz"), wxTEXT_ALIGNMENT_DEFAULT);
+    lineDown(dc);
+    printLine(dc, _(L"Hiermit erkläre ich,"), wxTEXT_ALIGNMENT_DEFAULT);
+
+    dc.SetFont(m_FontNormal);
+    m_CursorX += mm(5);
+    printLine(dc,
+              wxString(_(L"dass der größte für meine ortsfeste ")) +
+                  _(L"Amateurfunkanlage erforderliche standortbezo-"),
+              wxTEXT_ALIGNMENT_DEFAULT);
+    printLine(dc,
+              wxString(_(L"gene Sicherheitsabstand innerhalb des von mir ")) +
+                  _(L"kontrollierbaren Bereiches endet."),
+              wxTEXT_ALIGNMENT_DEFAULT);
+    printLine(dc,
+              wxString(_(L"Weiter erkläre ich, dass beim Betrieb meiner ")) +
+                  _(L"ortsfesten Amateurfunkanlage die in "),
+              wxTEXT_ALIGNMENT_DEFAULT);
+    printLine(dc,
+              wxString(_(L"der Konfiguration angegebenen Werte nicht ")) +
+                  _(L"überschritten werden."),
+              wxTEXT_ALIGNMENT_DEFAULT);
+    lineDown(dc, 2);
+    printLine(dc,
+              wxString(_(L"Ich habe eine maßstäbliche Skizze (ggf. mehrere) ")) +
+                  _(L"des von mir kontrollierbaren Berei-"),
+              wxTEXT_ALIGNMENT_DEFAULT);
+    printLine(dc,
+              wxString(_(L"ches als Anlage beigefügt. In die Skizze(n) habe ich alle ")) +
+                  _(L"relevanten standortbezoge-"),
+              wxTEXT_ALIGNMENT_DEFAULT);
+    printLine(dc, _(L"nen Sicherheitsabstände eingezeichnet."), wxTEXT_ALIGNMENT_DEFAULT);
+
+    dc.SetFont(m_FontBold);
+    lineDown(dc, 3);
+    m_CursorX = 0;
+    printLine(dc, _(L"Sonstige Angaben"), wxTEXT_ALIGNMENT_DEFAULT);
+    lineDown(dc);
+    printLine(dc, _(L"1. Die Sicherheitsabstände habe ich ermittelt mit"),
+              wxTEXT_ALIGNMENT_DEFAULT);
+    lineDown(dc);
+
+    dc.SetFont(m_FontNormal);
+    m_CursorX = mm(6);
+    const std::pair<bool, wxString> methods[] = {
+        {false, _(L"         WattWächter")},
+        {false, wxString(_(L"         Vereinfachtes Bewertungsverfahren ")) +
+                    _(L"(Studie der BNetzA)")},
+        {false, _(L"         Feldstärkemessung")},
+        {true, _(L"         Fernfeldberechnung")},
+        {nearFieldListHasItems(), _(L"         Nahfeldberechnung")},
+        {false, _(L"         ________")},
+    };
+    for (const auto& m : methods)
+    {
+        printBox(dc, 3, 3, m.first);
+        printLine(dc, m.second, wxTEXT_ALIGNMENT_DEFAULT);
+        lineDown(dc);
+    }
+
+    dc.SetFont(m_FontBold);
+    lineDown(dc);
+    m_CursorX = 0;
+    printLine(dc, _(L"2. Bei Verwendung von WattWächter"), wxTEXT_ALIGNMENT_DEFAULT);
+    lineDown(dc);
+
+    dc.SetFont(m_FontNormal);
+    m_CursorX = mm(6);
+    printBox(dc, 3, 3, false);
+    printLine(dc,
+              wxString(_(L"         Die von WattWächter für diese Anzeige ")) +
+                  _(L"erzeugte XML-Datei"),
+              wxTEXT_ALIGNMENT_DEFAULT);
+    printLine(dc, _(L"         _____________________.xml "), wxTEXT_ALIGNMENT_DEFAULT);
+    printLine(dc,
+              wxString(_(L"         werde ich auf Anforderung der BNetzA zur ")) +
+                  _(L"Verfügung stellen. "),
+              wxTEXT_ALIGNMENT_DEFAULT);
+
+    printBNetzAFooter(dc, 2, false);
+}
+
+void QuickPrint::printBNetzAPage3(wxDC& dc)
+{
+    clearPage(dc);
+    printBNetzAHeader(dc, 3, true);
+
+    dc.SetFont(m_FontBold);
+    lineDown(dc);
+    printLine(dc, _(L"3. Angaben zur bereitzuhaltenden Dokumentation"),
+              wxTEXT_ALIGNMENT_DEFAULT);
+    lineDown(dc);
+
+    dc.SetFont(m_FontNormal);
+    m_CursorX = mm(5);
+    printLine(dc,
+              wxString(_(L"Die nach BEMFV geforderte Dokumentation ")) + _(L"besteht aus:"),
+              wxTEXT_ALIGNMENT_DEFAULT);
+    lineDown(dc);
+
+    printBox(dc, 3, 3, true);
+    printLine(dc,
+              wxString(_(L"         Dokumentation über die Einhaltung der ")) +
+                  _(L"Anforderungen nach § 8 Abs. 2 und 3"),
+              wxTEXT_ALIGNMENT_DEFAULT);
+    printLine(dc, _(L"         mit _____Seiten"), wxTEXT_ALIGNMENT_DEFAULT);
+    m_CursorX = mm(24);
+    printDataEntry(dc, wxString::Format("%i", m_ConfigPages));
+    m_CursorX = mm(5);
+    lineDown(dc);
+
+    bool nearFields = nearFieldListHasItems();
+    printBox(dc, 3, 3, nearFields);
+    printLine(dc, _(L"         Antennendiagramm(e) mit _____ Seiten"), wxTEXT_ALIGNMENT_DEFAULT);
+    if (nearFields)
+    {
+        m_CursorX = mm(68);
+        printDataEntry(dc, wxString::Format("%i", m_AntennaCount + m_NearFieldPages));
+        m_CursorX = mm(5);
+    }
+    lineDown(dc);
+
+    const std::pair<bool, wxString> rest[] = {
+        {true, _(L"         Lageplan und ggf. Bauzeichnung mit _____ Seiten")},
+        {false, _(L"         Konfiguration der Funkanlage mit _____ Seiten")},
+        {false, _(L"         ____________________________ mit _____ Seiten")},
+        {false, _(L"         ____________________________ mit _____ Seiten")},
+    };
+    for (size_t i = 0; i < 4; ++i)
+    {
+        printBox(dc, 3, 3, rest[i].first);
+        printLine(dc, rest[i].second, wxTEXT_ALIGNMENT_DEFAULT);
+        if (i < 3)
+            lineDown(dc);
+    }
+
+    lineDown(dc, 10);
+    m_CursorX = 0;
+    printLine(dc, _(L"Diese Anzeige umfasst insgesamt: _____ Seiten"), wxTEXT_ALIGNMENT_DEFAULT);
+    lineDown(dc, 5);
+    printLine(dc, fillToWidth(dc, '_', mm(65)), wxTEXT_ALIGNMENT_DEFAULT);
+    printLine(dc, _(L"(Unterschrift)"), wxTEXT_ALIGNMENT_DEFAULT);
+
+    printBNetzAFooter(dc, 3, false);
+}
