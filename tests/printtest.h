@@ -13,7 +13,12 @@
 #include <wx/tokenzr.h>
 #include <wx/xml/xml.h>
 
+#include "griddata.h"
+#include "griddata_access.h"
+#include "guitest.h"
 #include "io.h"
+#include "list.h"
+#include "plot.h"
 #include "printing.h"
 #include "testutil.h"
 
@@ -341,3 +346,69 @@ inline wxString today()
 {
     return wxDateTime::Now().Format("%d.%m.%Y");
 }
+
+// A registered configuration table with the near-field list on the test frame, as the
+// two windows of the program hold them; the field view only where a test asks for it.
+struct PrintSetup
+{
+    static constexpr int kRowE = 28;
+    static constexpr int kRowH = 29;
+
+    explicit PrintSetup(int columns)
+    {
+        for (int i = 0; i < columns; ++i)
+            table.AddGridColumn();
+        FileIO::getInstance()->registerGridTable(&table);
+        list = new NearFieldList(testFrame(), wxID_ANY, fields);
+    }
+    ~PrintSetup()
+    {
+        if (display)
+        {
+            FileIO::getInstance()->unregisterDisplay();
+            display->Destroy();
+        }
+        list->Destroy();
+        FileIO::getInstance()->unregisterGridTable();
+    }
+    PrintSetup(const PrintSetup&) = delete;
+    PrintSetup& operator=(const PrintSetup&) = delete;
+
+    ReadNEC* data(int row, int col) { return GridTableCells::at(table, row, col)->getNecData(); }
+
+    // A tiny data set in a file cell, as a loaded file would leave it.
+    void smallField(int col, bool eField, float frequency)
+    {
+        ReadNEC* d = data(eField ? kRowE : kRowH, col);
+        d->isEField(eField);
+        d->m_Frequency = frequency;
+        d->setReferencePower(100.0f);
+        d->setNumX(2);
+        d->setNumY(2);
+        d->setNumZ(1);
+        d->newNearField();
+        d->setFileName("/daten/F" + std::to_string(col) + (eField ? "_E.out" : "_H.out"));
+    }
+
+    // The real NEC2 results of the inverted V in a column.
+    void realFields(int col)
+    {
+        table.SetValue(kRowE, col, wxString::FromUTF8(necSamplePath("inv_v_E.out")));
+        table.SetValue(kRowH, col, wxString::FromUTF8(necSamplePath("inv_v_H.out")));
+    }
+
+    void antenna(int col, const wxString& name) { table.SetValue(col, GridTable::ANTENNA, name); }
+
+    FieldDisplay* createDisplay()
+    {
+        display = new FieldDisplay(testFrame(), fields);
+        FileIO::getInstance()->registerDisplay(display);
+        return display;
+    }
+
+    FileIOGuard guard;
+    std::vector<ReadNEC*> fields;
+    GridTable table;
+    NearFieldList* list = nullptr;
+    FieldDisplay* display = nullptr;
+};

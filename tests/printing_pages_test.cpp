@@ -1,0 +1,275 @@
+// The pages behind the form: page counts and order, the sideways table, the field pages.
+#include <gtest/gtest.h>
+
+#include "guitest.h"
+#include "printtest.h"
+
+namespace
+{
+struct Config
+{
+    bool e;
+    bool h;
+    const wchar_t* antenna;
+};
+
+void fillConfigs(PrintSetup& s, const std::vector<Config>& configs, float frequency = 14.2f)
+{
+    for (size_t c = 0; c < configs.size(); ++c)
+    {
+        if (configs[c].e)
+            s.smallField(int(c), true, frequency);
+        if (configs[c].h)
+            s.smallField(int(c), false, frequency);
+        s.antenna(int(c), configs[c].antenna);
+    }
+    s.list->update();
+}
+
+const SvgText* rotatedText(const SvgPage& page, const wxString& text)
+{
+    for (const SvgText& t : page.texts)
+        if (t.text == text && std::abs(t.angle - 90) < 0.01)
+            return &t;
+    return nullptr;
+}
+} // namespace
+
+TEST(QuickPrintPages, PageCountsFollowTableListAndAntennas)
+{
+    struct Case
+    {
+        const char* name;
+        int columns;
+        std::vector<Config> configs;
+        int configPages, nearFieldPages, antennas, total;
+        size_t messages;
+    } cases[] = {
+        {"one column", 1, {}, 1, 0, 0, 4, 0},
+        {"four columns", 4, {}, 1, 0, 0, 4, 0},
+        {"five columns", 5, {}, 2, 0, 0, 5, 0},
+        {"two antennas", 2, {{true, true, L"Dipol"}, {true, true, L"Beam"}}, 1, 2, 2, 8, 0},
+        {"one antenna twice", 3, {{true, true, L"Dipol"}, {false, false, L""}, {true, true, L"Dipol"}},
+         1, 2, 1, 7, 0},
+        // Three list items make one pair; the incomplete column empties the antenna list.
+        {"one file missing", 2, {{true, true, L"Dipol"}, {true, false, L"Beam"}}, 1, 1, 0, 5, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        dialogs().clear();
+        PrintSetup setup(c.columns);
+        fillConfigs(setup, c.configs);
+        QuickPrint job("Drucken");
+        EXPECT_EQ(job.m_ConfigPages, c.configPages);
+        EXPECT_EQ(job.m_NearFieldPages, c.nearFieldPages);
+        EXPECT_EQ(job.m_AntennaCount, c.antennas);
+        EXPECT_EQ(int(job.m_Antennas.size()), c.antennas);
+        EXPECT_EQ(job.m_PageCount, c.total);
+        int minPage = 0, maxPage = 0, from = 0, to = 0;
+        job.GetPageInfo(&minPage, &maxPage, &from, &to);
+        EXPECT_EQ(maxPage, c.total);
+        EXPECT_EQ(to, c.total);
+        EXPECT_TRUE(job.HasPage(c.total));
+        EXPECT_FALSE(job.HasPage(c.total + 1));
+        EXPECT_EQ(dialogs().records().size(), c.messages);
+    }
+}
+
+TEST(QuickPrintPages, PageOrderSheetsTablePairsAntennas)
+{
+    PrintSetup setup(2);
+    fillConfigs(setup, {{true, true, L"Dipol"}, {true, true, L"Groß-Beam"}});
+    QuickPrint job("Drucken");
+    ASSERT_EQ(job.m_PageCount, 8);
+
+    const wxString pageTitle[] = {
+        "",
+        "Anlage 1, Blatt 1 von 3 ",
+        "Anlage 1, Blatt 2 von 3 ",
+        "Anlage 1, Blatt 3 von 3 ",
+        "", // the table
+        "Konfiguration A",
+        "Konfiguration B",
+        L"Erforderlicher Schutzabstand für \"Dipol\" über alle Bänder",
+        L"Erforderlicher Schutzabstand für \"Groß-Beam\" über alle Bänder",
+    };
+    const wxString note = "QUORVELANTIS: Diese Seite verbeibt bei der anzeigenden Station!";
+    for (int p = 1; p <= 8; ++p)
+    {
+        SCOPED_TRACE(p);
+        SvgPage page = renderSvgPage(job, p);
+        ASSERT_FALSE(page.texts.empty());
+        if (p == 4)
+            EXPECT_NE(rotatedText(page, "Konfiguration"), nullptr) << page.dump();
+        else
+        {
+            // The first text of each page names it.
+            EXPECT_EQ(page.texts[0].text, pageTitle[p]) << page.dump();
+        }
+        const SvgText* footer = page.find(wxString::Format("Seite %d", p));
+        ASSERT_NE(footer, nullptr) << page.dump();
+        EXPECT_NEAR(footer->x + footer->width, job.m_PageWidth, 1);
+        EXPECT_EQ(page.find(note) != nullptr, p > 3);
+    }
+}
+
+TEST(QuickPrintPages, PairPageNamesConfigurationFrequencyAndLimits)
+{
+    PrintSetup setup(3);
+    // Column A has no near field: the first pair page belongs to column B.
+    fillConfigs(setup, {{false, false, L"Dipol"}, {true, true, L"Dipol"}, {true, true, L"Dipol"}});
+    setup.data(PrintSetup::kRowE, 2)->m_Frequency = 7.1f;
+    setup.data(PrintSetup::kRowH, 2)->m_Frequency = 7.1f;
+    QuickPrint job("Drucken");
+    ASSERT_EQ(job.m_NearFieldPages, 2);
+
+    SvgPage first = renderSvgPage(job, 5);
+    ASSERT_GE(first.texts.size(), 4u) << first.dump();
+    EXPECT_EQ(first.texts[0].text, "Konfiguration B");
+    EXPECT_EQ(first.texts[1].text, "Frequenz: 14.200 Mhz");
+    EXPECT_EQ(first.texts[2].text, "Grenzwert E: 28.00 V/m");
+    EXPECT_EQ(first.texts[3].text, "Grenzwert H: 73.00 mA/m");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(first.texts[i].x, 0, 1);
+    EXPECT_EQ(job.m_NearFieldColumns, (std::vector<int>{1, 2}));
+
+    SvgPage second = renderSvgPage(job, 6);
+    ASSERT_GE(second.texts.size(), 4u) << second.dump();
+    EXPECT_EQ(second.texts[0].text, "Konfiguration C");
+    // The 40 m band's limits are those of its upper edge.
+    EXPECT_EQ(second.texts[1].text, "Frequenz: 7.100 Mhz");
+    EXPECT_EQ(second.texts[3].text, "Grenzwert H: 101.39 mA/m");
+}
+
+TEST(QuickPrintPages, ConfigurationWithOneFileKeepsItsOwnLimits)
+{
+    dialogs().clear();
+    PrintSetup setup(3);
+    // Column A has only its E field, B both, C only H: the pair pages must not mix the
+    // columns' data sets.
+    fillConfigs(setup, {{true, false, L"Dipol"}, {true, true, L"Dipol"}, {false, true, L"Dipol"}});
+    setup.data(PrintSetup::kRowE, 1)->m_Frequency = 7.1f;
+    setup.data(PrintSetup::kRowH, 1)->m_Frequency = 7.1f;
+    QuickPrint job("Drucken");
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    ASSERT_EQ(job.m_NearFieldPages, 2);
+    ASSERT_EQ(job.m_AntennaCount, 0);
+
+    SvgPage a = renderSvgPage(job, 5);
+    ASSERT_GE(a.texts.size(), 3u) << a.dump();
+    EXPECT_EQ(a.texts[0].text, "Konfiguration A");
+    EXPECT_EQ(a.texts[1].text, "Frequenz: 14.200 Mhz");
+    EXPECT_EQ(a.texts[2].text, "Grenzwert E: 28.00 V/m");
+    EXPECT_EQ(a.findContaining("Grenzwert H"), nullptr) << a.dump();
+
+    SvgPage b = renderSvgPage(job, 6);
+    ASSERT_GE(b.texts.size(), 4u) << b.dump();
+    EXPECT_EQ(b.texts[0].text, "Konfiguration B");
+    EXPECT_EQ(b.texts[1].text, "Frequenz: 7.100 Mhz");
+    EXPECT_EQ(b.texts[3].text, "Grenzwert H: 101.39 mA/m");
+}
+
+TEST(QuickPrintPages, SheetsCountTheDocumentationPages)
+{
+    PrintSetup setup(5);
+    fillConfigs(setup, {{true, true, L"Dipol"}, {true, true, L"Beam"}});
+    QuickPrint job("Drucken");
+    ASSERT_EQ(job.m_ConfigPages, 2);
+
+    SvgPage sheet2 = renderSvgPage(job, 2);
+    const SvgText* near = sheet2.find("         Nahfeldberechnung");
+    ASSERT_NE(near, nullptr);
+    bool crossed = false;
+    for (const SvgLine& l : sheet2.lines)
+        crossed |= std::abs(l.x1 - near->x) < 1 && std::abs(std::max(l.y1, l.y2) - near->y) < 2;
+    EXPECT_TRUE(crossed);
+
+    SvgPage sheet3 = renderSvgPage(job, 3);
+    const SvgText* docs = sheet3.find("         mit _____Seiten");
+    const SvgText* diagrams = sheet3.find("         Antennendiagramm(e) mit _____ Seiten");
+    ASSERT_TRUE(docs && diagrams) << sheet3.dump();
+    auto entryOn = [&](const SvgText* line, double x) -> wxString {
+        for (const SvgText& t : sheet3.texts)
+            if (std::abs(t.x - x) < 1 && t.y < line->y && t.y > line->y - 120)
+                return t.text;
+        return "(none)";
+    };
+    EXPECT_EQ(entryOn(docs, 24 * 20), "2");
+    EXPECT_EQ(entryOn(diagrams, 68 * 20), "4"); // two pairs and two antennas
+    bool diagramsCrossed = false;
+    for (const SvgLine& l : sheet3.lines)
+        diagramsCrossed |=
+            std::abs(l.x1 - diagrams->x) < 1 && std::abs(std::max(l.y1, l.y2) - diagrams->y) < 2;
+    EXPECT_TRUE(diagramsCrossed);
+}
+
+TEST(QuickPrintPages, TablePageTurnsTheTableSideways)
+{
+    PrintSetup setup(5);
+    setup.table.SetValue(0, 4, "430");
+    setup.table.SetValue(4, GridTable::POWER_PEP, "100");
+    QuickPrint job("Drucken");
+    const int rows = setup.table.GetNumberRows();
+    ASSERT_EQ(rows, 31);
+    const int H = job.m_PageHeight;
+
+    SvgPage page = renderSvgPage(job, 5); // the second table page: column E and beyond
+    // The label band: heading and row labels right-aligned, left to right in table order.
+    const SvgText* heading = rotatedText(page, "Konfiguration");
+    ASSERT_NE(heading, nullptr) << page.dump();
+    EXPECT_GT(heading->x, 120);
+    EXPECT_LT(heading->x, 220);
+    EXPECT_NEAR(heading->y - heading->width, H - 2000, 1);
+    for (int row : {0, 1, 17, 28, 29})
+    {
+        wxString label = setup.table.GetRowLabelValue(row);
+        SCOPED_TRACE(label);
+        const SvgText* t = rotatedText(page, label);
+        ASSERT_NE(t, nullptr);
+        double left = 120 + 100 * (row + 1);
+        EXPECT_GT(t->x, left);
+        EXPECT_LT(t->x, left + 100);
+        EXPECT_NEAR(t->y - t->width, H - 2000, 1);
+    }
+
+    // Column E in the first band above the labels, its texts centred in 37 mm cells.
+    const SvgText* label = rotatedText(page, "E");
+    const SvgText* freq = rotatedText(page, "430,000 MHz");
+    const SvgText* power = rotatedText(page, "100 Watt");
+    ASSERT_TRUE(label && freq && power) << page.dump();
+    const double bandCentre = H - 2000 - 370;
+    EXPECT_NEAR(label->y - label->width / 2, bandCentre, 1);
+    EXPECT_NEAR(freq->y - freq->width / 2, bandCentre, 1);
+    EXPECT_GT(freq->x, 220);
+    EXPECT_LT(freq->x, 320);
+    EXPECT_GT(power->x, 320);
+    EXPECT_LT(power->x, 420);
+    // Columns that do not exist still get their bands with the next letters.
+    for (const char* letter : {"F", "G", "H"})
+        EXPECT_NE(rotatedText(page, letter), nullptr) << letter;
+    EXPECT_EQ(rotatedText(page, "A"), nullptr);
+
+    // Cell backgrounds: darker grey for labels and headings, light grey on odd rows.
+    auto fillAt = [&](double x, double y) -> wxString {
+        for (const SvgRect& r : page.rects)
+            if (!r.fill.empty() && x > r.x && x < r.x + r.w && y > r.y && y < r.y + r.h)
+                return r.fill;
+        return "none";
+    };
+    EXPECT_EQ(fillAt(170, H - 1000), "#E0E0E0");          // label band heading
+    EXPECT_EQ(fillAt(120 + 100 * 5 + 50, H - 1000), "#E0E0E0"); // a row label
+    EXPECT_EQ(fillAt(170, bandCentre), "#E0E0E0");        // column heading
+    EXPECT_EQ(fillAt(270, bandCentre), "none");           // row 0
+    EXPECT_EQ(fillAt(370, bandCentre), "#F0F0F0");        // row 1
+    EXPECT_EQ(fillAt(470, bandCentre), "none");           // row 2
+    EXPECT_EQ(fillAt(3170, bandCentre - 740), "#F0F0F0"); // row 29 of the next band
+    EXPECT_EQ(fillAt(3270, bandCentre - 740), "none");    // row 30
+    // The bands stack upwards: four column bands of 37 mm above the 75 mm label band.
+    EXPECT_EQ(fillAt(170, H - 2000 - 4 * 740 + 10), "#E0E0E0");
+    EXPECT_EQ(fillAt(170, H - 2000 - 4 * 740 - 10), "none");
+    EXPECT_EQ(fillAt(170, H - 490), "none");
+    // No cell outlines.
+    for (const SvgRect& r : page.rects)
+        EXPECT_FALSE(r.w == 100 && r.stroked);
+}
