@@ -273,3 +273,140 @@ TEST(QuickPrintPages, TablePageTurnsTheTableSideways)
     for (const SvgRect& r : page.rects)
         EXPECT_FALSE(r.w == 100 && r.stroked);
 }
+
+namespace
+{
+// The picture the field view draws for one plane, as a printed page gets it.
+wxImage viewPicture(FieldDisplay* display, VIEWS view)
+{
+    wxBitmap bitmap(800, 380);
+    wxMemoryDC dc(bitmap);
+    VIEWS saved = display->m_ViewMode;
+    display->m_ViewMode = view;
+    display->drawContent(dc, true, true);
+    display->m_ViewMode = saved;
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+bool samePicture(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+// Two configurations of the inverted V at different powers, both on the same antenna.
+struct FieldSetup : PrintSetup
+{
+    FieldSetup() : PrintSetup(2)
+    {
+        const char* power[] = {"750", "100"};
+        for (int c = 0; c < 2; ++c)
+        {
+            table.SetValue(c, GridTable::FREQUENCY, "7");
+            table.SetValue(c, GridTable::POWER_PEP, power[c]);
+            realFields(c);
+            antenna(c, "Inverted V");
+        }
+        list->update();
+        createDisplay();
+    }
+
+    // The three planes as they look with exactly these data sets drawn and their
+    // envelopes computed.
+    std::vector<wxImage> expected(const std::vector<int>& shown)
+    {
+        for (size_t i = 0; i < fields.size(); ++i)
+            fields[i]->m_Plot = std::find(shown.begin(), shown.end(), int(i)) != shown.end();
+        display->calculateBorder();
+        return {viewPicture(display, VIEW_XY), viewPicture(display, VIEW_XZ),
+                viewPicture(display, VIEW_YZ)};
+    }
+};
+} // namespace
+
+TEST(QuickPrintPages, FieldPagesStackTheThreeViewsOfTheirDataSets)
+{
+    FieldSetup setup;
+    ASSERT_EQ(setup.fields.size(), 4u);
+    QuickPrint job("Drucken");
+    ASSERT_EQ(job.m_PageCount, 3 + 1 + 2 + 1);
+
+    struct Case
+    {
+        int page;
+        std::vector<int> shown;
+        int headingLines;
+    } cases[] = {
+        {5, {0, 1}, 4},       // configuration A
+        {6, {2, 3}, 4},       // configuration B
+        {7, {0, 1, 2, 3}, 1}, // the antenna over both
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.page);
+        SvgPage page = renderSvgPage(job, c.page);
+        ASSERT_EQ(page.images.size(), 3u);
+        const double top = page.texts[c.headingLines - 1].y; // baseline of the last heading
+        std::vector<wxImage> expected = setup.expected(c.shown);
+        for (int k = 0; k < 3; ++k)
+        {
+            SCOPED_TRACE(k);
+            const SvgImage& im = page.images[k];
+            EXPECT_NEAR(im.x, 0, 1);
+            EXPECT_NEAR(im.w, 3200, 1);
+            EXPECT_NEAR(im.h, 1520, 1);
+            // Stacked without gaps right under the heading lines.
+            if (k == 0)
+            {
+                EXPECT_GT(im.y, top);
+                EXPECT_LT(im.y, top + 40);
+            }
+            else
+                EXPECT_NEAR(im.y, page.images[k - 1].y + 1520, 1);
+            EXPECT_TRUE(samePicture(im.picture, expected[k])) << "view " << k;
+        }
+    }
+    // The pages differ: each shows its own data sets.
+    EXPECT_FALSE(samePicture(setup.expected({0, 1})[0], setup.expected({2, 3})[0]));
+}
+
+TEST(QuickPrintPages, FieldPageComputesEnvelopesAndLeavesTheViewAsItWas)
+{
+    FieldSetup setup;
+    FieldDisplay* display = setup.display;
+    display->m_ViewMode = VIEW_YZ;
+    display->m_ShowBorder = false;
+    setup.fields[1]->m_Plot = false;
+    setup.fields[3]->m_Plot = false;
+    const std::vector<Line2D> before = {{1, 2, 3, 4}};
+    display->m_Borders[VIEW_XZ] = before;
+    QuickPrint job("Drucken");
+
+    SvgPage page = renderSvgPage(job, 5);
+    ASSERT_EQ(page.images.size(), 3u);
+    // The page shows the envelope computed for it.
+    std::vector<wxImage> withEnvelope = setup.expected({0, 1});
+    ASSERT_FALSE(display->m_Borders[VIEW_XY].empty());
+    display->m_Borders[VIEW_XY].clear();
+    EXPECT_TRUE(samePicture(page.images[0].picture, withEnvelope[0]));
+    EXPECT_FALSE(samePicture(page.images[0].picture, viewPicture(display, VIEW_XY)));
+
+    // Printing again from the untouched state: the view is as before afterwards.
+    display->m_ViewMode = VIEW_YZ;
+    display->m_ShowBorder = false;
+    for (size_t i = 0; i < setup.fields.size(); ++i)
+        setup.fields[i]->m_Plot = i % 2 == 0;
+    for (auto& b : display->m_Borders)
+        b.clear();
+    display->m_Borders[VIEW_XZ] = before;
+    renderSvgPage(job, 7);
+    EXPECT_EQ(display->m_ViewMode, VIEW_YZ);
+    EXPECT_FALSE(display->m_ShowBorder);
+    for (size_t i = 0; i < setup.fields.size(); ++i)
+        EXPECT_EQ(setup.fields[i]->m_Plot, i % 2 == 0) << i;
+    EXPECT_TRUE(display->m_Borders[VIEW_XY].empty());
+    EXPECT_TRUE(display->m_Borders[VIEW_YZ].empty());
+    ASSERT_EQ(display->m_Borders[VIEW_XZ].size(), 1u);
+    EXPECT_EQ(display->m_Borders[VIEW_XZ][0].x2, 3);
+}

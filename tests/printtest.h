@@ -130,6 +130,7 @@ struct SvgLine
 struct SvgImage
 {
     double x, y, w, h;
+    wxImage picture; // the bitmap as it was copied onto the page
 };
 
 struct SvgPage
@@ -192,6 +193,8 @@ inline double num(const wxXmlNode* n, const wxString& attr)
 inline SvgPage renderSvg(QuickPrint& job, const std::function<void(wxDC&)>& draw)
 {
     using namespace printtest_detail;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
     TempDir dir;
     std::string path = dir.file("page.svg");
     {
@@ -245,9 +248,12 @@ inline SvgPage renderSvg(QuickPrint& job, const std::function<void(wxDC&)>& draw
             }
             else if (e->GetName() == "image")
             {
+                wxImage picture;
+                wxString file = e->GetAttribute("xlink:href");
+                picture.LoadFile(wxString::FromUTF8(dir.path()) + "/" + file, wxBITMAP_TYPE_PNG);
                 result.images.push_back({X(num(e, "x")), Y(num(e, "y")),
                                          s * num(e, "width") * 20.0 / kPxPerMm,
-                                         s * num(e, "height") * 20.0 / kPxPerMm});
+                                         s * num(e, "height") * 20.0 / kPxPerMm, picture});
             }
         }
     }
