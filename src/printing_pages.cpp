@@ -203,8 +203,8 @@ void QuickPrint::printNearfield(wxDC& dc, int index)
         {
             for (const NearFieldConfig& c : configs)
             {
-                int row = table->getIndex(c.col, GridTable::ANTENNA);
-                wxString antenna = row >= 0 ? table->GetValue(row, c.col) : wxString();
+                GridData* cell = table->getCell(table->getIndex(c.col, GridTable::ANTENNA), c.col);
+                wxString antenna = cell ? cell->getStringValue() : wxString();
                 if (c.e && c.h && antenna == name)
                 {
                     shown.push_back(c.e);

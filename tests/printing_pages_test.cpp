@@ -295,23 +295,8 @@ bool samePicture(const wxImage& a, const wxImage& b)
            std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
 }
 
-// Two configurations of the inverted V at different powers, both on the same antenna.
-struct FieldSetup : PrintSetup
+struct FieldSetup : InvertedVSetup
 {
-    FieldSetup() : PrintSetup(2)
-    {
-        const char* power[] = {"750", "100"};
-        for (int c = 0; c < 2; ++c)
-        {
-            table.SetValue(c, GridTable::FREQUENCY, "7");
-            table.SetValue(c, GridTable::POWER_PEP, power[c]);
-            realFields(c);
-            antenna(c, "Inverted V");
-        }
-        list->update();
-        createDisplay();
-    }
-
     // The three planes as they look with exactly these data sets drawn and their
     // envelopes computed.
     std::vector<wxImage> expected(const std::vector<int>& shown)

@@ -396,11 +396,13 @@ struct PrintSetup
         d->setFileName("/daten/F" + std::to_string(col) + (eField ? "_E.out" : "_H.out"));
     }
 
-    // The real NEC2 results of the inverted V in a column.
+    // The real NEC2 results of the inverted V in a column. Read straight into the cells:
+    // the loading dialog needs the running event loop these tests do not have.
     void realFields(int col)
     {
-        table.SetValue(kRowE, col, wxString::FromUTF8(necSamplePath("inv_v_E.out")));
-        table.SetValue(kRowH, col, wxString::FromUTF8(necSamplePath("inv_v_H.out")));
+        data(kRowE, col)->load(necSamplePath("inv_v_E.out"), nullptr);
+        data(kRowH, col)->load(necSamplePath("inv_v_H.out"), nullptr);
+        table.calculateCol(col);
     }
 
     void antenna(int col, const wxString& name) { table.SetValue(col, GridTable::ANTENNA, name); }
@@ -417,4 +419,27 @@ struct PrintSetup
     GridTable table;
     NearFieldList* list = nullptr;
     FieldDisplay* display = nullptr;
+};
+
+// Two configurations of the inverted V at different powers, both on the same antenna,
+// with the field view.
+struct InvertedVSetup : PrintSetup
+{
+    InvertedVSetup() : PrintSetup(2)
+    {
+        const char* power[] = {"750", "100"};
+        for (int c = 0; c < 2; ++c)
+        {
+            table.SetValue(c, GridTable::FREQUENCY, "7");
+            table.SetValue(c, GridTable::POWER_PEP, power[c]);
+            table.SetValue(c, GridTable::ANTENNA_GAIN, "2");
+            table.SetValue(c, GridTable::CABLE_LOSS_100M, "1");
+            table.SetValue(c, GridTable::CABLE_LENGTH, "10");
+            table.SetValue(c, GridTable::EXTRA_LOSS, "0");
+            realFields(c);
+            antenna(c, "Inverted V");
+        }
+        list->update();
+        createDisplay();
+    }
 };

@@ -1,0 +1,188 @@
+// The whole declaration printed for real into a PDF file and read back with poppler's
+// tools: the same cairo drawing that GTK printing uses, without a print dialog.
+#include <cstdio>
+#include <regex>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
+
+#include "guitest.h"
+#include "printtest.h"
+
+namespace
+{
+// A graphics-context DC over a cairo surface that knows the size of its sheet; a context
+// made from a bare cairo_t does not, and the job scales its pages to that size.
+class SheetDCImpl : public wxGCDCImpl
+{
+public:
+    SheetDCImpl(wxDC* owner, wxGraphicsContext* context, wxSize size)
+        : wxGCDCImpl(owner, context), m_Size(size)
+    {
+    }
+
+protected:
+    void DoGetSize(int* width, int* height) const override
+    {
+        if (width)
+            *width = m_Size.x;
+        if (height)
+            *height = m_Size.y;
+    }
+
+private:
+    wxSize m_Size;
+};
+
+class SheetDC : public wxDC
+{
+public:
+    SheetDC(wxGraphicsContext* context, wxSize size)
+        : wxDC(new SheetDCImpl(this, context, size))
+    {
+    }
+};
+
+// Prints every page of the job into an A4 PDF (1 pixel = 1 point).
+void printToPdf(QuickPrint& job, const std::string& path)
+{
+    const double width = 210 / 25.4 * 72;
+    const double height = 297 / 25.4 * 72;
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), width, height);
+    cairo_t* cr = cairo_create(surface);
+    {
+        wxGraphicsContext* gc =
+            wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
+        wxSize size(int(width + 0.5), int(height + 0.5));
+        SheetDC dc(gc, size);
+        job.SetDC(&dc);
+        job.SetPageSizeMM(210, 297);
+        job.SetPageSizePixels(size.x, size.y);
+        job.SetPaperRectPixels(wxRect(wxPoint(0, 0), size));
+        job.SetPPIPrinter(72, 72);
+        job.SetPPIScreen(72, 72);
+        job.OnPreparePrinting();
+        job.OnBeginPrinting();
+        int minPage = 0, maxPage = 0, from = 0, to = 0;
+        job.GetPageInfo(&minPage, &maxPage, &from, &to);
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(job.OnBeginDocument(from, to));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  wxString::Format("beginning to print document, from page %d to %d\n", from, to)
+                      .ToStdString());
+        for (int page = from; page <= to && job.HasPage(page); ++page)
+        {
+            EXPECT_TRUE(job.OnPrintPage(page)) << page;
+            cairo_show_page(cr);
+        }
+        job.OnEndDocument();
+        job.OnEndPrinting();
+        job.SetDC(nullptr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+}
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+// The text of one page with every run of blanks and line breaks made one blank.
+wxString pageText(const std::string& pdf, int page)
+{
+    std::string text = run("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " +
+                           std::to_string(page) + " '" + pdf + "' - 2>/dev/null");
+    text = std::regex_replace(text, std::regex("\\s+"), " ");
+    return wxString::FromUTF8(text);
+}
+} // namespace
+
+TEST(QuickPrintPdf, WholeDeclarationPrintsToA4)
+{
+    InvertedVSetup setup;
+    setup.table.AppendCols(); // a third configuration without near fields
+    FileIO* io = FileIO::getInstance();
+    io->setLastName(L"Müller");
+    io->setFirstName(L"Jörg");
+    io->setCall("DL1ABC");
+    io->setCallClass("A");
+    io->setStreet(L"Hauptstraße");
+    io->setStreetNumber("12a");
+    io->setPLZ("50667");
+    io->setCity(L"Köln");
+    io->setEmail("dl1abc@example.org");
+    io->setLastDate("01.02.2023");
+    io->setCount("3");
+
+    QuickPrint job("Drucken");
+    ASSERT_EQ(job.m_PageCount, 3 + 1 + 2 + 1);
+    TempDir dir;
+    std::string pdf = dir.file("anzeige.pdf");
+    printToPdf(job, pdf);
+
+    std::string info = run("pdfinfo '" + pdf + "' 2>&1");
+    EXPECT_NE(info.find("Pages:           7\n"), std::string::npos) << info;
+    std::smatch size;
+    ASSERT_TRUE(std::regex_search(info, size, std::regex("Page size: +([0-9.]+) x ([0-9.]+) pts")))
+        << info;
+    EXPECT_NEAR(std::stod(size[1]), 595.28, 0.5);
+    EXPECT_NEAR(std::stod(size[2]), 841.89, 0.5);
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+
+    struct Page
+    {
+        int number;
+        std::vector<wxString> texts;
+    } pages[] = {
+        {1,
+         {"Anlage 1, Blatt 1 von 3", L"Verordnung über das Nachweisverfahren zur Begrenzung",
+          L"Müller, Jörg", L"Hauptstraße, 12a", L"50667, Köln", "DL1ABC", "dl1abc@example.org",
+          "01.02.2023", L"(HausNr. / Flur / Flurstück)", L"entbinded", "Seite 1"}},
+        {2,
+         {"Anlage 1, Blatt 2 von 3", "DL1ABC, " + today(), L"Erklärungen zu § 8 BEMFV",
+          L"WattWächter", "Fernfeldberechnung", "Nahfeldberechnung", "Seite 2"}},
+        {3,
+         {"Anlage 1, Blatt 3 von 3", "Antennendiagramm(e) mit _____",
+          "(Unterschrift)", "Seite 3"}},
+        {4, {"Konfiguration", "Speisepunktleistung", "E-Nahfelddatei", "inv_v_E", "Seite 4",
+             "QUORVELANTIS: Diese Seite verbeibt bei der anzeigenden Station!", today()}},
+        {5, {"Konfiguration A", "Frequenz: 7.100 Mhz", "Grenzwert E:", "Grenzwert H:", "Seite 5"}},
+        {6, {"Konfiguration B", "Seite 6"}},
+        {7, {L"Erforderlicher Schutzabstand für \"Inverted V\" über alle Bänder", "Seite 7"}},
+    };
+    for (const Page& p : pages)
+    {
+        SCOPED_TRACE(p.number);
+        wxString text = pageText(pdf, p.number);
+        for (const wxString& t : p.texts)
+            EXPECT_TRUE(text.Contains(t)) << "[" << t << "] not in: " << text;
+    }
+    // Each sheet's data stays on its own sheet.
+    EXPECT_FALSE(pageText(pdf, 2).Contains(L"Müller"));
+    EXPECT_FALSE(pageText(pdf, 1).Contains("QUORVELANTIS"));
+
+    // The field pages carry the three pictures of the views.
+    for (int page : {5, 6, 7})
+    {
+        std::string images = run("pdfimages -list -f " + std::to_string(page) + " -l " +
+                                 std::to_string(page) + " '" + pdf + "' 2>&1");
+        std::regex row("\\n +[0-9]+ +[0-9]+ +image +800 +380 ");
+        auto count = std::distance(std::sregex_iterator(images.begin(), images.end(), row),
+                                   std::sregex_iterator());
+        EXPECT_EQ(count, 3) << images;
+    }
+}
