@@ -1,6 +1,7 @@
 #include "grid.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -9,12 +10,14 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
+#include <wx/print.h>
 #include <wx/sizer.h>
 
 #include "app.h"
 #include "griddata.h"
 #include "io.h"
 #include "list.h"
+#include "printing.h"
 #include "stationdlg.h"
 
 namespace
@@ -184,6 +187,21 @@ void GridFrame::onSave(wxCommandEvent&)
 
 void GridFrame::onPrint(wxCommandEvent&)
 {
+    auto printout = std::make_unique<QuickPrint>(_(L"Drucken"));
+    wxPrintData printData;
+    printData.SetPrintMode(wxPRINT_MODE_PRINTER);
+    printData.SetNoCopies(1);
+    printData.SetOrientation(wxPrintOrientation(printout->m_Orientation));
+    printData.SetPaperId(wxPaperSize(printout->m_PaperId));
+    printout->m_PageSetupData = wxPageSetupDialogData(printData);
+    printout->m_PageSetupData.SetMarginTopLeft(
+        wxPoint(printout->m_MarginLeft, printout->m_MarginTop));
+    printout->m_PageSetupData.SetMarginBottomRight(
+        wxPoint(printout->m_MarginRight, printout->m_MarginBottom));
+
+    wxPrintDialogData dialogData(printData);
+    wxPrinter printer(&dialogData);
+    printer.Print(nullptr, printout.get(), true);
 }
 
 void GridFrame::onStationDlg(wxCommandEvent&)
