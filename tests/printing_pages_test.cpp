@@ -146,13 +146,12 @@ TEST(QuickPrintPages, ConfigurationWithOneFileKeepsItsOwnLimits)
 {
     dialogs().clear();
     PrintSetup setup(3);
-    // Column A has only its E field, B both, C only H: the pair pages must not mix the
-    // columns' data sets.
-    fillConfigs(setup, {{true, false, L"Dipol"}, {true, true, L"Dipol"}, {false, true, L"Dipol"}});
-    setup.data(PrintSetup::kRowE, 1)->m_Frequency = 7.1f;
+    // Column A has only its E field, B only its H field, C both: each pair page shows one
+    // configuration with what it has, never a mix of two columns.
+    fillConfigs(setup, {{true, false, L"Dipol"}, {false, true, L"Dipol"}, {true, true, L"Dipol"}});
     setup.data(PrintSetup::kRowH, 1)->m_Frequency = 7.1f;
     QuickPrint job("Drucken");
-    ASSERT_EQ(dialogs().records().size(), 1u);
+    ASSERT_EQ(dialogs().records().size(), 1u); // the incomplete columns are reported
     ASSERT_EQ(job.m_NearFieldPages, 2);
     ASSERT_EQ(job.m_AntennaCount, 0);
 
@@ -164,10 +163,31 @@ TEST(QuickPrintPages, ConfigurationWithOneFileKeepsItsOwnLimits)
     EXPECT_EQ(a.findContaining("Grenzwert H"), nullptr) << a.dump();
 
     SvgPage b = renderSvgPage(job, 6);
-    ASSERT_GE(b.texts.size(), 4u) << b.dump();
+    ASSERT_GE(b.texts.size(), 3u) << b.dump();
     EXPECT_EQ(b.texts[0].text, "Konfiguration B");
     EXPECT_EQ(b.texts[1].text, "Frequenz: 7.100 Mhz");
-    EXPECT_EQ(b.texts[3].text, "Grenzwert H: 101.39 mA/m");
+    EXPECT_EQ(b.texts[2].text, "Grenzwert H: 101.39 mA/m");
+    EXPECT_EQ(b.findContaining("Grenzwert E"), nullptr) << b.dump();
+    EXPECT_EQ(job.m_NearFieldColumns, (std::vector<int>{0, 1, 2}));
+}
+
+TEST(QuickPrintPages, PairPageWithoutConfigurationKeepsAPlainHeading)
+{
+    PrintSetup setup(2);
+    fillConfigs(setup, {{true, true, L"Dipol"}, {true, true, L"Dipol"}});
+    setup.createDisplay();
+    // The table loses column B's files while the list still holds four data sets.
+    *setup.data(PrintSetup::kRowE, 1) = ReadNEC();
+    *setup.data(PrintSetup::kRowH, 1) = ReadNEC();
+    QuickPrint job("Drucken");
+    ASSERT_EQ(job.m_NearFieldPages, 2);
+
+    SvgPage page = renderSvgPage(job, 6);
+    ASSERT_FALSE(page.texts.empty());
+    EXPECT_EQ(page.texts[0].text, "Konfiguration ");
+    EXPECT_EQ(page.findContaining("Grenzwert"), nullptr) << page.dump();
+    EXPECT_EQ(page.images.size(), 3u);
+    EXPECT_NE(page.find("Seite 6"), nullptr);
 }
 
 TEST(QuickPrintPages, SheetsCountTheDocumentationPages)
