@@ -50,7 +50,7 @@ std::vector<wxSplashScreen*> splashScreens()
     std::vector<wxSplashScreen*> found;
     for (wxWindow* w : wxTopLevelWindows)
     {
-        if (auto* s = wxDynamicCast(w, wxSplashScreen))
+        if (auto* s = dynamic_cast<wxSplashScreen*>(w))
         {
             if (!s->IsBeingDeleted())
                 found.push_back(s);
