@@ -17,6 +17,9 @@ namespace
 {
 using Getter = wxString (FileIO::*)() const;
 using Setter = void (FileIO::*)(wxString);
+// Loops call through a Field reference, never (io->*kFields[i].get)(): GCC 12 with
+// -fsanitize=undefined evaluates that index only on the virtual-call path and then
+// indexes the table with whatever the register held.
 
 // One field: its group, its row label, its place in the row, its FileIO accessors and
 // its fixed width (wxDefaultCoord where the field stretches).
