@@ -12,6 +12,7 @@
 #include <fstream>
 #include <locale>
 #include <sstream>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 namespace
@@ -312,6 +313,61 @@ inline void addComponent(double a, double phase, int key, const PhaseTable& tabl
     S += a2;
     C += a2 * c;
     D += a2 * s;
+}
+
+// Large pages make the first touch of a big buffer much cheaper than one fault per
+// 4 KiB page. Only a hint: the memory is ours, and nothing changes if it is ignored.
+void adviseLargePages(char* data, std::size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    const std::uintptr_t kLarge = std::uintptr_t(1) << 21;
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLarge - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+// Reads up to want bytes of the file into text at offset done (the file position), in
+// pieces small enough to stay in the cache while their carriage returns are dropped;
+// kept is where the text without them ends (never beyond done). Returns the bytes read.
+std::size_t readPart(std::FILE* file, char* text, std::size_t done, std::size_t want,
+                     std::size_t& kept)
+{
+    const std::size_t kPiece = 0x40000;
+    std::size_t got = 0;
+    while (got < want)
+    {
+        char* in = text + done + got;
+        const std::size_t n = std::fread(in, 1, std::min(kPiece, want - got), file);
+        got += n;
+        char* out = text + kept;
+        const char* cr = static_cast<const char*>(std::memchr(in, '\r', n));
+        if (!cr && out == in)
+            kept += n;
+        else
+        {
+            // Close the gaps, one run of text at a time.
+            const char* stop = in + n;
+            const char* from = in;
+            while (from < stop)
+            {
+                const char* runEnd = cr ? cr : stop;
+                std::memmove(out, from, runEnd - from);
+                out += runEnd - from;
+                from = runEnd + (cr ? 1 : 0);
+                cr = from < stop ? static_cast<const char*>(std::memchr(from, '\r', stop - from))
+                                 : nullptr;
+            }
+            kept = static_cast<std::size_t>(out - text);
+        }
+        if (n == 0)
+            break;
+    }
+    return got;
 }
 
 class TimingLog
@@ -678,13 +734,16 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
 
     // The file goes straight into the text buffer: no second copy of a large file.
     const std::size_t size = static_cast<std::size_t>(info.st_size);
+    m_Buffer.reserve(size);
+    adviseLargePages(&m_Buffer[0], size);
     m_Buffer.resize(size);
-    std::size_t done = 0;
+    std::size_t done = 0;  // bytes read from the file
+    std::size_t kept = 0;  // bytes of text after dropping carriage returns
     int lastReported = 0;
     while (done < size)
     {
         const std::size_t want = std::min(kChunk, size - done);
-        const std::size_t got = std::fread(&m_Buffer[done], 1, want, file);
+        const std::size_t got = readPart(file, &m_Buffer[0], done, want, kept);
         done += got;
         if (progress && size >= 25)
         {
@@ -699,7 +758,7 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
             break;
     }
     std::fclose(file);
-    m_Buffer.resize(done);
+    m_Buffer.resize(kept);
     // A file too short for the percentage formula reports the end of reading once.
     if (progress && size < 25)
         progress(25);
@@ -707,7 +766,7 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
     timing.step("Copy to m_Buffer ");
     timing.step("delete IO-buffer ");
 
-    removeCRLF();
+    // Carriage returns went while reading.
     timing.step("removeCRLF() ");
     const int kind = detectFormat();
     readFrequency();

@@ -203,6 +203,23 @@ TEST(ReadNECLoad, CarriageReturnsReadLikeLineFeeds)
     EXPECT_EQ(crlf.getNumX(), lf.getNumX());
     EXPECT_EQ(ReadNECInternals::values(crlf), ReadNECInternals::values(lf));
     EXPECT_EQ(ReadNECInternals::buffer(crlf).find('\r'), std::string::npos);
+
+    // A long text is read in parts: carriage returns at and across their borders, in
+    // runs and alone, all go, and nothing else does.
+    std::string tail;
+    const char* pattern[] = {"\r", "\r\r\n", "x\r", "\n", "\r\ny"};
+    for (std::size_t i = 0; tail.size() < 0x40000 * 3; ++i)
+        tail += pattern[(i * 7) % 5];
+    tail += std::string(0x40000 * 2, 'z') + "\r\n";
+    for (const std::string& text : {withCRLF(fixture()) + tail, "\r" + fixture() + tail})
+    {
+        std::string expected = text;
+        expected.erase(std::remove(expected.begin(), expected.end(), '\r'), expected.end());
+        ReadNEC r;
+        ASSERT_TRUE(loadText(r, cwd.dir(), text));
+        EXPECT_TRUE(ReadNECInternals::buffer(r) == expected);
+        EXPECT_EQ(ReadNECInternals::values(r), ReadNECInternals::values(lf));
+    }
 }
 
 TEST(ReadNECLoad, HeadingsDecideTheFieldKindAndItsGridCard)
