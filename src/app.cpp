@@ -12,7 +12,9 @@
 #include <wx/splash.h>
 #include <wx/stdpaths.h>
 
+#include "grid.h"
 #include "io.h"
+#include "main.h"
 
 // The table of embedded resources, generated from resources/ at build time.
 struct QvResource { const char* name; const char* ext; const unsigned char* data; std::size_t size; };
@@ -115,10 +117,23 @@ bool MyApp::OnInit()
     FileIO::getInstance()->setDocumentsPath(documentsDir + sep);
     FileIO::getInstance()->setConfigPath(configDir + sep);
 
+    m_MainFrame = new MainFrame();
+    m_GridFrame = new GridFrame();
+    m_GridFrame->Move(0, 0);
+    m_MainFrame->Move(32, 32);
+    // The configuration window ends up in front.
+    m_MainFrame->Show();
+    m_MainFrame->Raise();
+    m_GridFrame->Show();
+    m_GridFrame->Raise();
     return true;
 }
 
 int MyApp::OnExit()
 {
+    if (m_GridFrame)
+        m_GridFrame->Hide();
+    if (m_MainFrame)
+        m_MainFrame->Hide();
     return 0;
 }

@@ -11,10 +11,14 @@
 #include <wx/splash.h>
 
 #include "app.h"
+#include "grid.h"
+#include "main.h"
 #include "griddata.h"
 #include "griddata_access.h"
 #include "guitest.h"
 #include "io.h"
+#include "list.h"
+#include "readnec.h"
 #include "testutil.h"
 
 namespace
@@ -72,13 +76,15 @@ protected:
     }
     void TearDown() override
     {
+        closeWindows();
         for (wxSplashScreen* s : splashScreens())
             s->Destroy();
         processEvents();
         wxSetWorkingDirectory(m_OldCwd);
     }
 
-    // Runs OnInit on a fresh application object beside the test program's own.
+    // Runs OnInit on a fresh application object beside the test program's own and keeps
+    // the windows it opened.
     bool runOnInit()
     {
         wxAppConsole* testApp = wxApp::GetInstance();
@@ -87,13 +93,31 @@ protected:
             MyApp app; // takes over wxTheApp, which the test program keeps
             wxApp::SetInstance(testApp);
             ok = app.OnInit();
+            m_MainFrame = app.m_MainFrame;
+            m_GridFrame = app.m_GridFrame;
         }
         wxApp::SetInstance(testApp);
+        processEvents();
         return ok;
+    }
+
+    // Ends the run as the program does: the windows go, the state file is written.
+    void closeWindows()
+    {
+        for (wxFrame* f : {static_cast<wxFrame*>(m_MainFrame), static_cast<wxFrame*>(m_GridFrame)})
+        {
+            if (f)
+                f->Destroy();
+        }
+        m_MainFrame = nullptr;
+        m_GridFrame = nullptr;
+        processEvents();
     }
 
     TempDir m_Dir;
     wxString m_OldCwd;
+    MainFrame* m_MainFrame = nullptr;
+    GridFrame* m_GridFrame = nullptr;
     std::optional<EnvVar> m_Home;
     std::optional<EnvVar> m_ConfigHome;
 };
@@ -123,6 +147,7 @@ TEST_F(StartUp, CreatesBothFoldersAndHandsThemOverWithSeparator)
         FileIO::getInstance()->setDocumentsPath("");
 
         EXPECT_TRUE(runOnInit());
+        closeWindows();
 
         const wxString config = FileIO::getInstance()->getConfigPath();
         const wxString docs = FileIO::getInstance()->getDocumentsPath();
@@ -134,10 +159,11 @@ TEST_F(StartUp, CreatesBothFoldersAndHandsThemOverWithSeparator)
         EXPECT_TRUE(wxDirExists(docs));
 
         // A second start reuses both folders and what is in them.
-        ASSERT_TRUE(writeFileBytes((config + "userdata.xml").ToStdString(), "kept"));
+        ASSERT_TRUE(writeFileBytes((config + "keep.txt").ToStdString(), "kept"));
         EXPECT_TRUE(runOnInit());
+        closeWindows();
         EXPECT_EQ(FileIO::getInstance()->getConfigPath(), config);
-        EXPECT_EQ(readFileBytes((config + "userdata.xml").ToStdString()), "kept");
+        EXPECT_EQ(readFileBytes((config + "keep.txt").ToStdString()), "kept");
     }
     EXPECT_TRUE(dialogs().records().empty());
 }
@@ -169,6 +195,7 @@ TEST_F(StartUp, ShowsSplashOnlyForAReadableImage)
         }
 
         EXPECT_TRUE(runOnInit());
+        closeWindows();
 
         auto found = splashScreens();
         ASSERT_EQ(found.size(), c.splash ? 1u : 0u);
@@ -183,6 +210,81 @@ TEST_F(StartUp, ShowsSplashOnlyForAReadableImage)
     }
     // Nothing is reported for a broken splash image.
     EXPECT_TRUE(dialogs().records().empty());
+}
+
+TEST_F(StartUp, OpensBothWindowsWithTheConfigurationWindowInFront)
+{
+    // The order in which the two windows are shown.
+    struct ShowRecorder : wxEventFilter
+    {
+        int FilterEvent(wxEvent& e) override
+        {
+            if (e.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(e).IsShown())
+                shown.push_back(wxDynamicCast(e.GetEventObject(), wxFrame));
+            return Event_Skip;
+        }
+        std::vector<wxFrame*> shown;
+    } recorder;
+    wxEvtHandler::AddFilter(&recorder);
+    EXPECT_TRUE(runOnInit());
+    wxEvtHandler::RemoveFilter(&recorder);
+
+    ASSERT_NE(m_MainFrame, nullptr);
+    ASSERT_NE(m_GridFrame, nullptr);
+    EXPECT_EQ(m_MainFrame->GetTitle(), "Quorvelantis");
+    EXPECT_EQ(m_GridFrame->GetTitle(), "Quorvelantis");
+    EXPECT_TRUE(m_MainFrame->IsShown());
+    EXPECT_TRUE(m_GridFrame->IsShown());
+    EXPECT_EQ(m_GridFrame->GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(m_MainFrame->GetPosition(), wxPoint(32, 32));
+    // The main window first, the configuration window after it, on top.
+    std::vector<wxFrame*> frames;
+    for (wxFrame* f : recorder.shown)
+    {
+        if (f == m_MainFrame || f == m_GridFrame)
+            frames.push_back(f);
+    }
+    EXPECT_EQ(frames, (std::vector<wxFrame*>{m_MainFrame, m_GridFrame}));
+
+    // Both are reachable as the program's parts reach them.
+    EXPECT_EQ(FileIO::getInstance()->getDisplay(), m_MainFrame->m_Display);
+    EXPECT_EQ(FileIO::getInstance()->getList(), m_MainFrame->m_List);
+    EXPECT_EQ(FileIO::getInstance()->getGridTable(), m_GridFrame->m_Grid->getTable());
+}
+
+TEST_F(StartUp, StateOfOneRunIsThereAtTheNext)
+{
+    EnvVar dataHome("XDG_DATA_HOME", m_Dir.file("data"));
+    EXPECT_TRUE(runOnInit());
+    const wxString state = FileIO::getInstance()->getConfigPath() + "userdata.xml";
+    EXPECT_FALSE(wxFileExists(state));
+    FileIO::getInstance()->setCall("DL5RUN");
+    m_GridFrame->m_Grid->getTable()->SetValue(2, GridTable::ANTENNA, "Groundplane");
+    m_GridFrame->m_Grid->AppendCols(1);
+    closeWindows();
+    ASSERT_TRUE(wxFileExists(state));
+
+    FileIO::getInstance()->setCall("");
+    EXPECT_TRUE(runOnInit());
+    GridTable* table = m_GridFrame->m_Grid->getTable();
+    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL5RUN");
+    ASSERT_EQ(table->GetNumberCols(), 4);
+    EXPECT_EQ(table->GetValue(table->getIndex(2, GridTable::ANTENNA), 2), "Groundplane");
+}
+
+TEST_F(StartUp, FirstStartInTheDemoFolderShowsTheDemo)
+{
+    EnvVar dataHome("XDG_DATA_HOME", m_Dir.file("data"));
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("userdata.xml"),
+                               readFileBytes(testDataPath("../../examples/demo/userdata.xml"))));
+    EXPECT_TRUE(runOnInit());
+    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL0DEMO");
+    EXPECT_EQ(m_GridFrame->m_Grid->GetNumberCols(), 3);
+    // Two configurations with an E and an H field each: a full list and a coloured view.
+    EXPECT_EQ(m_MainFrame->m_NearFields.size(), 4u);
+    EXPECT_EQ(m_MainFrame->m_List->GetItemCount(), 4);
+    for (ReadNEC* data : m_MainFrame->m_NearFields)
+        EXPECT_GT(data->getPower(), 0.0f);
 }
 
 namespace

@@ -1,0 +1,204 @@
+#include "main.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/filedlg.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include "app.h"
+#include "io.h"
+#include "list.h"
+#include "plot.h"
+
+namespace
+{
+enum
+{
+    ID_SAVE_SVG = 1,
+    ID_SAVE_PNG = 2,
+    ID_VIEW_XZ = 3,
+    ID_VIEW_YZ = 4,
+    ID_VIEW_XY = 5,
+    ID_BORDER = 9,
+    ID_SIMPLE_BORDER = 10,
+    ID_MEASURE = 11,
+    ID_CLEAR_MEASURES = 12,
+    ID_CLEAR_BORDERS = 13
+};
+
+wxButton* iconButton(wxWindow* parent, int id, const wxString& label, const char* icon)
+{
+    auto* button = new wxButton(parent, id, label);
+    button->SetBitmap(resourceBitmap(icon), wxLEFT);
+    return button;
+}
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
+    EVT_MENU(ID_SAVE_SVG, MainFrame::onSaveSVG)
+    EVT_MENU(ID_SAVE_PNG, MainFrame::onSavePNG)
+    EVT_BUTTON(ID_VIEW_XZ, MainFrame::onViewXZ)
+    EVT_BUTTON(ID_VIEW_YZ, MainFrame::onViewYZ)
+    EVT_BUTTON(ID_VIEW_XY, MainFrame::onViewXY)
+    EVT_BUTTON(ID_BORDER, MainFrame::onNewBorder)
+    EVT_BUTTON(ID_SIMPLE_BORDER, MainFrame::onNewBorderSimple)
+    EVT_BUTTON(ID_MEASURE, MainFrame::onNewMeasure)
+    EVT_BUTTON(ID_CLEAR_MEASURES, MainFrame::onClearMeasures)
+    EVT_BUTTON(ID_CLEAR_BORDERS, MainFrame::onClearEnvelopes)
+    EVT_CLOSE(MainFrame::onClose)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+MainFrame::MainFrame()
+    : wxFrame(nullptr, wxID_ANY, _(L"Quorvelantis"), wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE)
+{
+    Move(wxDisplay(0u).GetClientArea().GetTopLeft());
+    SetIcons(resourceIcons("mainIcon"));
+
+    auto* fileMenu = new wxMenu;
+    fileMenu->Append(ID_SAVE_SVG, _(L"aktuelles Bild als SVG speichern"));
+    fileMenu->Append(ID_SAVE_PNG, _(L"aktuelles Bild als PNG speichern"));
+    auto* menuBar = new wxMenuBar;
+    menuBar->Append(fileMenu, _(L"Datei"));
+
+    auto* frameSizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    frameSizer->Add(panel, 1, wxEXPAND | wxALL, 0);
+
+    auto* panelSizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    panelSizer->Add(left, 1, wxEXPAND);
+    panelSizer->Add(right, 0, wxEXPAND);
+
+    m_Display = new FieldDisplay(panel, m_NearFields);
+    FileIO::getInstance()->registerDisplay(m_Display);
+    left->Add(m_Display, 1, wxEXPAND);
+
+    m_List = new NearFieldList(panel, wxID_ANY, m_NearFields);
+    right->Add(m_List, 1, wxEXPAND);
+
+    // Created in this order, which is also the order of the keyboard navigation.
+    m_ButtonBorder = iconButton(panel, ID_BORDER, _(L"Einhüllende berechnen"), "envIcon");
+    m_ButtonSimpleBorder = iconButton(panel, ID_SIMPLE_BORDER,
+                                      _(L"Vereinfachte ") + _(L"Einhüllende berechnen"), "simpEnvIcon");
+    m_ButtonMeasure = iconButton(panel, ID_MEASURE, _(L"Neue Maßlinie"), "measureIcon");
+    m_ButtonClearMeasures = iconButton(panel, ID_CLEAR_MEASURES, _(L"Maßlinie(n) löschen"), "delMeasureIcon");
+    m_ButtonClearBorders = iconButton(panel, ID_CLEAR_BORDERS, _(L"Einhüllende(n) löschen"), "delBorderIcon");
+    m_ButtonXZ = iconButton(panel, ID_VIEW_XZ, _(L"XZ-Ansicht"), "xzViewIcon");
+    m_ButtonYZ = iconButton(panel, ID_VIEW_YZ, _(L"YZ-Ansicht"), "yzViewIcon");
+    m_ButtonXY = iconButton(panel, ID_VIEW_XY, _(L"XY-Ansicht"), "xyViewIcon");
+
+    auto addRow = [right](std::initializer_list<wxWindow*> buttons, bool halfRow) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        for (wxWindow* b : buttons)
+            row->Add(b, 1, 0, 0);
+        if (halfRow)
+            row->AddStretchSpacer(1);
+        right->Add(row, 0, wxEXPAND | wxALL, 4);
+    };
+    addRow({m_ButtonXZ, m_ButtonYZ, m_ButtonXY}, false);
+    addRow({m_ButtonBorder, m_ButtonSimpleBorder}, false);
+    addRow({m_ButtonMeasure}, true);
+    addRow({m_ButtonClearBorders, m_ButtonClearMeasures}, false);
+
+    SetMenuBar(menuBar);
+    panel->SetSizer(panelSizer);
+    SetSizer(frameSizer);
+    frameSizer->SetSizeHints(this);
+    Layout();
+}
+
+MainFrame::~MainFrame()
+{
+    if (FileIO::getInstance()->getDisplay() == m_Display)
+        FileIO::getInstance()->unregisterDisplay();
+    // The view and the list refer to m_NearFields: they go before it does.
+    delete m_Display->GetParent();
+    m_Display = nullptr;
+    m_List = nullptr;
+}
+
+void MainFrame::onSaveSVG(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, _(L"Bitte wähle eine SVG-Ausgabedatei"), wxString(), wxString(), "SVG|*.svg",
+                        wxFD_SAVE);
+    if (dialog.ShowModal() == wxID_OK)
+        m_Display->saveSVG(dialog.GetPath());
+}
+
+void MainFrame::onSavePNG(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, _(L"Bitte wähle eine PNG-Ausgabedatei"), wxString(), wxString(), "PNG|*.png",
+                        wxFD_SAVE);
+    if (dialog.ShowModal() == wxID_OK)
+        m_Display->savePNG(dialog.GetPath());
+}
+
+void MainFrame::onViewXZ(wxCommandEvent&)
+{
+    m_Display->setViewMode(VIEW_XZ);
+}
+
+void MainFrame::onViewYZ(wxCommandEvent&)
+{
+    m_Display->setViewMode(VIEW_YZ);
+}
+
+void MainFrame::onViewXY(wxCommandEvent&)
+{
+    m_Display->setViewMode(VIEW_XY);
+}
+
+void MainFrame::onNewBorder(wxCommandEvent&)
+{
+    m_Display->calculateBorder();
+}
+
+void MainFrame::onNewBorderSimple(wxCommandEvent&)
+{
+    m_Display->estimateBorderSimple();
+}
+
+void MainFrame::onNewMeasure(wxCommandEvent&)
+{
+    m_Display->m_MeasureState = 1;
+}
+
+void MainFrame::onClearMeasures(wxCommandEvent&)
+{
+    for (auto& measures : m_Display->m_Measures)
+        measures.clear();
+    m_Display->Refresh();
+}
+
+void MainFrame::onClearEnvelopes(wxCommandEvent&)
+{
+    for (auto& borders : m_Display->m_Borders)
+        borders.clear();
+    for (auto& borders : m_Display->m_SimpleBorders)
+        borders.clear();
+    m_Display->m_SaveDistance = -1.0f;
+    m_Display->Refresh();
+}
+
+void MainFrame::onClose(wxCloseEvent&)
+{
+    wxMessageDialog ask(this,
+                        _(L"Möchtest du das Fenster wirklich schließen?\nDurch das Schließen des Fensters "
+                          L"wird das Programm\nbeendet."),
+                        _(L"Programm beenden?"), wxYES_NO | wxYES_DEFAULT);
+    if (ask.ShowModal() != wxID_YES)
+        return; // the window stays open
+    // Nothing may draw the data sets any more while the table goes.
+    m_NearFields.clear();
+    m_List->SetItemCount(0);
+    wxTheApp->Exit();
+}

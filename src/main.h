@@ -1,0 +1,46 @@
+#pragma once
+#include <vector>
+
+#include <wx/frame.h>
+
+class FieldDisplay;
+class NearFieldList;
+class ReadNEC;
+class wxButton;
+
+// The window that shows the near fields: the field view, the list of data sets and the
+// commands for the view plane, the envelopes and the measuring lines.
+class MainFrame : public wxFrame
+{
+public:
+    MainFrame();
+    ~MainFrame() override;
+
+    void onSaveSVG(wxCommandEvent& event);
+    void onSavePNG(wxCommandEvent& event);
+    void onViewXZ(wxCommandEvent& event);
+    void onViewYZ(wxCommandEvent& event);
+    void onViewXY(wxCommandEvent& event);
+    void onNewBorder(wxCommandEvent& event);
+    void onNewBorderSimple(wxCommandEvent& event);
+    void onNewMeasure(wxCommandEvent& event);
+    void onClearMeasures(wxCommandEvent& event);
+    void onClearEnvelopes(wxCommandEvent& event);
+    void onClose(wxCloseEvent& event);
+
+    FieldDisplay* m_Display = nullptr;
+    NearFieldList* m_List = nullptr;
+    wxButton* m_ButtonXZ = nullptr;
+    wxButton* m_ButtonYZ = nullptr;
+    wxButton* m_ButtonXY = nullptr;
+    wxButton* m_ButtonMeasure = nullptr;
+    wxButton* m_ButtonClearMeasures = nullptr;
+    wxButton* m_ButtonBorder = nullptr;
+    wxButton* m_ButtonClearBorders = nullptr;
+    wxButton* m_ButtonSimpleBorder = nullptr;
+    // The data sets shown; they belong to the table's cells, the list refills this.
+    std::vector<ReadNEC*> m_NearFields;
+
+private:
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,374 @@
+// The main window: layout, the export menu, the view, envelope and measure buttons, the
+// list and view following the table, and the close question.
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include "griddata.h"
+#include "guitest.h"
+#include "io.h"
+#include "list.h"
+#include "main.h"
+#include "plot.h"
+#include "readnec.h"
+#include "testutil.h"
+
+namespace
+{
+const int kRowE = 28;
+const int kRowH = 29;
+
+// The main window beside a grid with the configuration table, as the program has them.
+class MainWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // As the program has them after start-up.
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxInitAllImageHandlers();
+        m_Frame = new MainFrame();
+        m_Frame->Show();
+        m_GridFrame = new wxFrame(nullptr, wxID_ANY, "Konfiguration", wxPoint(900, 0), wxSize(600, 900));
+        m_Grid = new Grid(m_GridFrame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "grid");
+        processEvents();
+    }
+    void TearDown() override
+    {
+        if (m_Frame)
+            m_Frame->Destroy();
+        processEvents();
+        m_GridFrame->Destroy();
+        processEvents();
+    }
+
+    // Gives column col 100 W at the feed point and loads the inverted V's E and H near
+    // fields into it through the grid's menu.
+    void loadNearFields(int col)
+    {
+        GridTable* table = m_Grid->getTable();
+        table->SetValue(col, GridTable::FREQUENCY, "7");
+        table->SetValue(col, GridTable::POWER_PEP, "100");
+        table->SetValue(col, GridTable::TXRX_RATIO, "1");
+        table->SetValue(col, GridTable::MODULATION, "A1A");
+        table->SetValue(col, GridTable::CABLE_LOSS_100M, "0");
+        table->SetValue(col, GridTable::CABLE_LENGTH, "0");
+        table->SetValue(col, GridTable::EXTRA_LOSS, "0");
+        for (int kind : {0, 1})
+        {
+            const int row = kind == 0 ? kRowE : kRowH;
+            dialogs().answerFileDialog(wxString::FromUTF8(necSamplePath(kind == 0 ? "inv_v_E.out" : "inv_v_H.out")));
+            m_Grid->SetGridCursor(row, col);
+            wxCommandEvent e(wxEVT_MENU, kind);
+            m_Grid->GetEventHandler()->ProcessEvent(e);
+        }
+    }
+
+    void press(int id, bool menu = false)
+    {
+        wxCommandEvent e(menu ? wxEVT_MENU : wxEVT_BUTTON, id);
+        e.SetEventObject(m_Frame);
+        m_Frame->GetEventHandler()->ProcessEvent(e);
+    }
+
+    MainFrame* m_Frame = nullptr;
+    wxFrame* m_GridFrame = nullptr;
+    Grid* m_Grid = nullptr;
+};
+
+// Runs the application's main loop with `action` started from inside it; true when the
+// code under test ended the loop through wxApp::Exit within ten seconds.
+bool endsTheMainLoop(std::function<void()> action)
+{
+    bool timedOut = false;
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        timedOut = true;
+        wxTheApp->ExitMainLoop();
+    });
+    guard.StartOnce(10000);
+    wxTheApp->CallAfter(action);
+    wxTheApp->MainLoop();
+    guard.Stop();
+    return !timedOut;
+}
+
+// Pixels of a rendering of the view in the greens to blues of the colour map (the
+// no-data text is dark red).
+int colouredPixels(FieldDisplay* display)
+{
+    wxBitmap bmp(600, 400, 24);
+    {
+        wxMemoryDC dc(bmp);
+        display->drawContent(dc, true, false);
+    }
+    wxImage img = bmp.ConvertToImage();
+    int n = 0;
+    for (int y = 0; y < img.GetHeight(); ++y)
+    {
+        for (int x = 0; x < img.GetWidth(); ++x)
+        {
+            const int r = img.GetRed(x, y);
+            const int g = img.GetGreen(x, y);
+            const int b = img.GetBlue(x, y);
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 60 && std::max(g, b) > r)
+                ++n;
+        }
+    }
+    return n;
+}
+} // namespace
+
+TEST_F(MainWindow, LayoutMenuAndButtons)
+{
+    EXPECT_EQ(m_Frame->GetTitle(), "Quorvelantis");
+    EXPECT_EQ(m_Frame->GetPosition(), wxDisplay(0u).GetClientArea().GetTopLeft());
+    EXPECT_EQ(m_Frame->GetIcons().GetIconCount(), 6u);
+    EXPECT_EQ(FileIO::getInstance()->getDisplay(), m_Frame->m_Display);
+    EXPECT_EQ(FileIO::getInstance()->getList(), m_Frame->m_List);
+
+    wxMenuBar* bar = m_Frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetMenuCount(), 1u);
+    EXPECT_EQ(bar->GetMenuLabelText(0), "Datei");
+    wxMenu* file = bar->GetMenu(0);
+    ASSERT_EQ(file->GetMenuItemCount(), 2u);
+    EXPECT_EQ(file->FindItemByPosition(0)->GetId(), 1);
+    EXPECT_EQ(file->FindItemByPosition(0)->GetItemLabel(), "aktuelles Bild als SVG speichern");
+    EXPECT_EQ(file->FindItemByPosition(1)->GetId(), 2);
+    EXPECT_EQ(file->FindItemByPosition(1)->GetItemLabel(), "aktuelles Bild als PNG speichern");
+
+    // Created in this order, with their labels and icons.
+    struct Expected
+    {
+        wxButton* button;
+        int id;
+        const wchar_t* label;
+    };
+    const Expected expected[] = {
+        {m_Frame->m_ButtonBorder, 9, L"Einhüllende berechnen"},
+        {m_Frame->m_ButtonSimpleBorder, 10, L"Vereinfachte Einhüllende berechnen"},
+        {m_Frame->m_ButtonMeasure, 11, L"Neue Maßlinie"},
+        {m_Frame->m_ButtonClearMeasures, 12, L"Maßlinie(n) löschen"},
+        {m_Frame->m_ButtonClearBorders, 13, L"Einhüllende(n) löschen"},
+        {m_Frame->m_ButtonXZ, 3, L"XZ-Ansicht"},
+        {m_Frame->m_ButtonYZ, 4, L"YZ-Ansicht"},
+        {m_Frame->m_ButtonXY, 5, L"XY-Ansicht"},
+    };
+    std::vector<wxWindow*> children;
+    for (wxWindow* w : m_Frame->m_Display->GetParent()->GetChildren())
+        children.push_back(w);
+    ASSERT_EQ(children.size(), 10u);
+    EXPECT_EQ(children[0], m_Frame->m_Display);
+    EXPECT_EQ(children[1], m_Frame->m_List);
+    for (size_t i = 0; i < 8; ++i)
+    {
+        SCOPED_TRACE(i);
+        ASSERT_NE(expected[i].button, nullptr);
+        EXPECT_EQ(children[i + 2], expected[i].button);
+        EXPECT_EQ(expected[i].button->GetId(), expected[i].id);
+        EXPECT_EQ(expected[i].button->GetLabel(), wxString(expected[i].label));
+        EXPECT_EQ(expected[i].button->GetBitmap().GetSize(), wxSize(32, 32));
+    }
+
+    // The view on the left; the list and four rows of buttons below it on the right.
+    auto rect = [](wxWindow* w) { return w->GetRect(); };
+    EXPECT_LT(rect(m_Frame->m_Display).GetRight(), rect(m_Frame->m_List).GetLeft());
+    EXPECT_LT(rect(m_Frame->m_List).GetBottom(), rect(m_Frame->m_ButtonXZ).GetTop());
+    EXPECT_EQ(rect(m_Frame->m_ButtonXZ).y, rect(m_Frame->m_ButtonXY).y);
+    EXPECT_LT(rect(m_Frame->m_ButtonXZ).x, rect(m_Frame->m_ButtonYZ).x);
+    EXPECT_LT(rect(m_Frame->m_ButtonYZ).x, rect(m_Frame->m_ButtonXY).x);
+    EXPECT_LT(rect(m_Frame->m_ButtonXZ).y, rect(m_Frame->m_ButtonBorder).y);
+    EXPECT_EQ(rect(m_Frame->m_ButtonBorder).y, rect(m_Frame->m_ButtonSimpleBorder).y);
+    EXPECT_LT(rect(m_Frame->m_ButtonBorder).y, rect(m_Frame->m_ButtonMeasure).y);
+    EXPECT_LT(rect(m_Frame->m_ButtonMeasure).y, rect(m_Frame->m_ButtonClearBorders).y);
+    EXPECT_EQ(rect(m_Frame->m_ButtonClearBorders).y, rect(m_Frame->m_ButtonClearMeasures).y);
+    EXPECT_LT(rect(m_Frame->m_ButtonClearBorders).x, rect(m_Frame->m_ButtonClearMeasures).x);
+    // The measure button takes half its row.
+    const int rowWidth = rect(m_Frame->m_ButtonClearMeasures).GetRight() - rect(m_Frame->m_ButtonClearBorders).x;
+    EXPECT_NEAR(rect(m_Frame->m_ButtonMeasure).width, rowWidth / 2, 3);
+}
+
+TEST_F(MainWindow, DestructionUnregistersTheViews)
+{
+    m_Frame->Destroy();
+    m_Frame = nullptr;
+    processEvents();
+    EXPECT_EQ(FileIO::getInstance()->getDisplay(), nullptr);
+    EXPECT_EQ(FileIO::getInstance()->getList(), nullptr);
+    // The table can still change without a list to tell.
+    loadNearFields(0);
+    EXPECT_EQ(m_Grid->getTable()->GetValue(kRowE, 0), "inv_v_E");
+}
+
+TEST_F(MainWindow, ExportMenuWritesThePictureAlsoWithoutData)
+{
+    TempDir dir;
+    EXPECT_TRUE(m_Frame->m_NearFields.empty());
+    EXPECT_EQ(m_Frame->m_List->GetItemCount(), 0);
+
+    // Cancelled: nothing is written.
+    press(1, true);
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, wxString(L"Bitte wähle eine SVG-Ausgabedatei"));
+
+    const wxString svg = wxString::FromUTF8(dir.file("bild.svg"));
+    dialogs().answerFileDialog(svg);
+    press(1, true);
+    const std::string text = readFileBytes(svg.ToStdString());
+    EXPECT_NE(text.find("<svg"), std::string::npos);
+    EXPECT_NE(text.find("Keine Daten zur Darstellung vorhanden"), std::string::npos);
+
+    const wxString png = wxString::FromUTF8(dir.file("bild.png"));
+    dialogs().answerFileDialog(png);
+    press(2, true);
+    EXPECT_EQ(dialogs().records().back().title, wxString(L"Bitte wähle eine PNG-Ausgabedatei"));
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(image.GetSize(), wxSize(1500, 1000));
+
+    // With data the picture carries the field.
+    loadNearFields(0);
+    dialogs().answerFileDialog(svg);
+    press(1, true);
+    EXPECT_EQ(readFileBytes(svg.ToStdString()).find("Keine Daten"), std::string::npos);
+}
+
+TEST_F(MainWindow, ListAndViewFollowTheTable)
+{
+    EXPECT_EQ(colouredPixels(m_Frame->m_Display), 0);
+    loadNearFields(1);
+    ASSERT_EQ(m_Frame->m_NearFields.size(), 2u);
+    EXPECT_TRUE(m_Frame->m_NearFields[0]->isEField());
+    EXPECT_FALSE(m_Frame->m_NearFields[1]->isEField());
+    EXPECT_EQ(m_Frame->m_List->GetItemCount(), 2);
+    EXPECT_EQ(&m_Frame->m_Display->m_NearFields, &m_Frame->m_NearFields);
+    EXPECT_GT(colouredPixels(m_Frame->m_Display), 200);
+
+    // The feed-point power typed into the table reaches the data sets.
+    EXPECT_FLOAT_EQ(m_Frame->m_NearFields[0]->getPower(), 100.0f);
+    EXPECT_EQ(m_Frame->m_List->GetItemText(0, 3), "100 Watt");
+    m_Grid->getTable()->SetValue(1, GridTable::POWER_PEP, "5");
+    EXPECT_FLOAT_EQ(m_Frame->m_NearFields[1]->getPower(), 5.0f);
+    EXPECT_EQ(m_Frame->m_List->GetItemText(1, 3), "  5 Watt");
+
+    // Clearing a file in the table takes it out of the list and the view.
+    m_Grid->SetGridCursor(kRowE, 1);
+    wxCommandEvent clear(wxEVT_MENU, 2);
+    m_Grid->GetEventHandler()->ProcessEvent(clear);
+    ASSERT_EQ(m_Frame->m_NearFields.size(), 1u);
+    EXPECT_FALSE(m_Frame->m_NearFields[0]->isEField());
+    EXPECT_EQ(m_Frame->m_List->GetItemCount(), 1);
+}
+
+TEST_F(MainWindow, ViewEnvelopeAndMeasureButtons)
+{
+    FieldDisplay* view = m_Frame->m_Display;
+    loadNearFields(0);
+
+    struct ViewCase
+    {
+        int id;
+        VIEWS mode;
+    };
+    for (const ViewCase& c : {ViewCase{5, VIEW_XY}, ViewCase{4, VIEW_YZ}, ViewCase{3, VIEW_XZ}})
+    {
+        press(c.id);
+        EXPECT_EQ(view->m_ViewMode, c.mode);
+    }
+
+    press(9);
+    press(10);
+    for (int v = 0; v < 3; ++v)
+    {
+        SCOPED_TRACE(v);
+        EXPECT_FALSE(view->m_Borders[v].empty());
+        EXPECT_FALSE(view->m_SimpleBorders[v].empty());
+    }
+    EXPECT_GT(view->m_SaveDistance, 0.0f);
+
+    press(11);
+    press(11);
+    EXPECT_EQ(view->m_MeasureState, 1);
+    for (auto& m : view->m_Measures)
+        m.push_back(Line2D{0.0f, 0.0f, 1.0f, 1.0f});
+
+    // Clearing the envelopes leaves the measures, and the other way round.
+    press(13);
+    for (int v = 0; v < 3; ++v)
+    {
+        EXPECT_TRUE(view->m_Borders[v].empty());
+        EXPECT_TRUE(view->m_SimpleBorders[v].empty());
+        EXPECT_EQ(view->m_Measures[v].size(), 1u);
+    }
+    EXPECT_EQ(view->m_SaveDistance, -1.0f);
+
+    press(9);
+    press(12);
+    for (int v = 0; v < 3; ++v)
+    {
+        EXPECT_TRUE(view->m_Measures[v].empty());
+        EXPECT_FALSE(view->m_Borders[v].empty());
+    }
+}
+
+TEST_F(MainWindow, ClosingWithNoKeepsTheWindow)
+{
+    loadNearFields(0);
+    dialogs().answerNext(wxID_NO);
+    m_Frame->Close();
+    processEvents();
+    ASSERT_EQ(dialogs().records().size(), 3u);
+    EXPECT_EQ(dialogs().records()[2].title, "Programm beenden?");
+    EXPECT_EQ(dialogs().records()[2].message,
+              wxString(L"Möchtest du das Fenster wirklich schließen?\nDurch das Schließen des Fensters "
+                       L"wird das Programm\nbeendet."));
+    EXPECT_TRUE(m_Frame->IsShown());
+    EXPECT_FALSE(m_Frame->IsBeingDeleted());
+    EXPECT_EQ(m_Frame->m_NearFields.size(), 2u);
+}
+
+TEST_F(MainWindow, ClosingWithYesEndsTheApplication)
+{
+    loadNearFields(0);
+    dialogs().answerNext(wxID_YES);
+    EXPECT_TRUE(endsTheMainLoop([this] { m_Frame->Close(); }));
+    EXPECT_EQ(dialogs().records().back().title, "Programm beenden?");
+    EXPECT_TRUE(m_Frame->m_NearFields.empty());
+    EXPECT_EQ(m_Frame->m_List->GetItemCount(), 0);
+}
+
+TEST_F(MainWindow, RealClicksOnViewAndMeasureButtons)
+{
+    loadNearFields(0);
+    m_Frame->Raise();
+    processEvents();
+    FieldDisplay* view = m_Frame->m_Display;
+    wxUIActionSimulator sim;
+    auto clickAt = [&](const wxPoint& screen) {
+        sim.MouseMove(screen);
+        processEvents();
+        sim.MouseClick();
+        processEvents();
+    };
+    auto clickButton = [&](wxWindow* b) { clickAt(b->GetScreenRect().GetPosition() + wxPoint(8, 8)); };
+
+    clickButton(m_Frame->m_ButtonXY);
+    EXPECT_EQ(view->m_ViewMode, VIEW_XY);
+    clickButton(m_Frame->m_ButtonMeasure);
+    EXPECT_EQ(view->m_MeasureState, 1);
+    const wxRect r = view->GetScreenRect();
+    clickAt(r.GetPosition() + wxPoint(r.width / 3, r.height / 2));
+    clickAt(r.GetPosition() + wxPoint(2 * r.width / 3, r.height / 2));
+    EXPECT_EQ(view->m_Measures[VIEW_XY].size(), 1u);
+    EXPECT_TRUE(view->m_Measures[VIEW_XZ].empty());
+    clickButton(m_Frame->m_ButtonClearMeasures);
+    EXPECT_TRUE(view->m_Measures[VIEW_XY].empty());
+}
