@@ -220,7 +220,7 @@ TEST_F(StartUp, OpensBothWindowsWithTheConfigurationWindowInFront)
         int FilterEvent(wxEvent& e) override
         {
             if (e.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(e).IsShown())
-                shown.push_back(wxDynamicCast(e.GetEventObject(), wxFrame));
+                shown.push_back(dynamic_cast<wxFrame*>(e.GetEventObject()));
             return Event_Skip;
         }
         std::vector<wxFrame*> shown;

@@ -132,7 +132,7 @@ TEST_F(ConfigWindow, HasTitleIconAndSevenButtonsInOrderAboveTheGrid)
     std::vector<wxButton*> buttons;
     for (wxWindow* child : m_Frame->m_Grid->GetParent()->GetChildren())
     {
-        if (auto* b = wxDynamicCast(child, wxButton))
+        if (auto* b = dynamic_cast<wxButton*>(child))
             buttons.push_back(b);
     }
     ASSERT_EQ(buttons.size(), 7u);
