@@ -189,7 +189,8 @@ int main(int argc, char** argv)
     std::vector<Line2D> literal[3], fast[3];
     const double literalMs =
         timeMs(3, [&] { FieldDisplayTestAccess::borders(*display, literal, true); });
-    const double fastMs = timeMs(5, [&] { FieldDisplayTestAccess::borders(*display, fast, false); });
+    const double fastMs =
+        timeMs(5, [&] { FieldDisplayTestAccess::borders(*display, fast, false); });
     size_t insidePoints = 0;
     const double floorMs = timeMs(3, [&] { insidePoints = lookupFloor(*display, fields); });
     bool identical = true;
@@ -237,10 +238,13 @@ int main(int argc, char** argv)
     const double fullWindowMs = timeMs(20, windowPaint);
     display->m_MeasureState = 2;
     windowPaint();
+    // A real mouse move: the handler asks for the area of the old and the new line.
     const double moveWindowMs = timeMs(50, [&] {
-        display->m_MeasureEnd = wxPoint(300 + (move % 200), 100 + (move % 150));
+        wxMouseEvent e(wxEVT_MOTION);
+        e.SetPosition(wxPoint(300 + (move % 200), 100 + (move % 150)));
         ++move;
-        windowPaint();
+        display->GetEventHandler()->ProcessEvent(e);
+        display->Update();
     });
     std::printf("repaint while measuring: panel %d x %d, step %.3f m\n", size.x, size.y,
                 display->m_Step);

@@ -235,7 +235,9 @@ void FieldDisplay::onMouseMove(wxMouseEvent& event)
     if (m_MeasureState == 2)
     {
         m_MeasureEnd = event.GetPosition();
-        Refresh(true, NULL);
+        // Only the previous and the new measuring line change on the window.
+        const wxRect area = movedArea();
+        Refresh(true, &area);
     }
     event.Skip();
 }

@@ -131,14 +131,26 @@ private:
     void drawCaptions(wxDC& dc);
     void drawWires(wxDC& dc);
     void drawSegments(wxDC& dc, const std::vector<Line2D>& lines);
+    // The measurement being made, in pixels of the current frame.
+    struct PendingLine
+    {
+        wxPoint a;
+        wxPoint b;
+        wxString label;
+    };
+    PendingLine pendingLine() const;
+    static wxRect pendingArea(const PendingLine& line, wxSize labelSize);
     // Draws the measurement being made; returns the area it may have touched.
     wxRect drawPendingMeasure(wxDC& dc);
+    // What a move of the measuring line changes on the window.
+    wxRect movedArea();
 
     // The window's repaint into m_PaintBuffer, which keeps its pixels between repaints.
     // While a measurement is being made the picture under it is kept in m_Picture: a move
     // only restores the area of the previous measuring line and draws the new one.
+    // paintWindow tells whether it drew more than the measuring line.
     bool preparePaintBuffer();
-    void paintWindow(wxDC& dc);
+    bool paintWindow(wxDC& dc);
     std::vector<std::uint32_t> pictureKey() const;
     Frame saveFrame() const;
     void restoreFrame(const Frame& frame);

@@ -342,7 +342,8 @@ std::vector<float> corners(float min, float max)
     return p;
 }
 
-std::vector<const ReadNEC*> shownData(const std::vector<ReadNEC*>& all, bool (*shown)(const ReadNEC*))
+std::vector<const ReadNEC*> shownData(const std::vector<ReadNEC*>& all,
+                                      bool (*shown)(const ReadNEC*))
 {
     std::vector<const ReadNEC*> result;
     for (const ReadNEC* d : all)

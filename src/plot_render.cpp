@@ -398,7 +398,7 @@ void FieldDisplay::drawSegments(wxDC& dc, const std::vector<Line2D>& lines)
     }
 }
 
-wxRect FieldDisplay::drawPendingMeasure(wxDC& dc)
+FieldDisplay::PendingLine FieldDisplay::pendingLine() const
 {
     float h1, v1, h2, v2;
     fromScreen(m_Target, m_MeasureStart, h1, v1);
@@ -408,19 +408,43 @@ wxRect FieldDisplay::drawPendingMeasure(wxDC& dc)
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     const double length = std::sqrt(dx * dx + dy * dy) / m_Scale;
-    const int sx = static_cast<int>(m_CellWidth / 2);
-    const int sy = static_cast<int>(m_CellHeight / 2);
-    const wxString label = wxString::Format(_("%3.1f m"), length);
-    plotMeasure(dc, a.x + sx, a.y + sy, b.x + sx, b.y + sy, label);
+    const wxSize shift(static_cast<int>(m_CellWidth / 2), static_cast<int>(m_CellHeight / 2));
+    return PendingLine{a + shift, b + shift, wxString::Format(_("%3.1f m"), length)};
+}
 
+wxRect FieldDisplay::pendingArea(const PendingLine& line, wxSize text)
+{
     // The line with its end bars and pens, and the label turned any way around its origin.
-    wxRect area(wxPoint(a.x + sx, a.y + sy), wxPoint(b.x + sx, b.y + sy));
+    wxRect area(line.a, line.b);
     area.Inflate(12);
-    const wxSize text = dc.GetTextExtent(label); // plotMeasure leaves the label font selected
     const int r = static_cast<int>(std::ceil(std::hypot(text.x, text.y))) + 4;
-    const int mx = (a.x + b.x + 2 * sx) / 2;
-    const int my = (a.y + b.y + 2 * sy) / 2;
+    const int mx = (line.a.x + line.b.x) / 2;
+    const int my = (line.a.y + line.b.y) / 2;
     return area.Union(wxRect(mx - r, my - r, 2 * r + 1, 2 * r + 1));
+}
+
+wxRect FieldDisplay::drawPendingMeasure(wxDC& dc)
+{
+    const PendingLine line = pendingLine();
+    plotMeasure(dc, line.a.x, line.a.y, line.b.x, line.b.y, line.label);
+    // plotMeasure leaves the label font selected.
+    return pendingArea(line, dc.GetTextExtent(line.label));
+}
+
+wxRect FieldDisplay::movedArea()
+{
+    // The window's picture is unchanged and shows the previous line in m_PendingArea.
+    if (!m_BufferHoldsPicture || !m_PictureFramed)
+        return wxRect(GetClientSize());
+    restoreFrame(m_PictureFrame);
+    const PendingLine line = pendingLine();
+    int w = 0, h = 0;
+    const wxFont font(wxFontInfo(8).Bold());
+    GetTextExtent(line.label, &w, &h, nullptr, nullptr, &font);
+    // A little more than the label needs, in case the window measures it smaller than a DC.
+    wxRect area = pendingArea(line, wxSize(w + 8, h + 4));
+    area.Union(m_PendingArea);
+    return area.Intersect(wxRect(GetClientSize()));
 }
 
 void FieldDisplay::plotMeasure(wxDC& dc, int x1, int y1, int x2, int y2, wxString text)
@@ -462,8 +486,16 @@ void FieldDisplay::onPaint(wxPaintEvent&)
         wxPaintDC dc(this); // a paint event must always be answered with a paint DC
         return;
     }
-    wxBufferedPaintDC dc(this, m_PaintBuffer);
-    paintWindow(dc);
+    const bool whole = GetUpdateRegion().Contains(wxRect(GetClientSize())) == wxInRegion;
+    bool redrawn;
+    {
+        wxBufferedPaintDC dc(this, m_PaintBuffer);
+        redrawn = paintWindow(dc);
+    }
+    // A move asks to repaint only the area of the measuring line; if the picture under it
+    // changed meanwhile, the rest of the window needs it as well.
+    if (redrawn && !whole)
+        Refresh(true, NULL);
 }
 
 bool FieldDisplay::preparePaintBuffer()
@@ -480,7 +512,7 @@ bool FieldDisplay::preparePaintBuffer()
     return true;
 }
 
-void FieldDisplay::paintWindow(wxDC& dc)
+bool FieldDisplay::paintWindow(wxDC& dc)
 {
     dc.SetFont(GetFont());
     if (m_MeasureState != 1 && m_MeasureState != 2)
@@ -489,7 +521,7 @@ void FieldDisplay::paintWindow(wxDC& dc)
         m_PictureKey.clear();
         m_BufferHoldsPicture = false;
         drawContent(dc, false, false);
-        return;
+        return true;
     }
 
     std::vector<std::uint32_t> key = pictureKey();
@@ -512,6 +544,7 @@ void FieldDisplay::paintWindow(wxDC& dc)
         restoreFrame(m_PictureFrame);
     }
 
+    const bool redrawn = !m_BufferHoldsPicture;
     {
         wxMemoryDC picture(m_Picture);
         const wxRect area = m_BufferHoldsPicture ? m_PendingArea : wxRect(m_Picture.GetSize());
@@ -521,6 +554,7 @@ void FieldDisplay::paintWindow(wxDC& dc)
     m_PendingArea = m_PictureFramed ? drawPendingMeasure(dc) : wxRect();
     m_PendingArea.Intersect(wxRect(m_Picture.GetSize()));
     m_BufferHoldsPicture = true;
+    return redrawn;
 }
 
 std::vector<std::uint32_t> FieldDisplay::pictureKey() const

@@ -35,6 +35,8 @@ struct FieldDisplayTestAccess
         }
         return d.m_PaintBuffer.ConvertToImage();
     }
+    // The area a move of the measuring line asks the window to repaint.
+    static wxRect movedArea(FieldDisplay& d) { return d.movedArea(); }
 
 };
 

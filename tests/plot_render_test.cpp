@@ -278,12 +278,24 @@ TEST(FieldRendering, RepaintWhileMeasuringMatchesAFullDrawing)
 
     p.m_MeasureState = 2;
     p.m_MeasureStart = wxPoint(120, 300);
-    const wxPoint ends[] = {{130, 80}, {400, 90}, {401, 91}, {250, 250}};
+    wxImage previous = viaWindow();
+    const wxPoint ends[] = {{130, 80}, {400, 90}, {401, 91}, {250, 250}, {480, 390}, {60, 310}};
     for (const wxPoint& end : ends)
     {
+        SCOPED_TRACE(testing::Message() << end.x << "," << end.y);
         p.m_MeasureEnd = end;
+        // A move repaints only part of the window: everything that changed lies within.
+        const wxRect area = FieldDisplayTestAccess::movedArea(p);
         const wxImage window = viaWindow();
-        EXPECT_TRUE(sameImage(window, f.render())) << end.x << "," << end.y;
+        EXPECT_TRUE(sameImage(window, f.render()));
+        int outside = 0;
+        for (int y = 0; y < window.GetHeight(); ++y)
+            for (int x = 0; x < window.GetWidth(); ++x)
+                if (!area.Contains(x, y) && pixel(window, {x, y}) != pixel(previous, {x, y}))
+                    ++outside;
+        EXPECT_EQ(outside, 0);
+        EXPECT_LT(area.width * area.height, window.GetWidth() * window.GetHeight() / 2);
+        previous = window;
     }
 
     // An export between two moves leaves the window's frame and picture intact.
