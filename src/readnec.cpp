@@ -406,12 +406,20 @@ void ReadNEC::updateMaxPlanes()
         }
 }
 
+bool ReadNEC::nearestGridIndex(int axis, float c, unsigned& index) const
+{
+    switch (axis)
+    {
+    case 0: return nearestIndex(c, m_NumX, m_MinX, m_MaxX, index);
+    case 1: return nearestIndex(c, m_NumY, m_MinY, m_MaxY, index);
+    default: return nearestIndex(c, m_NumZ, m_MinZ, m_MaxZ, index);
+    }
+}
+
 void ReadNEC::storeValue(float x, float y, float z, float v)
 {
     unsigned ix = 0, iy = 0, iz = 0;
-    if (!nearestIndex(x, m_NumX, m_MinX, m_MaxX, ix) ||
-        !nearestIndex(y, m_NumY, m_MinY, m_MaxY, iy) ||
-        !nearestIndex(z, m_NumZ, m_MinZ, m_MaxZ, iz))
+    if (!nearestGridIndex(0, x, ix) || !nearestGridIndex(1, y, iy) || !nearestGridIndex(2, z, iz))
         return;
     const std::size_t k = (static_cast<std::size_t>(ix) * m_NumY + iy) * m_NumZ + iz;
     if (k < m_NearField.size())

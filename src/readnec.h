@@ -143,6 +143,8 @@ private:
 
     float scale() const;
     void storeValue(float x, float y, float z, float v);
+    // Nearest grid index of coordinate c on axis 0 (X), 1 (Y) or 2 (Z); false outside.
+    bool nearestGridIndex(int axis, float c, unsigned& index) const;
     void clearGrid();
     bool findTable(std::size_t& begin, std::size_t& length) const;
     void readTable(ProgressCallback progress, std::size_t begin, std::size_t length);

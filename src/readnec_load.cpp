@@ -11,6 +11,7 @@
 #include <ctime>
 #include <fstream>
 #include <locale>
+#include <memory>
 #include <sstream>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -314,6 +315,146 @@ inline void addComponent(double a, double phase, int key, const PhaseTable& tabl
     C += a2 * c;
     D += a2 * s;
 }
+
+// Reading a table line by fixed positions. NEC2 writes every table line with the same
+// layout, right-aligned numbers in fixed-width fields. Where a line has the layout of the
+// first one, each field is checked a word at a time and converted in place; a line that
+// differs in any way goes the general way. A field is taken only when the general
+// conversion, starting where the previous number ended, would read exactly its text:
+// blanks, then one number filling the field to its end, then a blank or the line break.
+struct LineLayout
+{
+    bool usable = false;
+    int end[9] = {};   // where each number ends, from the line start
+    int width[9] = {}; // from the previous number's end (or the line start) to this end
+};
+
+// 0x80 in every byte that differs from c.
+inline std::uint64_t bytesNot(std::uint64_t v, unsigned char c)
+{
+    const std::uint64_t x = v ^ (0x0101010101010101ULL * c);
+    return (((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | x) & kHighBits;
+}
+
+// 0x80 in every byte that is not a decimal digit.
+inline std::uint64_t nonDigits(std::uint64_t v)
+{
+    const std::uint64_t x = v ^ 0x3030303030303030ULL;
+    return (((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | x) & kHighBits;
+}
+
+// A magnitude "d.ddddE+dd" ending at e, after blanks and an optional minus; the field is
+// width bytes wide (12 to 16). Converted as parseNumber does; false for anything else.
+inline bool fixedMagnitude(const char* e, int width, double& v)
+{
+    const std::uint64_t lo = load8(e - 16);
+    const std::uint64_t hi = load8(e - 8);
+    // hi: four fraction digits, 'E', the exponent's sign and two exponent digits.
+    if ((nonDigits(hi) & 0x8080000080808080ULL) || ((hi >> 32) & 0xFF) != 'E')
+        return false;
+    const unsigned expSign = (hi >> 40) & 0xFF;
+    // lo: blanks, a blank or minus, the leading digit and the point.
+    const unsigned sign = (lo >> 40) & 0xFF;
+    const unsigned lead = static_cast<unsigned>((lo >> 48) & 0xFF) - '0';
+    const std::uint64_t blanks = kHighBits & ((std::uint64_t(1) << 40) - 1) &
+                                 (~std::uint64_t(0) << (8 * (16 - width)));
+    if ((expSign != '+' && expSign != '-') || (sign != ' ' && sign != '-') || lead > 9 ||
+        ((lo >> 56) & 0xFF) != '.' || (bytesNot(lo, ' ') & blanks))
+        return false;
+    std::uint64_t fraction = hi & 0x0F0F0F0FULL;
+    fraction = (fraction * 10 + (fraction >> 8)) & 0x00FF00FFULL;
+    fraction = (fraction * 100 + (fraction >> 16)) & 0x3FFFULL;
+    const std::uint64_t mantissa = lead * 10000ULL + fraction;
+    int exponent = static_cast<int>(((hi >> 48) & 0x0F) * 10 + ((hi >> 56) & 0x0F));
+    exponent = (expSign == '-' ? -exponent : exponent) - 4;
+    double m = static_cast<double>(mantissa);
+    if (exponent >= -22 && exponent <= 22)
+        m = exponent < 0 ? m / kPow10[-exponent] : m * kPow10[exponent];
+    else if (mantissa != 0)
+        return false; // strtod's case
+    v = sign == '-' ? -m : m;
+    return true;
+}
+
+// A phase "-ddd.dd" ending at e (any number of integer digits up to seven, the minus
+// optional), width 4 to 11 bytes. Gives its table key as parseNumber does, or its value.
+inline bool fixedPhase(const char* e, int width, double& v, int& key)
+{
+    const unsigned f1 = static_cast<unsigned char>(e[-2]) - '0';
+    const unsigned f2 = static_cast<unsigned char>(e[-1]) - '0';
+    if (e[-3] != '.' || f1 > 9 || f2 > 9)
+        return false;
+    // The bytes before the point; the field's own are the top width - 3 of them.
+    const std::uint64_t b = load8(e - 11);
+    const int shift = 8 * (11 - width);
+    const std::uint64_t field = kHighBits & (~std::uint64_t(0) << shift);
+    const std::uint64_t first = std::uint64_t(0x80) << shift;
+    const std::uint64_t nonBlank = bytesNot(b, ' ') & field;
+    // A blank first, then one run of non-blanks up to the point.
+    const std::uint64_t low = nonBlank & (0 - nonBlank);
+    if ((nonBlank & first) || (nonBlank && nonBlank != (kHighBits & ~(low - 1))))
+        return false;
+    // All digits, but for a minus in front.
+    const std::uint64_t nonDigit = nonDigits(b) & nonBlank;
+    if (nonDigit & ~low)
+        return false;
+    const bool negative = nonDigit != 0;
+    if (negative && (bytesNot(b, '-') & low))
+        return false;
+    const std::uint64_t digitBytes = ((nonBlank & ~nonDigit) >> 7) * 0xFF;
+    const std::uint64_t mantissa =
+        eightDigits(b & 0x0F0F0F0F0F0F0F0FULL & digitBytes) * 100ULL + f1 * 10 + f2;
+    if (mantissa <= std::uint64_t(kPhaseKeys))
+    {
+        key = negative ? -static_cast<int>(mantissa) : static_cast<int>(mantissa);
+        v = 0.0;
+    }
+    else
+    {
+        key = kNoKey;
+        const double m = static_cast<double>(mantissa) / kPow10[2];
+        v = negative ? -m : m;
+    }
+    return true;
+}
+
+// Coordinates repeat throughout a table: the grid index of a field's text is looked up
+// instead of converting it again.
+class CoordinateCache
+{
+public:
+    struct Entry
+    {
+        std::uint64_t lo = 0, hi = 0;
+        bool used = false;
+        bool inside = false;
+        unsigned index = 0;
+    };
+
+    // The field's bytes (width up to 16) ending at e, as a key.
+    static void key(const char* e, int width, std::uint64_t& lo, std::uint64_t& hi)
+    {
+        lo = load8(e - 16);
+        hi = load8(e - 8);
+        if (width <= 8)
+        {
+            lo = 0;
+            hi &= ~std::uint64_t(0) << (8 * (8 - width));
+        }
+        else
+            lo &= ~std::uint64_t(0) << (8 * (16 - width));
+    }
+
+    Entry& slot(std::uint64_t lo, std::uint64_t hi)
+    {
+        const std::uint64_t h = (lo ^ (hi * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL;
+        return m_Entries[h >> (64 - kBits)];
+    }
+
+private:
+    static const int kBits = 9;
+    Entry m_Entries[1 << kBits];
+};
 
 // Large pages make the first touch of a big buffer much cheaper than one fault per
 // 4 KiB page. Only a hint: the memory is ours, and nothing changes if it is ignored.
@@ -628,6 +769,8 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
         int length = 0;
         double value = 0.0;
     } repeated[3];
+    LineLayout layout;
+    std::unique_ptr<CoordinateCache[]> caches;
     for (std::size_t k = 0; k < N; ++k)
     {
         const std::size_t offset = k * d;
@@ -639,45 +782,116 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
         // Phases (every second number from the fifth on) may come from the table.
         double v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
         int keys[9] = {kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey};
-        for (int i = 0; i < 9; ++i)
+        unsigned index[3] = {0, 0, 0};
+        bool inside = true;
+        bool fixed = layout.usable && end - p > layout.end[8];
+        if (fixed)
         {
-            const char* next = p;
-            if (i < 3)
+            const char after = p[layout.end[8]];
+            fixed = after == ' ' || after == '\n';
+        }
+        for (int i = 0; fixed && i < 3; ++i)
+        {
+            const char* e = p + layout.end[i];
+            std::uint64_t lo, hi;
+            CoordinateCache::key(e, layout.width[i], lo, hi);
+            CoordinateCache::Entry& c = caches[i].slot(lo, hi);
+            if (!c.used || c.lo != lo || c.hi != hi)
             {
-                // Coordinates repeat from line to line: the same text up to and including
-                // the blank that ended it has the same value.
-                RepeatedText& r = repeated[i];
-                if (r.length > 0 && end - p >= r.length && std::memcmp(p, r.text, r.length) == 0)
+                const char* start = e - layout.width[i];
+                const char* next = start;
+                const double x = parseNumber(start, end, &next, nullptr, readable);
+                if (*start != ' ' || next != e)
                 {
-                    v[i] = r.value;
-                    p += r.length - 1;
-                    continue;
+                    fixed = false;
+                    break;
                 }
-                v[i] = parseNumber(p, end, &next, nullptr, readable);
-                r.length = 0;
-                if (next < end && *next == ' ' && next - p < std::ptrdiff_t(sizeof r.text))
-                {
-                    r.length = int(next - p) + 1;
-                    std::memcpy(r.text, p, r.length);
-                    r.value = v[i];
-                }
+                c.lo = lo;
+                c.hi = hi;
+                c.used = true;
+                c.inside = nearestGridIndex(i, static_cast<float>(x), c.index);
             }
-            else
+            index[i] = c.index;
+            inside = inside && c.inside;
+        }
+        for (int i = 3; fixed && i < 9; i += 2)
+            fixed = fixedMagnitude(p + layout.end[i], layout.width[i], v[i]) &&
+                    fixedPhase(p + layout.end[i + 1], layout.width[i + 1], v[i + 1], keys[i + 1]);
+
+        if (!fixed)
+        {
+            for (int i = 3; i < 9; ++i)
+                keys[i] = kNoKey;
+            const char* lineStart = p;
+            int ends[9] = {};
+            int read = 0;
+            for (int i = 0; i < 9; ++i)
             {
-                v[i] = parseNumber(p, end, &next, (i >= 4 && i % 2 == 0) ? &keys[i] : nullptr,
-                                   readable);
-            }
-            if (next == p)
-            {
-                // Nothing readable: this and the rest of the piece count as 0.
-                for (int j = i; j < 9; ++j)
+                const char* next = p;
+                if (i < 3)
                 {
-                    v[j] = 0.0;
-                    keys[j] = kNoKey;
+                    // Coordinates repeat from line to line: the same text up to and
+                    // including the blank that ended it has the same value.
+                    RepeatedText& r = repeated[i];
+                    if (r.length > 0 && end - p >= r.length &&
+                        std::memcmp(p, r.text, r.length) == 0)
+                    {
+                        v[i] = r.value;
+                        p += r.length - 1;
+                        ends[i] = int(p - lineStart);
+                        ++read;
+                        continue;
+                    }
+                    v[i] = parseNumber(p, end, &next, nullptr, readable);
+                    r.length = 0;
+                    // Only a text that held a number: after a failed conversion there is
+                    // nothing to repeat.
+                    if (next > p && next < end && *next == ' ' &&
+                        next - p < std::ptrdiff_t(sizeof r.text))
+                    {
+                        r.length = int(next - p) + 1;
+                        std::memcpy(r.text, p, r.length);
+                        r.value = v[i];
+                    }
                 }
-                break;
+                else
+                {
+                    v[i] = parseNumber(p, end, &next,
+                                       (i >= 4 && i % 2 == 0) ? &keys[i] : nullptr, readable);
+                }
+                if (next == p)
+                {
+                    // Nothing readable: this and the rest of the piece count as 0.
+                    for (int j = i; j < 9; ++j)
+                    {
+                        v[j] = 0.0;
+                        keys[j] = kNoKey;
+                    }
+                    break;
+                }
+                p = next;
+                ends[i] = int(p - lineStart);
+                ++read;
             }
-            p = next;
+            // The first line shows the layout of the table.
+            if (k == 0 && read == 9 && kWordAtATime && begin >= 16)
+            {
+                layout.usable = true;
+                for (int i = 0; i < 9; ++i)
+                {
+                    layout.end[i] = ends[i];
+                    layout.width[i] = ends[i] - (i > 0 ? ends[i - 1] : 0);
+                    const int w = layout.width[i];
+                    const bool fits = i < 3 ? w >= 1 && w <= 16 : i % 2 ? w >= 12 && w <= 16
+                                                                        : w >= 4 && w <= 11;
+                    layout.usable = layout.usable && fits;
+                }
+                if (layout.usable)
+                    caches.reset(new CoordinateCache[3]);
+            }
+            inside = nearestGridIndex(0, static_cast<float>(v[0]), index[0]) &&
+                     nearestGridIndex(1, static_cast<float>(v[1]), index[1]) &&
+                     nearestGridIndex(2, static_cast<float>(v[2]), index[2]);
         }
         // The major axis of the polarisation ellipse, as an RMS value.
         double S = 0.0, C = 0.0, D = 0.0;
@@ -685,8 +899,9 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
         addComponent(v[5], v[6], keys[6], table, S, C, D);
         addComponent(v[7], v[8], keys[8], table, S, C, D);
         const double peak = std::sqrt(0.5 * (S + std::sqrt(C * C + D * D)));
-        storeValue(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
-                   static_cast<float>(peak * 0.7071067811865475));
+        if (inside)
+            m_NearField[(static_cast<std::size_t>(index[0]) * m_NumY + index[1]) * m_NumZ +
+                        index[2]] = static_cast<float>(peak * 0.7071067811865475);
 
         if (progress && step > 0)
         {

@@ -627,6 +627,166 @@ TEST(ReadNECLoad, NumberConversionEqualsStrtod)
     }
 }
 
+namespace
+{
+// The field table read the straightforward way: the text block cut into pieces of the
+// mean line length, nine strtod conversions per piece, cosine and sine of each phase.
+std::vector<float> straightforwardValues(const ReadNEC& shape, const std::string& block)
+{
+    ReadNEC ref;
+    ref.setNumX(shape.getNumX());
+    ref.setNumY(shape.getNumY());
+    ref.setNumZ(shape.getNumZ());
+    ref.m_MinX = shape.m_MinX;
+    ref.m_MaxX = shape.m_MaxX;
+    ref.m_MinY = shape.m_MinY;
+    ref.m_MaxY = shape.m_MaxY;
+    ref.m_MinZ = shape.m_MinZ;
+    ref.m_MaxZ = shape.m_MaxZ;
+    ref.newNearField();
+    const std::size_t N = std::size_t(ref.getNumX()) * ref.getNumY() * ref.getNumZ();
+    const std::size_t L = block.size();
+    const std::size_t d = std::size_t(double(L) / N + 0.5);
+    for (std::size_t k = 0; k < N && k * d < L; ++k)
+    {
+        const std::string piece = block.substr(k * d, std::min(d, L - k * d));
+        const char* p = piece.c_str();
+        double v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+        for (double& x : v)
+        {
+            char* next = nullptr;
+            const double r = std::strtod(p, &next);
+            if (next == p)
+                break;
+            x = r;
+            p = next;
+        }
+        double S = 0, C = 0, D = 0;
+        for (int c = 0; c < 3; ++c)
+        {
+            const double a2 = v[3 + 2 * c] * v[3 + 2 * c];
+            S += a2;
+            C += a2 * std::cos(v[4 + 2 * c] * 0.03490658503988659);
+            D += a2 * std::sin(v[4 + 2 * c] * 0.03490658503988659);
+        }
+        const double peak = std::sqrt(0.5 * (S + std::sqrt(C * C + D * D)));
+        ReadNECInternals::storeValue(ref, float(v[0]), float(v[1]), float(v[2]),
+                                     float(peak * 0.7071067811865475));
+    }
+    ref.removeOutliers();
+    return ReadNECInternals::values(ref);
+}
+
+std::string printed(const char* format, double v, int width, bool fortran)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, v);
+    std::string s = buf;
+    // The classic build leaves out the zero before the decimal point.
+    if (fortran && s.rfind("0.", 0) == 0)
+        s.erase(0, 1);
+    else if (fortran && s.rfind("-0.", 0) == 0)
+        s.erase(1, 1);
+    return std::string(std::max(0, width - int(s.size())), ' ') + s;
+}
+} // namespace
+
+TEST(ReadNECLoad, FixedLayoutLinesReadExactlyAsTheGeneralWay)
+{
+    // Tables in both engines' layouts, most lines regular, some in every shape that the
+    // reading by fixed positions must either convert exactly or leave to the general way.
+    InTempDir cwd;
+    std::mt19937 rng(1512);
+    const unsigned NX = 7, NY = 5, NZ = 4;
+    const char* odd[] = {"-1.0000E+00", "1.2345E-25", "0.0000E-30", "-0.0000E+00", "9.9999E+20",
+                         "1.0000+100", "3.1415e+01", "2.5000E+1",  "1.5000E-18", "7.0000E+26",
+                         "1.0000E+27", "+2.0000E+00", "5.0000Ex00", "-.5000E+00", "12.345E+00"};
+    const char* oddPhases[] = {"-0.00",  ".00",     "-.00",  "359.99",   "-200.00", "1234.56",
+                               "+45.00", "180.00", "-180.00", "180.01",  "45.0x",   "4500",
+                               "-",      "-.5",    "1.5.00", "0000001.00", "1234567.89"};
+    for (int round = 0; round < 40; ++round)
+    {
+        const bool fortran = round % 2 == 0;
+        const int wc[3] = {fortran ? 13 : 10, fortran ? 11 : 10, fortran ? 11 : 10};
+        const int wm[3] = {fortran ? 15 : 13, fortran ? 14 : 13, fortran ? 14 : 13};
+        const int wp = fortran ? 9 : 8;
+        std::string table;
+        std::uniform_real_distribution<double> exponent(-6.0, 3.0), phase(-180.0, 180.0);
+        for (unsigned iz = 0; iz < NZ; ++iz)
+            for (unsigned iy = 0; iy < NY; ++iy)
+                for (unsigned ix = 0; ix < NX; ++ix)
+                {
+                    const std::size_t k = (iz * NY + iy) * NX + ix;
+                    const bool regular = k == 0 || (k > 24 && rng() % 3 != 0);
+                    const double c[3] = {-3.0 + ix, -2.0 + iy, 0.5 * iz};
+                    std::string line;
+                    for (int a = 0; a < 3; ++a)
+                    {
+                        double x = c[a];
+                        if (!regular && rng() % 8 == 0)
+                            x += (rng() % 2 ? 0.00004 : 40.0);
+                        // Halfway between two grid points; then the same text with the
+                        // next field glued to it, which makes a longer number.
+                        if ((k == 5 || k == 11) && a == 0)
+                            x = -2.5;
+                        if (k == 11 && a == 1)
+                            line += std::string("1.") + std::string(wc[1] - 2, '0');
+                        else
+                            line += printed("%.4f", x, wc[a], fortran);
+                    }
+                    for (int m = 0; m < 3; ++m)
+                    {
+                        const double a = std::pow(10.0, exponent(rng));
+                        char buf[32];
+                        std::snprintf(buf, sizeof buf, "%.4E", a);
+                        std::string mag = buf;
+                        if (!regular && rng() % 4 == 0)
+                            mag = odd[rng() % (sizeof odd / sizeof *odd)];
+                        line += std::string(std::max(1, wm[m] - int(mag.size())), ' ') + mag;
+                        std::string ph = printed("%.2f", phase(rng), 0, fortran);
+                        if (!regular && rng() % 4 == 0)
+                            ph = oddPhases[rng() % (sizeof oddPhases / sizeof *oddPhases)];
+                        // A phase filling its field leaves no blank after the magnitude.
+                        if (k == 17 && m == 1)
+                            ph = fortran ? "123456.78" : "12345.67";
+                        line += std::string(std::max(k == 17 ? 0 : 1, wp - int(ph.size())), ' ') +
+                                ph;
+                    }
+                    if (!regular && rng() % 6 == 0)
+                        line[rng() % line.size()] = "\t-+.E0 x"[rng() % 8];
+                    // A line whose line break became a digit: the last phase goes on.
+                    table += line + (k == 23 ? "7" : "\n");
+                }
+        // Some tables lose or gain a character: the pieces then cut across lines.
+        if (round % 5 == 4)
+            table.erase(table.size() / 2, 1);
+        if (round % 7 == 6)
+            table.insert(table.size() / 3, "7");
+        table.pop_back();
+
+        char card[160];
+        std::snprintf(card, sizeof card,
+                      " ***** DATA CARD NO.  4   NE   0 %5u %5u %5u -3.00000E+00 -2.00000E+00  "
+                      "0.00000E+00  1.00000E+00  1.00000E+00  5.00000E-01\n\n",
+                      NX, NY, NZ);
+        const std::string text = std::string("                   FREQUENCY= 1.4200E+01 MHZ\n") +
+                                 card + "   - - - NEAR ELECTRIC FIELDS - - -\n\n" + kUnitsE +
+                                 table + "\n\n\n RUN TIME =      .017\n";
+        SCOPED_TRACE(round);
+        ReadNEC r;
+        ASSERT_TRUE(loadText(r, cwd.dir(), text));
+        ASSERT_EQ(r.getNumX(), NX);
+        const std::vector<float> expected = straightforwardValues(r, table);
+        const std::vector<float>& got = ReadNECInternals::values(r);
+        ASSERT_EQ(got.size(), expected.size());
+        int mismatches = 0;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            if (std::memcmp(&got[i], &expected[i], sizeof(float)) != 0 && ++mismatches < 4)
+                ADD_FAILURE() << "value " << i << ": " << got[i] << " instead of " << expected[i];
+        EXPECT_EQ(mismatches, 0) << table;
+    }
+}
+
 TEST(ReadNECLoad, PiecesEndAtTheirLine)
 {
     std::setlocale(LC_NUMERIC, "C");
