@@ -397,3 +397,36 @@ TEST(GridView, LoadAndSaveGoThroughProjectFiles)
     EXPECT_FALSE(w.grid->load(wxString::FromUTF8(dir.file("nichts.xml"))));
     EXPECT_EQ(w.grid->GetNumberCols(), 3);
 }
+
+TEST(GridView, TypingIntoACellEntersTheValue)
+{
+    GridWindow w;
+    w.frame->Raise();
+    const int band = w.row(GridTable::FREQUENCY);
+    const int power = w.row(GridTable::POWER_PEP);
+    wxUIActionSimulator sim;
+    auto typeInto = [&](int row, int col, const char* text) {
+        sim.MouseMove(w.screenPoint(row, col));
+        processEvents();
+        sim.MouseClick();
+        processEvents();
+        sim.Text(text);
+        sim.Char(WXK_RETURN);
+        processEvents();
+    };
+    typeInto(band, 1, "430,5");
+    EXPECT_EQ(w.text(band, 1), "430,500 MHz");
+    typeInto(power, 1, "1600"); // above the range: ignored
+    EXPECT_EQ(w.text(power, 1), "Watt");
+    // (Another cell between two clicks on one cell, which would make a double click.)
+    typeInto(w.row(GridTable::TXRX_RATIO), 1, "0.25");
+    EXPECT_EQ(w.text(w.row(GridTable::TXRX_RATIO), 1), "0,25 ");
+    typeInto(power, 1, "750");
+    EXPECT_EQ(w.text(power, 1), "750 Watt");
+    EXPECT_EQ(w.text(band, 0), "MHz");
+    // A result row takes no input.
+    const int limit = w.row(GridTable::LIMIT);
+    const wxString before = w.text(limit, 1);
+    typeInto(limit, 1, "99");
+    EXPECT_EQ(w.text(limit, 1), before);
+}
