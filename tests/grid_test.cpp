@@ -259,10 +259,18 @@ TEST_F(ConfigWindow, ColumnButtonsAddCopyAndDeleteTheSelectedColumns)
     press(2);
     EXPECT_EQ(columns(), 4);
 
-    // Everything selected goes, but the last single column stays.
-    for (int c = 1; c < 4; ++c)
-        grid->DeleteCols(1, 1);
+    // Everything selected goes; a new column brings the rows back.
+    for (int c = 0; c < 4; ++c)
+        grid->SelectCol(c, true);
+    press(2);
+    EXPECT_EQ(columns(), 0);
+    EXPECT_EQ(table().GetNumberCols(), 0);
+    press(0);
     ASSERT_EQ(columns(), 1);
+    EXPECT_EQ(table().GetNumberRows(), 31);
+    EXPECT_EQ(text(GridTable::FREQUENCY, 0), "MHz");
+
+    // The last single column stays.
     grid->SelectCol(0);
     press(2);
     EXPECT_EQ(columns(), 1);
