@@ -14,6 +14,9 @@
 #include <memory>
 #include <sstream>
 #include <sys/mman.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <sys/stat.h>
 
 namespace
@@ -456,6 +459,21 @@ private:
     Entry m_Entries[1 << kBits];
 };
 
+// Whether the n bytes at p (n at least 16) hold a line break.
+inline bool hasLineBreak(const char* p, std::size_t n)
+{
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    __m128i any = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)), lf);
+    for (std::size_t i = 0; i + 16 <= n; i += 16)
+        any = _mm_or_si128(
+            any, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf));
+    return _mm_movemask_epi8(any) != 0;
+#else
+    return std::memchr(p, '\n', n) != nullptr;
+#endif
+}
+
 // Large pages make the first touch of a big buffer much cheaper than one fault per
 // 4 KiB page. Only a hint: the memory is ours, and nothing changes if it is ignored.
 void adviseLargePages(char* data, std::size_t size)
@@ -556,24 +574,35 @@ bool ReadNEC::findText(const std::string& text, const std::string& needle, std::
     return true;
 }
 
-// The next "\n\n" at or after from. Lines are long, so hopping from line break to line
-// break beats a general substring search.
+// The next "\n\n" at or after from. Lines are long and mostly of one length: where the
+// next line is as long as the last one, checking it for line breaks a block at a time
+// beats a call per line.
 bool ReadNEC::findBlankLine(const std::string& text, std::size_t from, std::size_t& pos)
 {
     const char* data = text.data();
     const char* stop = data + text.size();
-    const char* p = data + std::min(from, text.size());
-    while (p < stop)
+    if (from >= text.size())
+        return false;
+    const char* nl = static_cast<const char*>(std::memchr(data + from, '\n', stop - data - from));
+    std::size_t length = 0; // of the last line, its line break included
+    while (nl)
     {
-        const char* nl = static_cast<const char*>(std::memchr(p, '\n', stop - p));
-        if (!nl || nl + 1 >= stop)
+        if (nl + 1 >= stop)
             return false;
         if (nl[1] == '\n')
         {
             pos = static_cast<std::size_t>(nl - data);
             return true;
         }
-        p = nl + 1;
+        const char* line = nl + 1;
+        if (length >= 17 && static_cast<std::size_t>(stop - line) >= length &&
+            line[length - 1] == '\n' && !hasLineBreak(line, length - 1))
+        {
+            nl = line + length - 1;
+            continue;
+        }
+        nl = static_cast<const char*>(std::memchr(line, '\n', stop - line));
+        length = nl ? static_cast<std::size_t>(nl - line) + 1 : 0;
     }
     return false;
 }
@@ -639,15 +668,36 @@ void ReadNEC::readPower()
 
 int ReadNEC::detectFormat()
 {
+    // One pass over the text for all four headings: each has "NEAR" in it, and 'N' is
+    // rare in NEC2 output. A classic E heading anywhere decides at once.
+    const char* headings[4] = {kFortran.headingE, kFortran.headingH, kNec2c.headingE,
+                               kNec2c.headingH};
+    std::size_t lengths[4], nAt[4];
+    for (int h = 0; h < 4; ++h)
+    {
+        lengths[h] = std::strlen(headings[h]);
+        nAt[h] = static_cast<std::size_t>(std::strchr(headings[h], 'N') - headings[h]);
+    }
+    bool found[4] = {false, false, false, false};
+    const char* data = m_Buffer.data();
+    const char* stop = data + m_Buffer.size();
+    const char* n = data;
+    while (!found[0] && (n = static_cast<const char*>(std::memchr(n, 'N', stop - n))) != nullptr)
+    {
+        const std::size_t at = static_cast<std::size_t>(n - data);
+        for (int h = 0; h < 4; ++h)
+            if (!found[h] && at >= nAt[h] && at - nAt[h] + lengths[h] <= m_Buffer.size() &&
+                std::memcmp(n - nAt[h], headings[h], lengths[h]) == 0)
+                found[h] = true;
+        ++n;
+    }
     m_Nec2c = false;
-    if (testString(m_Buffer, kFortran.headingE))
+    if (found[0])
         return 0;
-    if (testString(m_Buffer, kFortran.headingH))
+    if (found[1])
         return 1;
     // Only without the classic headings is the text taken for nec2c's.
-    const int kind = testString(m_Buffer, kNec2c.headingE)   ? 0
-                     : testString(m_Buffer, kNec2c.headingH) ? 1
-                                                             : -1;
+    const int kind = found[2] ? 0 : found[3] ? 1 : -1;
     m_Nec2c = kind >= 0;
     return kind;
 }

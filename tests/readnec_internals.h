@@ -27,6 +27,10 @@ struct ReadNECInternals
         r.m_StepY = dy;
         r.m_StepZ = dz;
     }
+    static bool findBlankLine(const std::string& text, std::size_t from, std::size_t& pos)
+    {
+        return ReadNEC::findBlankLine(text, from, pos);
+    }
     static double toDouble(const char* p, const char* end, const char** next)
     {
         return ReadNEC::toDouble(p, end, next);

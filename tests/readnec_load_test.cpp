@@ -522,6 +522,81 @@ TEST(ReadNECLoad, StringInBetween)
     EXPECT_FALSE(ReadNEC::testString("abc", "abcd"));
 }
 
+TEST(ReadNECLoad, BlankLineFoundLikeASubstringSearch)
+{
+    // Runs of lines of one length, broken by lines of other lengths, line breaks inside
+    // a line and empty lines, searched from every kind of place.
+    std::mt19937 rng(99);
+    for (int round = 0; round < 300; ++round)
+    {
+        std::string text;
+        const std::size_t length = 1 + rng() % 130;
+        while (text.size() < 3000)
+        {
+            std::string line(rng() % 10 == 0 ? rng() % 140 : length - 1, '5');
+            if (line.size() > 1 && rng() % 25 == 0)
+            {
+                // One line break, or an empty line, anywhere in the line.
+                const std::size_t at = rng() % (rng() % 2 ? 16 : line.size() - 1);
+                line[std::min(at, line.size() - 2)] = '\n';
+                if (rng() % 2)
+                    line[std::min(at, line.size() - 2) + 1] = '\n';
+            }
+            text += line + "\n";
+        }
+        if (round % 3 == 0)
+            text.pop_back();
+        for (int k = 0; k < 20; ++k)
+        {
+            const std::size_t from = rng() % (text.size() + 2);
+            const std::size_t expected = text.find("\n\n", from);
+            std::size_t pos = 12345;
+            const bool found = ReadNECInternals::findBlankLine(text, from, pos);
+            ASSERT_EQ(found, expected != std::string::npos) << round << " " << from;
+            if (found)
+            {
+                ASSERT_EQ(pos, expected) << round << " " << from;
+            }
+        }
+    }
+}
+
+TEST(ReadNECLoad, HeadingsFoundAnywhereInTheText)
+{
+    InTempDir cwd;
+    const std::string classicE = "- - - NEAR ELECTRIC FIELDS - - -";
+    const std::string classicH = "- - - NEAR MAGNETIC FIELDS - - -";
+    const std::string nec2cE = "-------- NEAR ELECTRIC FIELDS --------";
+    const std::string nec2cH = "-------- NEAR MAGNETIC FIELDS ---------";
+    const std::string noise = "NN NEAR NEAR- - - NEAR ELECTRIC FIELD N\n-------- NEAR MAGNETIC ";
+    struct Case
+    {
+        std::string text;
+        int kind; // 0 E, 1 H, -1 none
+    };
+    const Case cases[] = {
+        {classicE, 0},
+        {classicH + "\n" + noise + classicE, 0},
+        {nec2cE + "\n" + classicH, 1},
+        {noise + nec2cH + "\n" + noise, 1},
+        {nec2cH + "\n" + nec2cE, 0},
+        {noise + classicE.substr(0, classicE.size() - 1), -1},
+        {noise + nec2cE.substr(1), -1},
+        {noise + classicH.substr(0, 8) + "\n" + classicH.substr(8), -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        for (bool e : {false, true})
+        {
+            ReadNEC r;
+            r.isEField(e);
+            EXPECT_EQ(loadText(r, cwd.dir(), c.text + "\n"), c.kind >= 0);
+            EXPECT_EQ(r.isEField(), c.kind < 0 ? e : c.kind == 0);
+        }
+    }
+}
+
 namespace
 {
 void expectConvertsLikeStrtod(const std::string& s)
