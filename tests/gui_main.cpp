@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/init.h>
+#include <wx/log.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
@@ -133,6 +134,8 @@ int main(int argc, char** argv)
         return 2;
     }
     wxSetAssertHandler(failOnAssert);
+    // Log messages go to standard error: a log window would be a dialog nobody answers.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
 
     RecordingHook hook;
     hook.Register();
@@ -140,9 +143,16 @@ int main(int argc, char** argv)
     g_Frame = new wxFrame(nullptr, wxID_ANY, "test frame", wxDefaultPosition, wxSize(800, 600));
 
     ::testing::UnitTest::GetInstance()->listeners().Append(new DialogListener);
-    int rc = RUN_ALL_TESTS();
+    // The tests run inside the application's main loop, as the program's own code does:
+    // progress dialogs and deferred deletions then find the loop they expect.
+    int rc = 1;
+    wxTheApp->CallAfter([&rc] {
+        rc = RUN_ALL_TESTS();
+        g_Frame->Destroy();
+        wxTheApp->ExitMainLoop();
+    });
+    wxTheApp->OnRun();
 
-    g_Frame->Destroy();
     processEvents();
     hook.Unregister();
     wxTheApp->OnExit();
