@@ -370,12 +370,16 @@ inline bool fixedMagnitude(const char* e, int width, double& v)
     const std::uint64_t mantissa = lead * 10000ULL + fraction;
     int exponent = static_cast<int>(((hi >> 48) & 0x0F) * 10 + ((hi >> 56) & 0x0F));
     exponent = (expSign == '-' ? -exponent : exponent) - 4;
-    double m = static_cast<double>(mantissa);
-    if (exponent >= -22 && exponent <= 22)
-        m = exponent < 0 ? m / kPow10[-exponent] : m * kPow10[exponent];
-    else if (mantissa != 0)
+    if ((exponent < -22 || exponent > 22) && mantissa != 0)
         return false; // strtod's case
-    v = sign == '-' ? -m : m;
+    // Both ways are worked out and one is picked: the exponent's sign changes from field
+    // to field, and a branch on it would be mispredicted half the time.
+    const double m = static_cast<double>(mantissa);
+    const int up = exponent > 0 ? exponent : 0;
+    const int down = exponent < 0 ? -exponent : 0;
+    const double scaled[2] = {m * kPow10[up > 22 ? 0 : up], m / kPow10[down > 22 ? 0 : down]};
+    const double r = scaled[exponent < 0];
+    v = sign == '-' ? -r : r;
     return true;
 }
 
@@ -401,15 +405,16 @@ inline bool fixedPhase(const char* e, int width, double& v, int& key)
     const std::uint64_t nonDigit = nonDigits(b) & nonBlank;
     if (nonDigit & ~low)
         return false;
-    const bool negative = nonDigit != 0;
-    if (negative && (bytesNot(b, '-') & low))
+    if (bytesNot(b, '-') & nonDigit)
         return false;
+    // Phases are as often negative as not: no branches on the sign.
+    const int negative = nonDigit != 0;
     const std::uint64_t digitBytes = ((nonBlank & ~nonDigit) >> 7) * 0xFF;
     const std::uint64_t mantissa =
         eightDigits(b & 0x0F0F0F0F0F0F0F0FULL & digitBytes) * 100ULL + f1 * 10 + f2;
     if (mantissa <= std::uint64_t(kPhaseKeys))
     {
-        key = negative ? -static_cast<int>(mantissa) : static_cast<int>(mantissa);
+        key = (static_cast<int>(mantissa) ^ -negative) + negative;
         v = 0.0;
     }
     else
