@@ -826,6 +826,7 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
     } repeated[3];
     LineLayout layout;
     std::unique_ptr<CoordinateCache[]> caches;
+    const CoordinateCache::Entry* previous[3] = {nullptr, nullptr, nullptr};
     for (std::size_t k = 0; k < N; ++k)
     {
         const std::size_t offset = k * d;
@@ -850,6 +851,13 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
             const char* e = p + layout.end[i];
             std::uint64_t lo, hi;
             CoordinateCache::key(e, layout.width[i], lo, hi);
+            // Most often the same text as in the line before.
+            if (previous[i] && previous[i]->lo == lo && previous[i]->hi == hi)
+            {
+                index[i] = previous[i]->index;
+                inside = inside && previous[i]->inside;
+                continue;
+            }
             CoordinateCache::Entry& c = caches[i].slot(lo, hi);
             if (!c.used || c.lo != lo || c.hi != hi)
             {
@@ -868,6 +876,7 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
             }
             index[i] = c.index;
             inside = inside && c.inside;
+            previous[i] = &c;
         }
         for (int i = 3; fixed && i < 9; i += 2)
             fixed = fixedMagnitude(p + layout.end[i], layout.width[i], v[i]) &&
