@@ -330,6 +330,9 @@ struct LineLayout
     bool usable = false;
     int end[9] = {};   // where each number ends, from the line start
     int width[9] = {}; // from the previous number's end (or the line start) to this end
+    // Per magnitude, its leading blanks in the word 16 bytes before its end; per phase,
+    // its bytes in the word before the point.
+    std::uint64_t blanks[9] = {};
 };
 
 // 0x80 in every byte that differs from c.
@@ -346,9 +349,10 @@ inline std::uint64_t nonDigits(std::uint64_t v)
     return (((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | x) & kHighBits;
 }
 
-// A magnitude "d.ddddE+dd" ending at e, after blanks and an optional minus; the field is
-// width bytes wide (12 to 16). Converted as parseNumber does; false for anything else.
-inline bool fixedMagnitude(const char* e, int width, double& v)
+// A magnitude "d.ddddE+dd" ending at e, after blanks and an optional minus, in a field
+// 12 to 16 bytes wide; blanks flags the field's leading bytes in the word at e - 16.
+// Converted as parseNumber does; false for anything else.
+inline bool fixedMagnitude(const char* e, std::uint64_t blanks, double& v)
 {
     const std::uint64_t lo = load8(e - 16);
     const std::uint64_t hi = load8(e - 8);
@@ -359,8 +363,6 @@ inline bool fixedMagnitude(const char* e, int width, double& v)
     // lo: blanks, a blank or minus, the leading digit and the point.
     const unsigned sign = (lo >> 40) & 0xFF;
     const unsigned lead = static_cast<unsigned>((lo >> 48) & 0xFF) - '0';
-    const std::uint64_t blanks = kHighBits & ((std::uint64_t(1) << 40) - 1) &
-                                 (~std::uint64_t(0) << (8 * (16 - width)));
     if ((expSign != '+' && expSign != '-') || (sign != ' ' && sign != '-') || lead > 9 ||
         ((lo >> 56) & 0xFF) != '.' || (bytesNot(lo, ' ') & blanks))
         return false;
@@ -384,8 +386,9 @@ inline bool fixedMagnitude(const char* e, int width, double& v)
 }
 
 // A phase "-ddd.dd" ending at e (any number of integer digits up to seven, the minus
-// optional), width 4 to 11 bytes. Gives its table key as parseNumber does, or its value.
-inline bool fixedPhase(const char* e, int width, double& v, int& key)
+// optional) in a field 4 to 11 bytes wide; field flags the field's bytes in the word
+// before the point. Gives its table key as parseNumber does, or its value.
+inline bool fixedPhase(const char* e, std::uint64_t field, double& v, int& key)
 {
     const unsigned f1 = static_cast<unsigned char>(e[-2]) - '0';
     const unsigned f2 = static_cast<unsigned char>(e[-1]) - '0';
@@ -393,9 +396,7 @@ inline bool fixedPhase(const char* e, int width, double& v, int& key)
         return false;
     // The bytes before the point; the field's own are the top width - 3 of them.
     const std::uint64_t b = load8(e - 11);
-    const int shift = 8 * (11 - width);
-    const std::uint64_t field = kHighBits & (~std::uint64_t(0) << shift);
-    const std::uint64_t first = std::uint64_t(0x80) << shift;
+    const std::uint64_t first = field & (0 - field);
     const std::uint64_t nonBlank = bytesNot(b, ' ') & field;
     // A blank first, then one run of non-blanks up to the point.
     const std::uint64_t low = nonBlank & (0 - nonBlank);
@@ -879,8 +880,8 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
             previous[i] = &c;
         }
         for (int i = 3; fixed && i < 9; i += 2)
-            fixed = fixedMagnitude(p + layout.end[i], layout.width[i], v[i]) &&
-                    fixedPhase(p + layout.end[i + 1], layout.width[i + 1], v[i + 1], keys[i + 1]);
+            fixed = fixedMagnitude(p + layout.end[i], layout.blanks[i], v[i]) &&
+                    fixedPhase(p + layout.end[i + 1], layout.blanks[i + 1], v[i + 1], keys[i + 1]);
 
         if (!fixed)
         {
@@ -949,6 +950,11 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
                     const bool fits = i < 3 ? w >= 1 && w <= 16 : i % 2 ? w >= 12 && w <= 16
                                                                         : w >= 4 && w <= 11;
                     layout.usable = layout.usable && fits;
+                    if (fits && i >= 3)
+                        layout.blanks[i] =
+                            i % 2 ? kHighBits & ((std::uint64_t(1) << 40) - 1) &
+                                        (~std::uint64_t(0) << (8 * (16 - w)))
+                                  : kHighBits & (~std::uint64_t(0) << (8 * (11 - w)));
                 }
                 if (layout.usable)
                     caches.reset(new CoordinateCache[3]);
