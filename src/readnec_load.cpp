@@ -827,6 +827,28 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
     } repeated[3];
     LineLayout layout;
     std::unique_ptr<CoordinateCache[]> caches;
+    // A line's value is worked out while the next line is read, so that the cosines and
+    // sines of its phases have had time to come into the cache.
+    struct Parsed
+    {
+        double v[9];
+        int keys[9];
+        unsigned index[3];
+        bool inside;
+    } parsed[2];
+    std::size_t lines = 0;
+    auto finish = [&](const Parsed& l)
+    {
+        // The major axis of the polarisation ellipse, as an RMS value.
+        double S = 0.0, C = 0.0, D = 0.0;
+        addComponent(l.v[3], l.v[4], l.keys[4], table, S, C, D);
+        addComponent(l.v[5], l.v[6], l.keys[6], table, S, C, D);
+        addComponent(l.v[7], l.v[8], l.keys[8], table, S, C, D);
+        const double peak = std::sqrt(0.5 * (S + std::sqrt(C * C + D * D)));
+        if (l.inside)
+            m_NearField[(static_cast<std::size_t>(l.index[0]) * m_NumY + l.index[1]) * m_NumZ +
+                        l.index[2]] = static_cast<float>(peak * 0.7071067811865475);
+    };
     const CoordinateCache::Entry* previous[3] = {nullptr, nullptr, nullptr};
     for (std::size_t k = 0; k < N; ++k)
     {
@@ -837,10 +859,18 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
         const char* end = text + std::min(offset + d, L);
 
         // Phases (every second number from the fifth on) may come from the table.
-        double v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-        int keys[9] = {kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey, kNoKey};
-        unsigned index[3] = {0, 0, 0};
-        bool inside = true;
+        Parsed& line = parsed[k & 1];
+        double* v = line.v;
+        int* keys = line.keys;
+        unsigned* index = line.index;
+        bool& inside = line.inside;
+        for (int i = 0; i < 9; ++i)
+        {
+            v[i] = 0.0;
+            keys[i] = kNoKey;
+        }
+        index[0] = index[1] = index[2] = 0;
+        inside = true;
         bool fixed = layout.usable && end - p > layout.end[8];
         if (fixed)
         {
@@ -963,15 +993,12 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
                      nearestGridIndex(1, static_cast<float>(v[1]), index[1]) &&
                      nearestGridIndex(2, static_cast<float>(v[2]), index[2]);
         }
-        // The major axis of the polarisation ellipse, as an RMS value.
-        double S = 0.0, C = 0.0, D = 0.0;
-        addComponent(v[3], v[4], keys[4], table, S, C, D);
-        addComponent(v[5], v[6], keys[6], table, S, C, D);
-        addComponent(v[7], v[8], keys[8], table, S, C, D);
-        const double peak = std::sqrt(0.5 * (S + std::sqrt(C * C + D * D)));
-        if (inside)
-            m_NearField[(static_cast<std::size_t>(index[0]) * m_NumY + index[1]) * m_NumZ +
-                        index[2]] = static_cast<float>(peak * 0.7071067811865475);
+        for (int i = 4; i < 9; i += 2)
+            if (keys[i] != kNoKey)
+                __builtin_prefetch(&table.cosSin[2 * (keys[i] + kPhaseKeys)]);
+        if (k > 0)
+            finish(parsed[(k - 1) & 1]);
+        lines = k + 1;
 
         if (progress && step > 0)
         {
@@ -983,6 +1010,8 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
             }
         }
     }
+    if (lines > 0)
+        finish(parsed[(lines - 1) & 1]);
     // A table too short for the percentage formula reports its end once.
     if (progress && step == 0)
         progress(100);
