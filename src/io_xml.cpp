@@ -97,6 +97,27 @@ bool elementText(const wxXmlNode* element, wxString& text)
     return true;
 }
 
+// The text without the characters an XML 1.0 document cannot hold (control characters other
+// than tab, line feed and carriage return, surrogates, U+FFFE and U+FFFF). Written raw they
+// would make the whole file unreadable; typed or pasted into a field they carry no meaning.
+wxString xmlText(const wxString& text)
+{
+    auto allowed = [](wxUint32 c) {
+        return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+               (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    };
+    bool clean = true;
+    for (wxUniChar c : text)
+        clean = clean && allowed(c.GetValue());
+    if (clean)
+        return text;
+    wxString kept;
+    for (wxUniChar c : text)
+        if (allowed(c.GetValue()))
+            kept += c;
+    return kept;
+}
+
 wxString elementTextOrEmpty(const wxXmlNode* element)
 {
     wxString text;
@@ -262,7 +283,7 @@ bool FileIO::saveXML(wxString path)
 void FileIO::addTextNode(wxXmlNode* parent, wxString name, wxString text)
 {
     auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, name);
-    element->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), text));
+    element->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), xmlText(text)));
     parent->AddChild(element);
 }
 

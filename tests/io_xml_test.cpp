@@ -790,6 +790,45 @@ TEST_F(ProjectFile, StationFieldsWithoutTextKeepTheirValues)
     }
 }
 
+// Characters XML cannot hold, typed or pasted into a field, are left out when saving:
+// written raw they would make the whole project unreadable.
+TEST_F(ProjectFile, CharactersXmlCannotHoldAreLeftOutAndTheProjectLoads)
+{
+    struct Case
+    {
+        const char* what;
+        wxUint32 bad;
+    };
+    const Case cases[] = {
+        {"U+0001", 0x1},   {"U+0008", 0x8},       {"U+000B", 0xB},       {"U+000C", 0xC},
+        {"U+000E", 0xE},   {"U+001F", 0x1F},      {"U+FFFE", 0xFFFE},    {"U+FFFF", 0xFFFF},
+        {"U+D800", 0xD800}, {"U+007F", 0x7F}, // the last one is allowed and stays
+    };
+    const wxString path = fromUtf8(m_Dir.file("steuerzeichen.xml"));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const wxString bad(wxUniChar(c.bad));
+        const bool stays = c.bad == 0x7F;
+        setStation("");
+        io()->setCall("DL" + bad + "1ABC");
+        io()->setCity(wxString(L"K") + bad + L"öln\tam Rhein\nNRW");
+        m_Table->SetValue(row(GridTable::ANTENNA), 1, wxString(L"Yagi") + bad + L" <Ü>");
+        ASSERT_EQ(m_Table->GetValue(row(GridTable::ANTENNA), 1), wxString(L"Yagi") + bad + L" <Ü>");
+        ASSERT_TRUE(io()->saveXML(path));
+
+        setStation("anders");
+        m_Table->SetValue(row(GridTable::ANTENNA), 1, "anders");
+        ASSERT_TRUE(io()->loadXML(path));
+        const wxString kept = stays ? bad : wxString();
+        EXPECT_EQ(io()->getCall(), "DL" + kept + "1ABC");
+        EXPECT_EQ(io()->getCity(), wxString(L"K") + kept + L"öln\tam Rhein\nNRW");
+        EXPECT_EQ(io()->getFirstName(), trickyValue(0));
+        ASSERT_EQ(m_Table->GetNumberCols(), 2);
+        EXPECT_EQ(m_Table->GetValue(row(GridTable::ANTENNA), 1), wxString(L"Yagi") + kept + L" <Ü>");
+    }
+}
+
 TEST_F(ProjectFile, DamagedNearFieldInProjectLeavesItsRowEmpty)
 {
     ReadNEC e = makeNearField(true, 3, 2, 4, 2);
