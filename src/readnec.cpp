@@ -386,23 +386,23 @@ void ReadNEC::updateMaxPlanes()
     m_MaxPlaneYZ.assign(ny * nz, 0.0f);
     if (m_NearField.size() != nx * ny * nz)
         return;
+    // Written without branches over whole rows, so that the compiler can work on several
+    // values at once; a value is taken only when it is larger, as before.
     for (std::size_t ix = 0; ix < nx; ++ix)
         for (std::size_t iy = 0; iy < ny; ++iy)
         {
-            const float* column = &m_NearField[(ix * ny + iy) * nz];
-            float& xy = m_MaxPlaneXY[ix * ny + iy];
+            const float* __restrict column = &m_NearField[(ix * ny + iy) * nz];
+            float* __restrict xz = &m_MaxPlaneXZ[ix * nz];
+            float* __restrict yz = &m_MaxPlaneYZ[iy * nz];
+            float xy = m_MaxPlaneXY[ix * ny + iy];
             for (std::size_t iz = 0; iz < nz; ++iz)
             {
                 const float v = column[iz];
-                if (v > xy)
-                    xy = v;
-                float& xz = m_MaxPlaneXZ[ix * nz + iz];
-                if (v > xz)
-                    xz = v;
-                float& yz = m_MaxPlaneYZ[iy * nz + iz];
-                if (v > yz)
-                    yz = v;
+                xy = v > xy ? v : xy;
+                xz[iz] = v > xz[iz] ? v : xz[iz];
+                yz[iz] = v > yz[iz] ? v : yz[iz];
             }
+            m_MaxPlaneXY[ix * ny + iy] = xy;
         }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cmath>
 #include <new>
 
@@ -316,6 +318,41 @@ TEST(ReadNEC, OutliersAndMaximumPlanes)
     EXPECT_EQ(r.getRawValueYZ(1, 2), 3.0f);
     EXPECT_EQ(r.getRawValueYZ(0, 1), 5.0f);
     EXPECT_EQ(r.getRawValueYZ(1, 0), 0.0f);
+
+    // A larger grid of random values, with values that cannot be compared among them,
+    // against the plain maxima.
+    ReadNEC big = makeGrid(7, 5, 11, 0, 6, 0, 4, 0, 10);
+    std::mt19937 rng(3);
+    for (float& v : ReadNECInternals::values(big))
+        v = rng() % 17 == 0 ? std::nanf("") : float(rng() % 1000) * 0.37f;
+    big.updateMaxPlanes();
+    auto value = [&](unsigned ix, unsigned iy, unsigned iz)
+    { return ReadNECInternals::value(big, ix, iy, iz); };
+    auto larger = [](float& m, float v) { m = v > m ? v : m; };
+    for (unsigned ix = 0; ix < 7; ++ix)
+        for (unsigned iy = 0; iy < 5; ++iy)
+        {
+            float m = 0;
+            for (unsigned iz = 0; iz < 11; ++iz)
+                larger(m, value(ix, iy, iz));
+            EXPECT_EQ(big.getRawValueXY(ix, iy), m);
+        }
+    for (unsigned ix = 0; ix < 7; ++ix)
+        for (unsigned iz = 0; iz < 11; ++iz)
+        {
+            float m = 0;
+            for (unsigned iy = 0; iy < 5; ++iy)
+                larger(m, value(ix, iy, iz));
+            EXPECT_EQ(big.getRawValueXZ(ix, iz), m);
+        }
+    for (unsigned iy = 0; iy < 5; ++iy)
+        for (unsigned iz = 0; iz < 11; ++iz)
+        {
+            float m = 0;
+            for (unsigned ix = 0; ix < 7; ++ix)
+                larger(m, value(ix, iy, iz));
+            EXPECT_EQ(big.getRawValueYZ(iy, iz), m);
+        }
 }
 
 TEST(ReadNEC, CopyAndAssignmentAreDeep)
