@@ -7,7 +7,9 @@
 #include <wx/button.h>
 #include <wx/file.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/print.h>
@@ -42,6 +44,37 @@ void reportFailedSave(wxWindow* parent, const wxString& path)
 {
     wxMessageBox(wxString::Format(_(L"Die Konfigurationen konnten nicht in\n%s\ngespeichert werden."), path),
                  _(L"Speichern fehlgeschlagen"), wxOK | wxCENTRE | wxICON_ERROR, parent);
+}
+
+// Moves an unreadable state file out of the way before the save at exit can replace it,
+// to the first free name of "userdata.xml.defekt", "userdata.xml.defekt2", …; returns the
+// backup's path, or nothing when the file could not be moved.
+wxString keepUnreadable(const wxString& path)
+{
+    wxLogNull quiet; // the caller tells the user
+    for (int n = 1; n <= 999; ++n)
+    {
+        const wxString backup = path + ".defekt" + (n > 1 ? wxString::Format("%d", n) : wxString());
+        if (wxFileName::Exists(backup, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+            continue;
+        return wxRenameFile(path, backup, false) ? backup : wxString();
+    }
+    return wxString();
+}
+
+void reportUnreadableState(const wxString& path, const wxString& backup)
+{
+    const wxString text =
+        backup.empty()
+            ? wxString::Format(_(L"Die gespeicherten Konfigurationen in\n%s\nsind nicht lesbar "
+                                 L"und konnten nicht gesichert werden.\nBeim Beenden wird die "
+                                 L"Datei überschrieben: Bitte sichere sie vorher von Hand."),
+                               path)
+            : wxString::Format(_(L"Die gespeicherten Konfigurationen in\n%s\nsind nicht lesbar. "
+                                 L"Die Datei wurde unverändert als\n%s\naufbewahrt; das Programm "
+                                 L"startet ohne sie."),
+                               path, backup);
+    wxMessageBox(text, _(L"Laden fehlgeschlagen"), wxOK | wxCENTRE | wxICON_WARNING);
 }
 
 void updateNearFieldList()
@@ -107,7 +140,12 @@ GridFrame::GridFrame()
 
     const wxString config = configFile();
     if (wxFile::Exists(config))
-        m_Grid->load(config);
+    {
+        // The save at exit would replace an unreadable file and with it everything the
+        // user had kept: it is moved aside first.
+        if (!m_Grid->load(config))
+            reportUnreadableState(config, keepUnreadable(config));
+    }
     else
         m_Grid->load(_(L"userdata.xml"));
 }

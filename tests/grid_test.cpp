@@ -210,6 +210,58 @@ TEST_F(ConfigWindow, StateIsWrittenAtDestructionAndReadAtTheNextStart)
     EXPECT_TRUE(dialogs().records().empty());
 }
 
+// An unreadable state file would be replaced by the save at exit: it is kept under a free
+// backup name, and the user is told once where it went.
+TEST_F(ConfigWindow, UnreadableStateFileIsKeptAsABackupAndReported)
+{
+    struct Case
+    {
+        const char* what;
+        const char* content;
+        const char* backup; // the first two names are taken by then
+    };
+    const Case cases[] = {
+        {"not XML", "Rufzeichen=DL1ABC", "config/userdata.xml.defekt"},
+        {"foreign root", "<?xml version=\"1.0\"?><ANDERES><Konfiguration/></ANDERES>",
+         "config/userdata.xml.defekt2"},
+        {"cut off", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QUORVELANTIS-DATA>\n"
+                    "  <Stationsdaten><Rufzeichen>DL1ABC</Rufz",
+         "config/userdata.xml.defekt3"},
+    };
+    const wxString config = path("config/userdata.xml");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        dialogs().clear();
+        FileIO::getInstance()->setCall("");
+        ASSERT_TRUE(writeFileBytes(m_Dir.file("config/userdata.xml"), c.content));
+
+        openFrame();
+        EXPECT_EQ(columns(), 3);
+        ASSERT_EQ(dialogs().records().size(), 1u);
+        EXPECT_EQ(dialogs().records()[0].title, "Laden fehlgeschlagen");
+        const wxString& message = dialogs().records()[0].message;
+        EXPECT_TRUE(message.Contains(config + "\n")) << message;
+        EXPECT_TRUE(message.Contains(path(c.backup))) << message;
+        EXPECT_EQ(readFileBytes(m_Dir.file(c.backup)), c.content);
+        EXPECT_FALSE(wxFileExists(config));
+
+        // The next state is written beside the backup, which stays as it was.
+        FileIO::getInstance()->setCall("DL9NEU");
+        closeFrame();
+        EXPECT_EQ(dialogs().records().size(), 1u);
+        EXPECT_EQ(readFileBytes(m_Dir.file(c.backup)), c.content);
+        FileIO::getInstance()->setCall("");
+        openFrame();
+        EXPECT_EQ(FileIO::getInstance()->getCall(), "DL9NEU");
+        EXPECT_EQ(dialogs().records().size(), 1u);
+        closeFrame();
+    }
+    // Earlier backups are never replaced.
+    EXPECT_EQ(readFileBytes(m_Dir.file("config/userdata.xml.defekt")), cases[0].content);
+    EXPECT_EQ(readFileBytes(m_Dir.file("config/userdata.xml.defekt2")), cases[1].content);
+}
+
 TEST_F(ConfigWindow, AFailedSaveAtExitIsReported)
 {
     ASSERT_TRUE(writeFileBytes(m_Dir.file("blocker"), "a file, not a folder"));
