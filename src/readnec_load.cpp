@@ -864,12 +864,7 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
         int* keys = line.keys;
         unsigned* index = line.index;
         bool& inside = line.inside;
-        for (int i = 0; i < 9; ++i)
-        {
-            v[i] = 0.0;
-            keys[i] = kNoKey;
-        }
-        index[0] = index[1] = index[2] = 0;
+        // Either way of reading sets every number, key and index that the value needs.
         inside = true;
         bool fixed = layout.usable && end - p > layout.end[8];
         if (fixed)
