@@ -2,6 +2,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/utils.h>
 
@@ -50,6 +51,37 @@ void viewRanges(FieldDisplay& display, ViewRange (&ranges)[3])
     ranges[0] = {VIEW_XZ, xmin, xmax, zmin, zmax};
     ranges[1] = {VIEW_YZ, ymin, ymax, zmin, zmax};
     ranges[2] = {VIEW_XY, xmin, xmax, ymin, ymax};
+}
+
+// Cells one view may have. A station's near field spans some tens of metres (the largest
+// HF antennas with room around them stay near 150 m x 50 m, about 2 M cells); 16 M cells
+// is a plane of 250 m x 250 m, which still ends in seconds (the simplified envelope around
+// 20 wires in about half a minute, unoptimised). Beyond that the extents come from a damaged
+// or absurd file, whose lattice would keep the program busy for hours and fill the memory.
+const double s_MaxCells = 4000.0 * 4000.0;
+
+// Whether any view's lattice is larger than is sensible to walk.
+bool latticeTooLarge(const ViewRange (&ranges)[3])
+{
+    auto count = [](float min, float max) {
+        return max >= min ? std::floor((double(max) - min) / s_Delta) + 1 : 0.0;
+    };
+    for (const ViewRange& r : ranges)
+        if (count(r.hMin, r.hMax) * count(r.vMin, r.vMax) > s_MaxCells)
+            return true;
+    return false;
+}
+
+// True, after telling the user, when a view is too large for the envelope lattice.
+bool refuseHugeLattice(FieldDisplay& display)
+{
+    ViewRange ranges[3];
+    viewRanges(display, ranges);
+    if (!latticeTooLarge(ranges))
+        return false;
+    wxMessageBox(_(L"Der Bereich der Nahfelddaten ist zu groß, um die Einhüllende zu berechnen."),
+                 wxMessageBoxCaptionStr, wxOK | wxCENTRE, &display);
+    return true;
 }
 
 // Positions min, min + δ, … up to max by repeated addition, as the lattice loops run them.
@@ -436,6 +468,13 @@ void FieldDisplay::calculateBorder()
 {
     if (m_NearFields.empty())
         return;
+    if (refuseHugeLattice(*this))
+    {
+        for (std::vector<Line2D>& lines : m_Borders)
+            lines.clear();
+        Refresh(true, NULL);
+        return;
+    }
     wxProgressDialog dialog(_(L"Bestimme Einhüllende..."), _(L"Bestimme Einhüllende..."), 100, NULL,
                             s_ProgressStyle);
     // The dialog lets events through while it updates: keep the user from changing the data
@@ -451,6 +490,11 @@ void FieldDisplay::estimateSaveDistance()
 {
     if (m_NearFields.empty())
         return;
+    if (refuseHugeLattice(*this))
+    {
+        m_SaveDistance = -1.0f; // not known, as after clearing the envelopes
+        return;
+    }
     wxProgressDialog dialog(_("Bestimme Sicherheitsabstand..."),
                             _("Bestimme Sicherheitsabstand..."), 100, NULL, s_ProgressStyle);
     wxWindowDisabler disabler(&dialog);
@@ -532,6 +576,14 @@ void FieldDisplay::estimateBorderSimple()
 {
     if (m_NearFields.empty())
         return;
+    if (refuseHugeLattice(*this))
+    {
+        m_SaveDistance = -1.0f;
+        for (std::vector<Line2D>& lines : m_SimpleBorders)
+            lines.clear();
+        Refresh(true, NULL);
+        return;
+    }
     estimateSaveDistance();
     wxProgressDialog dialog(_(L"Bestimme vereinfachte Einhüllende..."),
                             _(L"Bestimme vereinfachte Einhüllende..."), 100, NULL, s_ProgressStyle);

@@ -285,6 +285,88 @@ TEST(SafetyEnvelope, EmptyOrHiddenData)
     }
 }
 
+// Extents no station's near field has, as a damaged or absurd file may give them: each
+// command refuses at once with one message instead of walking billions of lattice cells,
+// and the colour map, whose cells follow the window, is still drawn.
+TEST(SafetyEnvelope, AbsurdExtentsAreRefusedAtOnce)
+{
+    struct Command
+    {
+        const char* name;
+        void (FieldDisplay::*run)();
+    };
+    const Command commands[] = {{"envelope", &FieldDisplay::calculateBorder},
+                                {"radius", &FieldDisplay::estimateSaveDistance},
+                                {"simplified envelope", &FieldDisplay::estimateBorderSimple}};
+    struct Extents
+    {
+        const char* name;
+        float x, y, z; // from -x to x, 0 to y, 0 to z
+    };
+    const Extents extents[] = {{"every view", 1e5f, 1e5f, 1e5f},
+                               {"only XZ: 2 km by 1 km", 1000, 1, 1000}};
+    for (const Extents& e : extents)
+    {
+        SCOPED_TRACE(e.name);
+        PanelFixture f(wxSize(400, 400));
+        FieldBuilder b;
+        b.min[0] = -e.x, b.max[0] = e.x;
+        b.min[1] = 0, b.max[1] = e.y;
+        b.min[2] = 0, b.max[2] = e.z;
+        b.xy = b.xz = b.yz = [](float, float) { return 2 * s_LimitE; };
+        ReadNEC* d = f.add(b.build());
+        d->setGeometrySize(1);
+        d->newGeometry();
+        d->setGeometry(0, 0, 0, 0, 0, 0, 10);
+        FieldDisplay& p = f.panel();
+        for (const Command& c : commands)
+        {
+            SCOPED_TRACE(c.name);
+            dialogs().clear();
+            for (int v = 0; v < 3; ++v)
+            {
+                p.m_Borders[v].assign(1, {1, 1, 2, 2});
+                p.m_SimpleBorders[v].assign(1, {1, 1, 2, 2});
+            }
+            p.m_SaveDistance = 5;
+            (p.*c.run)();
+            ASSERT_EQ(dialogs().records().size(), 1u);
+            EXPECT_EQ(dialogs().records()[0].title, "Message");
+            EXPECT_EQ(dialogs().records()[0].message,
+                      wxString(L"Der Bereich der Nahfelddaten ist zu groß, um die Einhüllende "
+                               L"zu berechnen."));
+            const bool border = c.run == &FieldDisplay::calculateBorder;
+            const bool simple = c.run == &FieldDisplay::estimateBorderSimple;
+            for (int v = 0; v < 3; ++v)
+            {
+                EXPECT_EQ(p.m_Borders[v].empty(), border) << v;
+                EXPECT_EQ(p.m_SimpleBorders[v].empty(), simple) << v;
+            }
+            EXPECT_EQ(p.m_SaveDistance, border ? 5.0f : -1.0f);
+        }
+
+        p.m_ViewMode = VIEW_XZ;
+        const wxImage image = f.render();
+        int atLimit = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                atLimit += pixel(image, wxPoint(x, y)) == wxColour(200, 100, 0);
+        EXPECT_GT(atLimit, image.GetWidth() * image.GetHeight() / 16); // cells between grid lines
+    }
+
+    // A long but narrow plane stays well within the bound and is computed.
+    PanelFixture f;
+    FieldBuilder b;
+    b.min[0] = -500, b.max[0] = 500;
+    b.min[1] = b.min[2] = 0, b.max[1] = b.max[2] = 1;
+    b.xz = [](float x, float) { return std::fabs(x) < 100 ? 2 * s_LimitE : 0.0f; };
+    f.add(b.build());
+    dialogs().clear();
+    f.panel().calculateBorder();
+    EXPECT_TRUE(dialogs().records().empty());
+    EXPECT_FALSE(f.panel().m_Borders[VIEW_XZ].empty());
+}
+
 // The contour decides each lattice corner once and skips corners that cannot reach the
 // limit; the segments must be exactly those of evaluating every corner for every cell.
 TEST(SafetyEnvelope, FastContourEqualsTheLiteralOne)
