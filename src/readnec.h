@@ -146,7 +146,9 @@ private:
     // Nearest grid index of coordinate c on axis 0 (X), 1 (Y) or 2 (Z); false outside.
     bool nearestGridIndex(int axis, float c, unsigned& index) const;
     void clearGrid();
-    bool findTable(std::size_t& begin, std::size_t& length) const;
+    // blankLines: where the text has empty lines, when known; otherwise they are searched.
+    bool findTable(std::size_t& begin, std::size_t& length,
+                   const std::vector<std::size_t>* blankLines = nullptr) const;
     void readTable(ProgressCallback progress, std::size_t begin, std::size_t length);
     int detectFormat(); // 0 E, 1 H, -1 neither heading; sets m_Nec2c
     static bool findBlankLine(const std::string& text, std::size_t from, std::size_t& pos);

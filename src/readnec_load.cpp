@@ -480,6 +480,67 @@ inline bool hasLineBreak(const char* p, std::size_t n)
 #endif
 }
 
+// The empty lines of the text ("\n\n", by the position of the first line break), found
+// part by part while the text is read and still in the cache, so that finding where the
+// field table ends needs no second pass over it.
+class BlankLines
+{
+public:
+    // Whether every empty line was kept (a text of little else has too many).
+    bool complete() const { return m_Complete; }
+    const std::vector<std::size_t>& positions() const { return m_At; }
+
+    // Goes on searching text up to end; pairs reaching end are left for the next call.
+    void scan(const char* text, std::size_t end)
+    {
+        const char* stop = text + end;
+        const char* nl = m_Next < end ? static_cast<const char*>(
+                                            std::memchr(text + m_Next, '\n', end - m_Next))
+                                      : nullptr;
+        while (m_Complete && nl)
+        {
+            if (nl + 1 >= stop)
+            {
+                m_Next = static_cast<std::size_t>(nl - text);
+                return;
+            }
+            if (nl[1] == '\n')
+            {
+                m_At.push_back(static_cast<std::size_t>(nl - text));
+                if (m_At.size() > kMax)
+                {
+                    m_Complete = false;
+                    std::vector<std::size_t>().swap(m_At);
+                }
+            }
+            // Lines as long as the one before are checked a block at a time.
+            const char* line = nl + 1;
+            if (m_Length >= 17 && static_cast<std::size_t>(stop - line) >= m_Length &&
+                line[m_Length - 1] == '\n' && !hasLineBreak(line, m_Length - 1))
+            {
+                nl = line + m_Length - 1;
+                continue;
+            }
+            nl = static_cast<const char*>(std::memchr(line, '\n', stop - line));
+            if (!nl)
+            {
+                m_Next = static_cast<std::size_t>(line - text);
+                return;
+            }
+            m_Length = static_cast<std::size_t>(nl - line) + 1;
+        }
+        if (m_Complete)
+            m_Next = end;
+    }
+
+private:
+    static const std::size_t kMax = 0x10000;
+    std::vector<std::size_t> m_At;
+    std::size_t m_Next = 0;
+    std::size_t m_Length = 0;
+    bool m_Complete = true;
+};
+
 // Large pages make the first touch of a big buffer much cheaper than one fault per
 // 4 KiB page. Only a hint: the memory is ours, and nothing changes if it is ignored.
 void adviseLargePages(char* data, std::size_t size)
@@ -500,7 +561,7 @@ void adviseLargePages(char* data, std::size_t size)
 // pieces small enough to stay in the cache while their carriage returns are dropped;
 // kept is where the text without them ends (never beyond done). Returns the bytes read.
 std::size_t readPart(std::FILE* file, char* text, std::size_t done, std::size_t want,
-                     std::size_t& kept)
+                     std::size_t& kept, BlankLines& blankLines)
 {
     const std::size_t kPiece = 0x40000;
     std::size_t got = 0;
@@ -529,6 +590,7 @@ std::size_t readPart(std::FILE* file, char* text, std::size_t done, std::size_t 
             }
             kept = static_cast<std::size_t>(out - text);
         }
+        blankLines.scan(text, kept);
         if (n == 0)
             break;
     }
@@ -764,7 +826,8 @@ void ReadNEC::readNearFieldParams()
     m_MaxZ = (static_cast<float>(m_NumZ) - 1.0f) * m_StepZ + m_MinZ;
 }
 
-bool ReadNEC::findTable(std::size_t& begin, std::size_t& length) const
+bool ReadNEC::findTable(std::size_t& begin, std::size_t& length,
+                        const std::vector<std::size_t>* blankLines) const
 {
     const Markers& m = markers(m_Nec2c);
     const std::string units = m_FieldType == 1 ? m.unitsH : m.unitsE;
@@ -777,7 +840,17 @@ bool ReadNEC::findTable(std::size_t& begin, std::size_t& length) const
     // that a table without lines is empty. A table running to the end of the text ends
     // there.
     std::size_t end = 0;
-    if (!findBlankLine(m_Buffer, begin - 1, end))
+    bool blank = false;
+    if (blankLines)
+    {
+        const auto next = std::lower_bound(blankLines->begin(), blankLines->end(), begin - 1);
+        blank = next != blankLines->end();
+        if (blank)
+            end = *next;
+    }
+    else
+        blank = findBlankLine(m_Buffer, begin - 1, end);
+    if (!blank)
     {
         end = m_Buffer.size();
         if (end > begin && m_Buffer[end - 1] == '\n')
@@ -1048,11 +1121,12 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
     m_Buffer.resize(size);
     std::size_t done = 0;  // bytes read from the file
     std::size_t kept = 0;  // bytes of text after dropping carriage returns
+    BlankLines blankLines;
     int lastReported = 0;
     while (done < size)
     {
         const std::size_t want = std::min(kChunk, size - done);
-        const std::size_t got = readPart(file, &m_Buffer[0], done, want, kept);
+        const std::size_t got = readPart(file, &m_Buffer[0], done, want, kept, blankLines);
         done += got;
         if (progress && size >= 25)
         {
@@ -1094,7 +1168,8 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
     // lead to an absurd allocation: such a file has no usable grid.
     // Without a table, the grid must at least fit the whole text.
     std::size_t tableBegin = 0, tableLength = 0;
-    const bool hasTable = findTable(tableBegin, tableLength);
+    const bool hasTable = findTable(tableBegin, tableLength,
+                                    blankLines.complete() ? &blankLines.positions() : nullptr);
     {
         const std::size_t L = hasTable ? tableLength : m_Buffer.size();
         std::size_t N = 0;

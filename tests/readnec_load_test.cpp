@@ -862,6 +862,75 @@ TEST(ReadNECLoad, FixedLayoutLinesReadExactlyAsTheGeneralWay)
     }
 }
 
+TEST(ReadNECLoad, LongTablesEndAtTheirFirstEmptyLine)
+{
+    // Texts read in several parts: the empty line that ends the table falls across the
+    // border of two parts, the text has carriage returns or not, and one text has more
+    // empty lines before the table than are worth keeping track of.
+    InTempDir cwd;
+    const unsigned NX = 30, NY = 20, NZ = 15;
+    std::string table;
+    std::mt19937 rng(8);
+    for (unsigned iz = 0; iz < NZ; ++iz)
+        for (unsigned iy = 0; iy < NY; ++iy)
+            for (unsigned ix = 0; ix < NX; ++ix)
+            {
+                char line[160];
+                std::snprintf(line, sizeof line,
+                              "%10.4f%10.4f%10.4f%13.4E%8.2f%13.4E%8.2f%13.4E%8.2f\n", -3.0 + ix,
+                              -2.0 + iy, 0.5 * iz, double(rng() % 9000) / 7.0, -45.5,
+                              double(rng() % 100), 90.25, 1.5, double(rng() % 36000) / 100.0);
+                table += line;
+            }
+    char card[160];
+    std::snprintf(card, sizeof card,
+                  " ***** DATA CARD NO.  4   NE   0 %5u %5u %5u -3.00000E+00 -2.00000E+00  "
+                  "0.00000E+00  1.00000E+00  1.00000E+00  5.00000E-01\n\n",
+                  NX, NY, NZ);
+    const std::string head = std::string(card) + "   - - - NEAR ELECTRIC FIELDS - - -\n\n" + kUnitsE;
+    const std::size_t part = 0x40000;
+    // Text after the table without empty lines: a table that ran on into it would be cut
+    // into pieces of another length.
+    std::string trailer;
+    for (int i = 0; i < 600; ++i)
+        trailer += std::string(150, 'x') + "\n";
+    for (int variant = 0; variant < 5; ++variant)
+    {
+        SCOPED_TRACE(variant);
+        const bool crlf = variant % 2 == 1;
+        std::string body = head + table;
+        body.pop_back();
+        std::string filler;
+        if (variant == 4)
+            filler = std::string(0x11000, '\n');
+        // Pad the head so that the empty line after the table straddles a border.
+        const std::size_t lineBreaks = std::count(body.begin(), body.end(), '\n');
+        const std::size_t fileLength = body.size() + (crlf ? lineBreaks : 0) + filler.size();
+        const std::size_t border = (fileLength / part + 1) * part;
+        // The first line break of the pair is the last byte of a part (variant 2: both
+        // line breaks are).
+        const std::size_t first = border - 1 - (variant == 2 ? 1 : 0);
+        const std::size_t pad = first - fileLength - (crlf ? 2 : 0);
+        std::string text = filler + "FREQUENCY= 7.0 MHZ" + std::string(pad > 19 ? pad - 19 : 0, ' ') +
+                           "\n" + body + "\n\n" + trailer + "\n\n RUN TIME =      .017\n";
+        if (crlf)
+            text = withCRLF(text);
+        ASSERT_EQ(text.compare(first, crlf ? 3 : 2, crlf ? "\n\r\n" : "\n\n"), 0);
+        ReadNEC r;
+        ASSERT_TRUE(loadText(r, cwd.dir(), text));
+        ASSERT_EQ(r.getNumX(), NX);
+        std::string plain = text;
+        plain.erase(std::remove(plain.begin(), plain.end(), '\r'), plain.end());
+        const std::size_t begin = plain.find(kUnitsE) + std::strlen(kUnitsE);
+        const std::string block = plain.substr(begin, plain.find("\n\n", begin - 1) - begin);
+        EXPECT_EQ(block.size(), table.size() - 1);
+        const std::vector<float> expected = straightforwardValues(r, block);
+        EXPECT_TRUE(ReadNECInternals::values(r) == expected);
+        // And the values are there: the table was found.
+        EXPECT_GT(r.getRawValueXY(3, 4), 0.0f);
+    }
+}
+
 TEST(ReadNECLoad, PiecesEndAtTheirLine)
 {
     std::setlocale(LC_NUMERIC, "C");
