@@ -150,7 +150,9 @@ private:
     bool findTable(std::size_t& begin, std::size_t& length,
                    const std::vector<std::size_t>* blankLines = nullptr) const;
     void readTable(ProgressCallback progress, std::size_t begin, std::size_t length);
-    int detectFormat(); // 0 E, 1 H, -1 neither heading; sets m_Nec2c
+    // 0 E, 1 H, -1 neither heading; sets m_Nec2c. letterN: where the text has an N,
+    // when known.
+    int detectFormat(const std::vector<std::size_t>* letterN = nullptr);
     static bool findBlankLine(const std::string& text, std::size_t from, std::size_t& pos);
     static bool findText(const std::string& text, const std::string& needle,
                          std::size_t from, std::size_t& pos);

@@ -541,6 +541,39 @@ private:
     bool m_Complete = true;
 };
 
+// Where the text has the letter N, noted part by part while the text is read: every
+// heading that tells the field kind has "NEAR" in it, and N is rare in NEC2 output.
+class LetterN
+{
+public:
+    bool complete() const { return m_Complete; }
+    const std::vector<std::size_t>& positions() const { return m_At; }
+
+    void scan(const char* text, std::size_t end)
+    {
+        const char* stop = text + end;
+        const char* n = text + m_Next;
+        while (m_Complete && n < stop &&
+               (n = static_cast<const char*>(std::memchr(n, 'N', stop - n))) != nullptr)
+        {
+            m_At.push_back(static_cast<std::size_t>(n - text));
+            if (m_At.size() > kMax)
+            {
+                m_Complete = false;
+                std::vector<std::size_t>().swap(m_At);
+            }
+            ++n;
+        }
+        m_Next = end;
+    }
+
+private:
+    static const std::size_t kMax = 0x10000;
+    std::vector<std::size_t> m_At;
+    std::size_t m_Next = 0;
+    bool m_Complete = true;
+};
+
 // Large pages make the first touch of a big buffer much cheaper than one fault per
 // 4 KiB page. Only a hint: the memory is ours, and nothing changes if it is ignored.
 void adviseLargePages(char* data, std::size_t size)
@@ -561,7 +594,7 @@ void adviseLargePages(char* data, std::size_t size)
 // pieces small enough to stay in the cache while their carriage returns are dropped;
 // kept is where the text without them ends (never beyond done). Returns the bytes read.
 std::size_t readPart(std::FILE* file, char* text, std::size_t done, std::size_t want,
-                     std::size_t& kept, BlankLines& blankLines)
+                     std::size_t& kept, BlankLines& blankLines, LetterN& letterN)
 {
     const std::size_t kPiece = 0x40000;
     std::size_t got = 0;
@@ -591,6 +624,7 @@ std::size_t readPart(std::FILE* file, char* text, std::size_t done, std::size_t 
             kept = static_cast<std::size_t>(out - text);
         }
         blankLines.scan(text, kept);
+        letterN.scan(text, kept);
         if (n == 0)
             break;
     }
@@ -734,7 +768,7 @@ void ReadNEC::readPower()
         m_ReferencePower = p;
 }
 
-int ReadNEC::detectFormat()
+int ReadNEC::detectFormat(const std::vector<std::size_t>* letterN)
 {
     // One pass over the text for all four headings: each has "NEAR" in it, and 'N' is
     // rare in NEC2 output. A classic E heading anywhere decides at once.
@@ -749,15 +783,24 @@ int ReadNEC::detectFormat()
     bool found[4] = {false, false, false, false};
     const char* data = m_Buffer.data();
     const char* stop = data + m_Buffer.size();
-    const char* n = data;
-    while (!found[0] && (n = static_cast<const char*>(std::memchr(n, 'N', stop - n))) != nullptr)
+    auto check = [&](std::size_t at)
     {
-        const std::size_t at = static_cast<std::size_t>(n - data);
         for (int h = 0; h < 4; ++h)
             if (!found[h] && at >= nAt[h] && at - nAt[h] + lengths[h] <= m_Buffer.size() &&
-                std::memcmp(n - nAt[h], headings[h], lengths[h]) == 0)
+                std::memcmp(data + at - nAt[h], headings[h], lengths[h]) == 0)
                 found[h] = true;
-        ++n;
+    };
+    if (letterN)
+    {
+        for (std::size_t i = 0; !found[0] && i < letterN->size(); ++i)
+            check((*letterN)[i]);
+    }
+    else
+    {
+        const char* n = data;
+        while (!found[0] &&
+               (n = static_cast<const char*>(std::memchr(n, 'N', stop - n))) != nullptr)
+            check(static_cast<std::size_t>(n++ - data));
     }
     m_Nec2c = false;
     if (found[0])
@@ -1122,11 +1165,12 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
     std::size_t done = 0;  // bytes read from the file
     std::size_t kept = 0;  // bytes of text after dropping carriage returns
     BlankLines blankLines;
+    LetterN letterN;
     int lastReported = 0;
     while (done < size)
     {
         const std::size_t want = std::min(kChunk, size - done);
-        const std::size_t got = readPart(file, &m_Buffer[0], done, want, kept, blankLines);
+        const std::size_t got = readPart(file, &m_Buffer[0], done, want, kept, blankLines, letterN);
         done += got;
         if (progress && size >= 25)
         {
@@ -1151,7 +1195,7 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
 
     // Carriage returns went while reading.
     timing.step("removeCRLF() ");
-    const int kind = detectFormat();
+    const int kind = detectFormat(letterN.complete() ? &letterN.positions() : nullptr);
     readFrequency();
     timing.step("readFrequency() ");
     readPower();

@@ -583,6 +583,12 @@ TEST(ReadNECLoad, HeadingsFoundAnywhereInTheText)
         {noise + classicE.substr(0, classicE.size() - 1), -1},
         {noise + nec2cE.substr(1), -1},
         {noise + classicH.substr(0, 8) + "\n" + classicH.substr(8), -1},
+        // More N than are worth keeping track of.
+        {std::string(0x10001, 'N') + nec2cH + std::string(0x10001, 'N') + classicH, 1},
+        // Long texts read in parts: a heading across the border of two parts.
+        {std::string(0x40000 - 3, 'x') + classicH + std::string(0x40000, 'x') + classicE, 0},
+        {std::string(0x40000 - 6, 'x') + classicE, 0},
+        {withCRLF(std::string(0x3FFFF, '\n')) + classicH.substr(0, 6) + nec2cE, 0},
     };
     for (const Case& c : cases)
     {
