@@ -22,6 +22,18 @@ void store(GridData* cell, long double x)
         cell->setFloatValue(static_cast<float>(x));
 }
 
+// For the results that stand for their inputs only while they can be computed: a value the
+// cell cannot hold (infinite after a limit of 0, or beyond its range) leaves the cell
+// invalid instead of showing the result of earlier inputs.
+void storeOrInvalidate(GridData* cell, long double x)
+{
+    if (cell)
+    {
+        cell->invalidate();
+        cell->setFloatValue(static_cast<float>(x));
+    }
+}
+
 void invalidate(GridData* cell)
 {
     if (cell)
@@ -104,9 +116,9 @@ void GridTable::calculateCol(int col)
         if (haveFeedAndGain)
         {
             // ERP is referred to the half-wave dipole, 2.15 dB below the isotropic radiator.
-            store(erp, value(feedPower) *
+            storeOrInvalidate(erp, value(feedPower) *
                            std::pow(10.0, static_cast<double>((value(gain) - 2.15f) * 0.1f)));
-            store(eirp, value(feedPower) * std::pow(10.0, static_cast<double>(value(gain) * 0.1f)));
+            storeOrInvalidate(eirp, value(feedPower) * std::pow(10.0, static_cast<double>(value(gain) * 0.1f)));
         }
         else
         {
@@ -118,9 +130,9 @@ void GridTable::calculateCol(int col)
         const bool frequencyInRange = f <= 3000000.0f && f >= 0.001f;
         if (frequencyUsable)
         {
-            store(limit, ICNIRPLimits::getLimitE(f));
+            storeOrInvalidate(limit, ICNIRPLimits::getLimitE(f));
             // The wavelength over 2 pi.
-            store(distanceReactive, (299.79245f / static_cast<long double>(f)) * 0.15915494309189535);
+            storeOrInvalidate(distanceReactive, (299.79245f / static_cast<long double>(f)) * 0.15915494309189535);
         }
         if (!frequencyUsable || !frequencyInRange)
         {
@@ -129,7 +141,7 @@ void GridTable::calculateCol(int col)
         }
 
         if (valid(eirp) && valid(limit))
-            store(distanceFar, std::sqrt(30.0f * value(eirp)) / value(limit));
+            storeOrInvalidate(distanceFar, std::sqrt(30.0f * value(eirp)) / value(limit));
         else
             invalidate(distanceFar);
 

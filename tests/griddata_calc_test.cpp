@@ -227,6 +227,37 @@ TEST(GridTableCalc, FrequencyLimitsAndTheVerdict)
                   { GridTable::NEARFIELD_REQUIRED, L"" } });
 }
 
+TEST(GridTableCalc, UncomputableResultsNeverShowEarlierValues)
+{
+    GridTable table;
+    table.AddGridColumn();
+    type(table, 0,
+         { { GridTable::POWER_PEP, L"1500" },
+           { GridTable::TXRX_RATIO, L"1" },
+           { GridTable::CABLE_LOSS_100M, L"0" },
+           { GridTable::CABLE_LENGTH, L"0" },
+           { GridTable::EXTRA_LOSS, L"0" },
+           { GridTable::ANTENNA_GAIN, L"10" },
+           { GridTable::FREQUENCY, L"14" } });
+    ASSERT_EQ(shown(table, 0, GridTable::DISTANCE_FAR), L"23,96 m");
+
+    // Below 100 kHz there is no reference level: the distance is undefined, not 23,96 m.
+    table.SetValue(0, GridTable::FREQUENCY, L"0,05");
+    expectShown(table, 0,
+                { { GridTable::LIMIT, L"0,00 V/m" },
+                  { GridTable::DISTANCE_FAR, L"m" },
+                  { GridTable::NEARFIELD_REQUIRED, L"" } });
+
+    // A gain whose EIRP the cell cannot hold leaves ERP, EIRP and the distance empty.
+    type(table, 0, { { GridTable::FREQUENCY, L"14" }, { GridTable::ANTENNA_GAIN, L"200" } });
+    expectShown(table, 0,
+                { { GridTable::ERP, L"Watt" },
+                  { GridTable::EIRP, L"Watt" },
+                  { GridTable::DISTANCE_FAR, L"m" } });
+    type(table, 0, { { GridTable::ANTENNA_GAIN, L"10" } });
+    expectShown(table, 0, { { GridTable::DISTANCE_FAR, L"23,96 m" } });
+}
+
 TEST(GridTableCalc, RunsWithoutAnyWindow)
 {
     ASSERT_EQ(FileIO::getInstance()->getList(), nullptr);
