@@ -171,7 +171,7 @@ void Grid::onRightClick(wxMouseEvent& event)
     if (label == _(L"Kabeltyp"))
     {
         for (int i = 0; i < m_Coax.getSize(); ++i)
-            menu.Append(ID_CABLE + i, wxGetTranslation(wxString(m_Coax.getName(i).c_str(), wxConvLibc)));
+            menu.Append(ID_CABLE + i, wxGetTranslation(wxString::FromUTF8(m_Coax.getName(i))));
     }
     else if (label == _(L"Modulationsart, ITU"))
         appendChoices(menu, ID_MODULATION, kModulations);
@@ -214,7 +214,7 @@ void Grid::onMenu(wxCommandEvent& event)
     wxString value;
     if (id >= ID_CABLE && id < ID_CABLE + m_Coax.getSize())
     {
-        const wxString name(m_Coax.getName(id - ID_CABLE).c_str(), wxConvLibc);
+        const wxString name = wxString::FromUTF8(m_Coax.getName(id - ID_CABLE));
         m_Table->SetValue(m_Table->getIndex(col, GridTable::CABLE_TYPE), col, name);
     }
     else if (chosenValue(id, ID_MODULATION, kModulations, value))
