@@ -144,6 +144,8 @@ private:
     // Tests reach the cells the same way.
     friend struct GridTableCells;
 
+    // The number in a cell's display text ("100 Watt", "3,00 dB"); false when there is none.
+    static bool readNumber(const wxString& text, double& x);
     // The cell at (row, col), or null outside the table.
     GridData* getCell(int row, int col);
     // The first cell of column col with identity id, or null.

@@ -29,26 +29,28 @@ GridData resultRow(GridTable::ID id, const wchar_t* label, const wchar_t* unit)
     return GridData(id, wxGetTranslation(label), wxGetTranslation(unit), 0.0f, true);
 }
 
-// Keeps only what can belong to a number: "12,5 dB" reads as 12.5.
-wxString cleanNumber(const wxString& text)
-{
-    wxString s = text;
-    s.Replace(",", ".");
-    wxString out;
-    for (wxUniChar c : s)
-    {
-        if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')
-            out += c;
-    }
-    return out;
-}
-
 const int kMinColumnWidth = 128;
 } // namespace
 
 GridTable::GridTable() = default;
 
 GridTable::~GridTable() = default;
+
+bool GridTable::readNumber(const wxString& text, double& x)
+{
+    // Keeps only what can belong to a number: "12,5 dB" reads as 12.5.
+    wxString s = text;
+    s.Replace(",", ".");
+    wxString digits;
+    for (wxUniChar c : s)
+    {
+        if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')
+            digits += c;
+    }
+    // The program runs in the "C" locale; the C conversion keeps that true whatever
+    // the environment says.
+    return digits.ToCDouble(&x);
+}
 
 GridData* GridTable::getCell(int row, int col)
 {
@@ -164,9 +166,7 @@ void GridTable::SetValue(int row, int col, const wxString& value)
     case GridData::TYPE_FLOAT:
     {
         double x = 0.0;
-        // The program runs in the "C" locale; the C conversion keeps that true whatever
-        // the environment says.
-        if (cleanNumber(value).ToCDouble(&x))
+        if (readNumber(value, x))
             cell->setFloatValue(static_cast<float>(std::clamp(x, -3.0e38, 3.0e38)));
         break;
     }

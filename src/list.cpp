@@ -16,26 +16,6 @@ wxBEGIN_EVENT_TABLE(NearFieldList, wxListCtrl)
     EVT_MENU(0, NearFieldList::onTogglePlot)
 wxEND_EVENT_TABLE()
 
-namespace
-{
-// A number from a cell's display text: "100 Watt" gives 100, "3,00 dB" gives 3.
-double numberFromText(const wxString& text)
-{
-    wxString s = text;
-    s.Replace(",", ".");
-    wxString digits;
-    for (wxUniChar c : s)
-    {
-        if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')
-            digits += c;
-    }
-    double x = 0.0;
-    if (!digits.ToCDouble(&x))
-        return 0.0;
-    return x;
-}
-} // namespace
-
 NearFieldList::NearFieldList(wxWindow* parent, int id, std::vector<ReadNEC*>& nearFields)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES | wxLC_VRULES),
@@ -108,6 +88,11 @@ void NearFieldList::update()
 
     if (GridTable* table = FileIO::getInstance()->getGridTable())
     {
+        // A cell without a number counts as 0.
+        const auto numberFromText = [](const wxString& text) {
+            double x = 0.0;
+            return GridTable::readNumber(text, x) ? x : 0.0;
+        };
         const wxString labelE = _(L"E-Nahfelddatei");
         const wxString labelH = _(L"H-Nahfelddatei");
         const int rows = table->GetNumberRows();
