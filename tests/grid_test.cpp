@@ -1,6 +1,5 @@
 // The configuration window: buttons, columns, project files, the state file kept
 // between runs, the station dialog and the close question.
-#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,7 +7,6 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "grid.h"
@@ -95,22 +93,6 @@ protected:
     std::vector<ReadNEC*> m_Fields;
 };
 
-// Runs the application's main loop with `action` started from inside it; true when the
-// code under test ended the loop through wxApp::Exit within ten seconds.
-bool endsTheMainLoop(std::function<void()> action)
-{
-    bool timedOut = false;
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        timedOut = true;
-        wxTheApp->ExitMainLoop();
-    });
-    guard.StartOnce(10000);
-    wxTheApp->CallAfter(action);
-    wxTheApp->MainLoop();
-    guard.Stop();
-    return !timedOut;
-}
 } // namespace
 
 TEST_F(ConfigWindow, HasTitleIconAndSevenButtonsInOrderAboveTheGrid)

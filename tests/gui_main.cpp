@@ -11,6 +11,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
 
 namespace
 {
@@ -115,6 +116,21 @@ void processEvents()
             wxTheApp->Dispatch();
         wxYield();
     }
+}
+
+bool endsTheMainLoop(std::function<void()> action)
+{
+    bool timedOut = false;
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        timedOut = true;
+        wxTheApp->ExitMainLoop();
+    });
+    guard.StartOnce(10000);
+    wxTheApp->CallAfter(action);
+    wxTheApp->MainLoop();
+    guard.Stop();
+    return !timedOut;
 }
 
 wxIMPLEMENT_APP_NO_MAIN(TestApp);

@@ -55,3 +55,7 @@ wxFrame* testFrame();
 
 // Lets pending events run (paint, size, idle).
 void processEvents();
+
+// Runs the application's main loop with `action` started from inside it; true when the
+// code under test ended the loop through wxApp::Exit within ten seconds.
+bool endsTheMainLoop(std::function<void()> action);

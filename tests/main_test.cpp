@@ -1,6 +1,5 @@
 // The main window: layout, the export menu, the view, envelope and measure buttons, the
 // list and view following the table, and the close question.
-#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,7 +7,6 @@
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/menu.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "griddata.h"
@@ -82,23 +80,6 @@ protected:
     wxFrame* m_GridFrame = nullptr;
     Grid* m_Grid = nullptr;
 };
-
-// Runs the application's main loop with `action` started from inside it; true when the
-// code under test ended the loop through wxApp::Exit within ten seconds.
-bool endsTheMainLoop(std::function<void()> action)
-{
-    bool timedOut = false;
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        timedOut = true;
-        wxTheApp->ExitMainLoop();
-    });
-    guard.StartOnce(10000);
-    wxTheApp->CallAfter(action);
-    wxTheApp->MainLoop();
-    guard.Stop();
-    return !timedOut;
-}
 
 // Pixels of a rendering of the view in the greens to blues of the colour map (the
 // no-data text is dark red).
