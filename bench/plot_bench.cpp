@@ -76,8 +76,8 @@ std::unique_ptr<ReadNEC> makeField(bool electric, float frequency, float amplitu
     d->setGeometrySize(unsigned(wires.size()));
     d->newGeometry();
     for (size_t i = 0; i < wires.size(); ++i)
-        d->setGeometry(int(i), wires[i].a.x, wires[i].a.y, wires[i].a.z, wires[i].b.x,
-                       wires[i].b.y, wires[i].b.z);
+        d->setGeometry(int(i), wires[i].a.x, wires[i].a.y, wires[i].a.z, wires[i].b.x, wires[i].b.y,
+                       wires[i].b.z);
 
     // plane 0: XZ, 1: YZ, 2: XY; the axis left out is projected away.
     auto value = [&](int plane, float p, float q) {
@@ -137,8 +137,8 @@ size_t lookupFloor(FieldDisplay& display, const std::vector<ReadNEC*>& fields)
 {
     float b[6];
     display.getBBox(b[0], b[1], b[2], b[3], b[4], b[5]);
-    const float ranges[3][4] = {{b[0], b[1], b[4], b[5]}, {b[2], b[3], b[4], b[5]},
-                                {b[0], b[1], b[2], b[3]}};
+    const float ranges[3][4] = {
+        {b[0], b[1], b[4], b[5]}, {b[2], b[3], b[4], b[5]}, {b[0], b[1], b[2], b[3]}};
     size_t inside = 0;
     for (int view = 0; view < 3; ++view)
     {

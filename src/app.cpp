@@ -17,7 +17,13 @@
 #include "main.h"
 
 // The table of embedded resources, generated from resources/ at build time.
-struct QvResource { const char* name; const char* ext; const unsigned char* data; std::size_t size; };
+struct QvResource
+{
+    const char* name;
+    const char* ext;
+    const unsigned char* data;
+    std::size_t size;
+};
 extern const QvResource qvResources[];
 
 namespace
@@ -89,7 +95,8 @@ bool MyApp::OnInit()
     {
         wxLogNull quiet;
         wxBitmap splash;
-        if (wxFileName::FileExists("splash.png") && splash.LoadFile("splash.png", wxBITMAP_TYPE_PNG))
+        if (wxFileName::FileExists("splash.png") &&
+            splash.LoadFile("splash.png", wxBITMAP_TYPE_PNG))
         {
             new wxSplashScreen(splash, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 7000, nullptr,
                                wxID_ANY, wxDefaultPosition, wxDefaultSize,

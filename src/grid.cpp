@@ -42,8 +42,9 @@ wxString configFile()
 
 void reportFailedSave(wxWindow* parent, const wxString& path)
 {
-    wxMessageBox(wxString::Format(_(L"Die Konfigurationen konnten nicht in\n%s\ngespeichert werden."), path),
-                 _(L"Speichern fehlgeschlagen"), wxOK | wxCENTRE | wxICON_ERROR, parent);
+    wxMessageBox(
+        wxString::Format(_(L"Die Konfigurationen konnten nicht in\n%s\ngespeichert werden."), path),
+        _(L"Speichern fehlgeschlagen"), wxOK | wxCENTRE | wxICON_ERROR, parent);
 }
 
 // Moves an unreadable state file out of the way before the save at exit can replace it,
@@ -250,8 +251,8 @@ void GridFrame::onStationDlg(wxCommandEvent&)
 
 void GridFrame::onClose(wxCloseEvent&)
 {
-    wxMessageDialog ask(this, _(L"Möchtest du das Programm wirklich beenden?"), _(L"Programm beenden?"),
-                        wxYES_NO);
+    wxMessageDialog ask(this, _(L"Möchtest du das Programm wirklich beenden?"),
+                        _(L"Programm beenden?"), wxYES_NO);
     if (ask.ShowModal() == wxID_YES)
         wxTheApp->Exit();
     // On No the window simply stays open.

@@ -108,7 +108,8 @@ void GridTable::calculateCol(int col)
 
         if (valid(totalLoss) && valid(powerPep) && valid(modFactor) && valid(ratio) && feedPower)
         {
-            const double attenuation = std::pow(10.0, static_cast<double>(-0.1f * value(totalLoss)));
+            const double attenuation =
+                std::pow(10.0, static_cast<double>(-0.1f * value(totalLoss)));
             store(feedPower, attenuation * value(modFactor) * value(ratio) * value(powerPep));
         }
 
@@ -116,9 +117,11 @@ void GridTable::calculateCol(int col)
         if (haveFeedAndGain)
         {
             // ERP is referred to the half-wave dipole, 2.15 dB below the isotropic radiator.
-            storeOrInvalidate(erp, value(feedPower) *
-                           std::pow(10.0, static_cast<double>((value(gain) - 2.15f) * 0.1f)));
-            storeOrInvalidate(eirp, value(feedPower) * std::pow(10.0, static_cast<double>(value(gain) * 0.1f)));
+            storeOrInvalidate(
+                erp, value(feedPower) *
+                         std::pow(10.0, static_cast<double>((value(gain) - 2.15f) * 0.1f)));
+            storeOrInvalidate(eirp, value(feedPower) *
+                                        std::pow(10.0, static_cast<double>(value(gain) * 0.1f)));
         }
         else
         {
@@ -132,7 +135,8 @@ void GridTable::calculateCol(int col)
         {
             storeOrInvalidate(limit, ICNIRPLimits::getLimitE(f));
             // The wavelength over 2 pi.
-            storeOrInvalidate(distanceReactive, (299.79245f / static_cast<long double>(f)) * 0.15915494309189535);
+            storeOrInvalidate(distanceReactive,
+                              (299.79245f / static_cast<long double>(f)) * 0.15915494309189535);
         }
         if (!frequencyUsable || !frequencyInRange)
         {

@@ -16,8 +16,8 @@ GridData separator()
     return GridData(GridTable::NO_ID, wxString(), wxString(), 0.0f, true);
 }
 
-GridData floatRow(GridTable::ID id, const wchar_t* label, const wchar_t* unit, float value, bool result,
-                  float min, float max)
+GridData floatRow(GridTable::ID id, const wchar_t* label, const wchar_t* unit, float value,
+                  bool result, float min, float max)
 {
     GridData cell(id, wxGetTranslation(label), wxGetTranslation(unit), value, result);
     cell.setFloatRange(min, max);
@@ -197,13 +197,14 @@ void GridTable::AddGridColumn()
     std::vector<GridData> column;
     column.reserve(31);
 
-    GridData frequency = floatRow(FREQUENCY, L"Frequenzband", L"MHz", 0.0f, false, 0.0f, 3000000.0f);
+    GridData frequency =
+        floatRow(FREQUENCY, L"Frequenzband", L"MHz", 0.0f, false, 0.0f, 3000000.0f);
     frequency.setToolTip(wxString(_(L"Bitte in dieses Feld die Banduntergrenze\n")) +
                          _(L"in MHz eingeben! Für 70cm also 430,000 MHz."));
     column.push_back(frequency);
 
-    GridData power = floatRow(POWER_PEP, L"Senderausgangsleistung, PEP", L"Watt", 0.0f, false, 0.0f,
-                              1500.0f);
+    GridData power =
+        floatRow(POWER_PEP, L"Senderausgangsleistung, PEP", L"Watt", 0.0f, false, 0.0f, 1500.0f);
     power.setToolTip(wxString(_(L"Bitte Senderausgangsleistung in Watt(PEP)\n")) +
                      _(L"eingeben! Bedenke, dass für A3E dieser Wert\n") +
                      _(L"2,632 mal größer als die Trägerleistung ist."));
@@ -229,13 +230,13 @@ void GridTable::AddGridColumn()
     antenna.setToolTip(_(L"Bitte gib eine eindeutige Antennenbezeichnung ein!"));
     column.push_back(antenna);
 
-    GridData gain = floatRow(ANTENNA_GAIN, L"Antennenfernfeldgewinn", L"dBi", 0.0f, false, -200.0f,
-                             200.0f);
+    GridData gain =
+        floatRow(ANTENNA_GAIN, L"Antennenfernfeldgewinn", L"dBi", 0.0f, false, -200.0f, 200.0f);
     gain.setToolTip(_(L"Bitte gib den Antennengewinn in dBi an!"));
     column.push_back(gain);
 
-    GridData height = floatRow(HEIGHT, L"Höhe über Grund, Unterkante", L"m", 0.0f, false, 0.0f,
-                               1000.0f);
+    GridData height =
+        floatRow(HEIGHT, L"Höhe über Grund, Unterkante", L"m", 0.0f, false, 0.0f, 1000.0f);
     height.setToolTip(wxString(_(L"Bitte die Höhe (über Boden) des untersten\n")) +
                       _(L"Antennenelements eintragen!"));
     column.push_back(height);
@@ -246,12 +247,13 @@ void GridTable::AddGridColumn()
                      _(L"Alternativ mittels Kontextmenü ('Rechtsklick')\n") +
                      _(L"ein Kabel aus der Datenbank wählen."));
     column.push_back(cable);
-    column.push_back(floatRow(CABLE_LOSS_100M, L"Kabeldämpfung auf 100m", L"dB", 0.0f, false, 0.0f,
-                              1000.0f));
+    column.push_back(
+        floatRow(CABLE_LOSS_100M, L"Kabeldämpfung auf 100m", L"dB", 0.0f, false, 0.0f, 1000.0f));
     column.push_back(floatRow(CABLE_LENGTH, L"Kabellänge", L"m", 0.0f, false, 0.0f, 1000.0f));
     column.push_back(resultRow(CABLE_LOSS, L"resultierende Kabeldämpfung", L"dB"));
 
-    GridData extra = floatRow(EXTRA_LOSS, L"zusätzliche Dämpfung", L"dB", 0.0f, false, 0.0f, 200.0f);
+    GridData extra =
+        floatRow(EXTRA_LOSS, L"zusätzliche Dämpfung", L"dB", 0.0f, false, 0.0f, 200.0f);
     extra.setToolTip(wxString(_(L"z.B. für Stecker\n")) +
                      _(L"Aber Obacht! Nicht übertreiben. Sogar PL-Stecker\n") +
                      _(L"liegen nur bei ca. 0,1 dB Dämpfung pro Stück. ;-)"));
@@ -270,12 +272,12 @@ void GridTable::AddGridColumn()
     column.push_back(GridData(NEARFIELD_REQUIRED, _(L"Nahfeldsimulation erforderlich"), wxString(),
                               wxString(), true));
 
-    GridData margin = floatRow(SAFETY_MARGIN_NEAR, L"Sicherheitszuschlag Nahfeld", L"dB", 3.0f, false,
-                               0.0f, 6.0f);
+    GridData margin = floatRow(SAFETY_MARGIN_NEAR, L"Sicherheitszuschlag Nahfeld", L"dB", 3.0f,
+                               false, 0.0f, 6.0f);
     margin.setFloatValue(3.0f);
     column.push_back(margin);
-    column.push_back(floatRow(DISTANCE_NEAR, L"Personenschutzabstand, Nahfeld", L"m", 0.0f, false,
-                              -big, big));
+    column.push_back(
+        floatRow(DISTANCE_NEAR, L"Personenschutzabstand, Nahfeld", L"m", 0.0f, false, -big, big));
     column.push_back(separator());
 
     const wxString fileTip = wxString(_(L"Zum Laden/Löschen eines Nahfeldes mit der\n")) +
@@ -451,7 +453,7 @@ std::vector<GridTable::antenna_t> GridTable::getUniqueAntennas()
             }
             else
             {
-                antennas.push_back({ name, { k, k + 1 } });
+                antennas.push_back({name, {k, k + 1}});
             }
         }
         k += 2;

@@ -47,10 +47,10 @@ const Choice kModulations[] = {
 
 // Each band enters its lower edge in MHz.
 const Choice kBands[] = {
-    {L"630m", L"0.472"}, {L"160m", L"1.81"},   {L"80m", L"3.5"},   {L"40m", L"7"},
-    {L"30m", L"10.1"},   {L"20m", L"14"},      {L"17m", L"18.068"}, {L"15m", L"21"},
-    {L"12m", L"24.89"},  {L"10m", L"28"},      {L"6m", L"50.08"},  {L"2m", L"144"},
-    {L"70cm", L"430"},   {L"23cm", L"1240"},   {L"13cm", L"2320"}, {L"9cm", L"3400"},
+    {L"630m", L"0.472"}, {L"160m", L"1.81"}, {L"80m", L"3.5"},    {L"40m", L"7"},
+    {L"30m", L"10.1"},   {L"20m", L"14"},    {L"17m", L"18.068"}, {L"15m", L"21"},
+    {L"12m", L"24.89"},  {L"10m", L"28"},    {L"6m", L"50.08"},   {L"2m", L"144"},
+    {L"70cm", L"430"},   {L"23cm", L"1240"}, {L"13cm", L"2320"},  {L"9cm", L"3400"},
 };
 
 const Choice kPowers[] = {
@@ -201,10 +201,11 @@ void Grid::onMenu(wxCommandEvent& event)
 
     if (id == ID_LOAD_E || id == ID_LOAD_H)
     {
-        const wxString title =
-            id == ID_LOAD_E ? _(L"NEC2-E-Nahfeld importieren...") : _(L"NEC2-H-Nahfeld importieren...");
-        wxFileDialog dialog(this, title, wxString(), wxString(), _(L"NEC2-Ausgabedatei (*.out)|*.out"),
-                            wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
+        const wxString title = id == ID_LOAD_E ? _(L"NEC2-E-Nahfeld importieren...")
+                                               : _(L"NEC2-H-Nahfeld importieren...");
+        wxFileDialog dialog(this, title, wxString(), wxString(),
+                            _(L"NEC2-Ausgabedatei (*.out)|*.out"), wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+                            wxDefaultPosition, wxDefaultSize, "filedlg");
         if (dialog.ShowModal() == wxID_OK && isFileCell(cell))
             cell->setFileName(dialog.GetPath());
         updateNearFieldList();
@@ -252,7 +253,8 @@ void Grid::onMouseMove(wxMouseEvent& event)
     {
         wxToolTip::SetDelay(1000);
         wxString tip;
-        if (col >= 0 && col < m_Table->GetNumberCols() && row >= 0 && row < m_Table->GetNumberRows())
+        if (col >= 0 && col < m_Table->GetNumberCols() && row >= 0 &&
+            row < m_Table->GetNumberRows())
             tip = m_Table->getCell(row, col)->getToolTip();
         GetGridWindow()->SetToolTip(tip);
     }

@@ -154,8 +154,8 @@ void appendFloatLE(std::vector<unsigned char>& bytes, float v)
 
 float floatLE(const unsigned char* p)
 {
-    uint32_t bits = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                    uint32_t(p[3]) << 24;
+    uint32_t bits =
+        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     float v;
     std::memcpy(&v, &bits, sizeof v);
     return v;
@@ -245,7 +245,7 @@ bool writeFileAtomically(const wxString& path, const void* bytes, size_t size)
     if (ok && ::stat(full.fn_str(), &st) == 0)
         ::chmod(temp.fn_str(), st.st_mode & 07777);
 #endif
-    // A plain rename only: falling back to copying would not be atomic.
+        // A plain rename only: falling back to copying would not be atomic.
 #ifdef __UNIX__
     if (ok)
         ok = ::rename(temp.fn_str(), full.fn_str()) == 0;
@@ -451,14 +451,31 @@ bool FileIO::loadXML(wxString path)
 
 void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
 {
-    static const char* const kNames[] = {"FromFile", "MinX", "MaxX", "NumX", "MinY", "MaxY",
-                                         "NumY", "MinZ", "MaxZ", "NumZ", "RefPower",
-                                         "Frequency", "Type", "DataXY", "DataXZ", "DataYZ",
-                                         "GeometrySize", "Geometry"};
+    static const char* const kNames[] = {"FromFile", "MinX",         "MaxX",    "NumX",   "MinY",
+                                         "MaxY",     "NumY",         "MinZ",    "MaxZ",   "NumZ",
+                                         "RefPower", "Frequency",    "Type",    "DataXY", "DataXZ",
+                                         "DataYZ",   "GeometrySize", "Geometry"};
     enum
     {
-        FROM_FILE, MIN_X, MAX_X, NUM_X, MIN_Y, MAX_Y, NUM_Y, MIN_Z, MAX_Z, NUM_Z, REF_POWER,
-        FREQUENCY, TYPE, DATA_XY, DATA_XZ, DATA_YZ, GEOMETRY_SIZE, GEOMETRY, COUNT
+        FROM_FILE,
+        MIN_X,
+        MAX_X,
+        NUM_X,
+        MIN_Y,
+        MAX_Y,
+        NUM_Y,
+        MIN_Z,
+        MAX_Z,
+        NUM_Z,
+        REF_POWER,
+        FREQUENCY,
+        TYPE,
+        DATA_XY,
+        DATA_XZ,
+        DATA_YZ,
+        GEOMETRY_SIZE,
+        GEOMETRY,
+        COUNT
     };
     wxString text[COUNT];
     for (wxXmlNode* child = element->GetChildren(); child; child = child->GetNext())
@@ -496,8 +513,7 @@ void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
     bool ok = parseCount(text[NUM_X], kMaxPoints, nx) && parseCount(text[NUM_Y], kMaxPoints, ny) &&
               parseCount(text[NUM_Z], kMaxPoints, nz) &&
               parseCount(text[GEOMETRY_SIZE], kMaxWires, wires);
-    ok = ok && nx != 0 && ny != 0 && nz != 0 && nx * ny <= kMaxPoints &&
-         nx * ny * nz <= kMaxPoints;
+    ok = ok && nx != 0 && ny != 0 && nz != 0 && nx * ny <= kMaxPoints && nx * ny * nz <= kMaxPoints;
     ok = ok && decodeFloats(text[DATA_XY], nx * ny, xy) &&
          decodeFloats(text[DATA_XZ], nx * nz, xz) && decodeFloats(text[DATA_YZ], ny * nz, yz) &&
          decodeFloats(text[GEOMETRY], wires * 6, geometry);

@@ -29,13 +29,13 @@ NearFieldList::NearFieldList(wxWindow* parent, int id, std::vector<ReadNEC*>& ne
         const wchar_t* pattern;
     };
     const Column columns[] = {
-        { L"Nr.", L"MMM" },
-        { L"Plot", L"MMMM" },
-        { L"Frequenz", L"MMMMMMMMMM" },
-        { L"Leistung (eff)", L"MMMMMMMM" },
-        { L"Feld-Typ", L"MMMMMM" },
-        { L"Grenzwert", L"MMMMMMMMM" },
-        { L"Sicherheit", L"MMMMMMMMM" },
+        {L"Nr.", L"MMM"},
+        {L"Plot", L"MMMM"},
+        {L"Frequenz", L"MMMMMMMMMM"},
+        {L"Leistung (eff)", L"MMMMMMMM"},
+        {L"Feld-Typ", L"MMMMMM"},
+        {L"Grenzwert", L"MMMMMMMMM"},
+        {L"Sicherheit", L"MMMMMMMMM"},
     };
     wxScreenDC dc;
     dc.SetFont(GetFont());

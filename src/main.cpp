@@ -69,7 +69,8 @@ MainFrame::MainFrame()
     menuBar->Append(fileMenu, _(L"Datei"));
 
     auto* frameSizer = new wxBoxSizer(wxHORIZONTAL);
-    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTAB_TRAVERSAL | wxNO_BORDER);
     frameSizer->Add(panel, 1, wxEXPAND | wxALL, 0);
 
     auto* panelSizer = new wxBoxSizer(wxHORIZONTAL);
@@ -87,11 +88,13 @@ MainFrame::MainFrame()
 
     // Created in this order, which is also the order of the keyboard navigation.
     m_ButtonBorder = iconButton(panel, ID_BORDER, _(L"Einhüllende berechnen"), "envIcon");
-    m_ButtonSimpleBorder = iconButton(panel, ID_SIMPLE_BORDER,
-                                      _(L"Vereinfachte ") + _(L"Einhüllende berechnen"), "simpEnvIcon");
+    m_ButtonSimpleBorder = iconButton(
+        panel, ID_SIMPLE_BORDER, _(L"Vereinfachte ") + _(L"Einhüllende berechnen"), "simpEnvIcon");
     m_ButtonMeasure = iconButton(panel, ID_MEASURE, _(L"Neue Maßlinie"), "measureIcon");
-    m_ButtonClearMeasures = iconButton(panel, ID_CLEAR_MEASURES, _(L"Maßlinie(n) löschen"), "delMeasureIcon");
-    m_ButtonClearBorders = iconButton(panel, ID_CLEAR_BORDERS, _(L"Einhüllende(n) löschen"), "delBorderIcon");
+    m_ButtonClearMeasures =
+        iconButton(panel, ID_CLEAR_MEASURES, _(L"Maßlinie(n) löschen"), "delMeasureIcon");
+    m_ButtonClearBorders =
+        iconButton(panel, ID_CLEAR_BORDERS, _(L"Einhüllende(n) löschen"), "delBorderIcon");
     m_ButtonXZ = iconButton(panel, ID_VIEW_XZ, _(L"XZ-Ansicht"), "xzViewIcon");
     m_ButtonYZ = iconButton(panel, ID_VIEW_YZ, _(L"YZ-Ansicht"), "yzViewIcon");
     m_ButtonXY = iconButton(panel, ID_VIEW_XY, _(L"XY-Ansicht"), "xyViewIcon");
@@ -128,16 +131,16 @@ MainFrame::~MainFrame()
 
 void MainFrame::onSaveSVG(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, _(L"Bitte wähle eine SVG-Ausgabedatei"), wxString(), wxString(), "SVG|*.svg",
-                        wxFD_SAVE);
+    wxFileDialog dialog(this, _(L"Bitte wähle eine SVG-Ausgabedatei"), wxString(), wxString(),
+                        "SVG|*.svg", wxFD_SAVE);
     if (dialog.ShowModal() == wxID_OK)
         m_Display->saveSVG(dialog.GetPath());
 }
 
 void MainFrame::onSavePNG(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, _(L"Bitte wähle eine PNG-Ausgabedatei"), wxString(), wxString(), "PNG|*.png",
-                        wxFD_SAVE);
+    wxFileDialog dialog(this, _(L"Bitte wähle eine PNG-Ausgabedatei"), wxString(), wxString(),
+                        "PNG|*.png", wxFD_SAVE);
     if (dialog.ShowModal() == wxID_OK)
         m_Display->savePNG(dialog.GetPath());
 }
@@ -191,10 +194,11 @@ void MainFrame::onClearEnvelopes(wxCommandEvent&)
 
 void MainFrame::onClose(wxCloseEvent&)
 {
-    wxMessageDialog ask(this,
-                        _(L"Möchtest du das Fenster wirklich schließen?\nDurch das Schließen des Fensters "
-                          L"wird das Programm\nbeendet."),
-                        _(L"Programm beenden?"), wxYES_NO | wxYES_DEFAULT);
+    wxMessageDialog ask(
+        this,
+        _(L"Möchtest du das Fenster wirklich schließen?\nDurch das Schließen des Fensters "
+          L"wird das Programm\nbeendet."),
+        _(L"Programm beenden?"), wxYES_NO | wxYES_DEFAULT);
     if (ask.ShowModal() != wxID_YES)
         return; // the window stays open
     // Nothing may draw the data sets any more while the table goes.

@@ -165,9 +165,9 @@ wxPoint FieldDisplay::toScreen(const Target& t, float h, float v) const
 
 void FieldDisplay::fromScreen(const Target& t, wxPoint p, float& h, float& v) const
 {
-    double hh = (p.x - t.labelHalf - (t.dcWidth - double(m_HMax - m_HMin) * m_Scale) / 2) /
-                    m_Scale +
-                m_HMin;
+    double hh =
+        (p.x - t.labelHalf - (t.dcWidth - double(m_HMax - m_HMin) * m_Scale) / 2) / m_Scale +
+        m_HMin;
     double vv = m_VMax - (p.y - (t.dcHeight - double(m_VMax - m_VMin) * m_Scale) / 2) / m_Scale;
     hh -= m_HRes / 2;
     vv += m_VRes / 2;
@@ -277,6 +277,4 @@ void FieldDisplay::onSize(wxSizeEvent&)
     Refresh(true, NULL);
 }
 
-void FieldDisplay::onErase(wxEraseEvent&)
-{
-}
+void FieldDisplay::onErase(wxEraseEvent&) {}

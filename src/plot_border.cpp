@@ -34,8 +34,8 @@ namespace
 {
 // Side of a contour cell: 1/16 m, whatever the drawing's grid step.
 const float s_Delta = 0.0625f;
-const int s_ProgressStyle = wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME |
-                            wxPD_SMOOTH | wxPD_REMAINING_TIME;
+const int s_ProgressStyle =
+    wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_SMOOTH | wxPD_REMAINING_TIME;
 
 // Horizontal and vertical range of a view within the bounding box.
 struct ViewRange
@@ -336,15 +336,14 @@ void appendSegment(std::vector<Line2D>& out, int index, float h, float v)
     if (index < 1 || index > 14)
         return;
     const float* s = FieldDisplay::m_Table[index];
-    out.push_back(
-        {h + s[0] * s_Delta, v + s[1] * s_Delta, h + s[2] * s_Delta, v + s[3] * s_Delta});
+    out.push_back({h + s[0] * s_Delta, v + s[1] * s_Delta, h + s[2] * s_Delta, v + s[3] * s_Delta});
 }
 
 // Marching squares over a lattice whose corner columns are filled one at a time, so that
 // every corner is decided once and shared by the cells around it.
 template <class FillColumn>
-void traceContour(const std::vector<float>& hs, const std::vector<float>& vs,
-                  FillColumn fillColumn, Progress& progress, std::vector<Line2D>& out)
+void traceContour(const std::vector<float>& hs, const std::vector<float>& vs, FillColumn fillColumn,
+                  Progress& progress, std::vector<Line2D>& out)
 {
     // hs and vs hold the cell origins plus the far corner row and column.
     const size_t rows = vs.size();

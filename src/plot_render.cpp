@@ -176,8 +176,8 @@ bool FieldDisplay::drawPicture(wxDC& dc, bool useDcSize, bool printColours)
     const int sy = static_cast<int>(m_CellHeight / 2);
     for (const Line2D& m : m_Measures[m_ViewMode])
     {
-        const double length = std::sqrt(double(m.x1 - m.x2) * (m.x1 - m.x2) +
-                                         double(m.y1 - m.y2) * (m.y1 - m.y2));
+        const double length =
+            std::sqrt(double(m.x1 - m.x2) * (m.x1 - m.x2) + double(m.y1 - m.y2) * (m.y1 - m.y2));
         const wxPoint a = toScreen(m_Target, m.x1, m.y1);
         const wxPoint b = toScreen(m_Target, m.x2, m.y2);
         plotMeasure(dc, a.x + sx, a.y + sy, b.x + sx, b.y + sy,
@@ -190,9 +190,9 @@ bool FieldDisplay::drawPicture(wxDC& dc, bool useDcSize, bool printColours)
         const wxFont font = dc.GetFont();
         dc.SetTextForeground(wxColour(255, 128, 0));
         dc.SetFont(wxFont(wxFontInfo(10).Bold()));
-        dc.DrawText(wxString::Format(_(L" Radius vereinfachte Einhüllende: %3.2f Meter"),
-                                     m_SaveDistance),
-                    16, 16);
+        dc.DrawText(
+            wxString::Format(_(L" Radius vereinfachte Einhüllende: %3.2f Meter"), m_SaveDistance),
+            16, 16);
         dc.SetTextForeground(foreground);
         dc.SetFont(font);
     }
@@ -318,8 +318,7 @@ void FieldDisplay::drawTicks(wxDC& dc, bool printColours, wxSize label)
         dc.DrawLine(p.x, y, p.x - 6, y);
         const wxString text = wxString::Format("%.1f m", v);
         const wxSize size = dc.GetTextExtent(text);
-        dc.DrawText(text, p.x - 6 - size.x - 10,
-                    static_cast<int>(y - size.y * (svg ? 0.8 : 0.5)));
+        dc.DrawText(text, p.x - 6 - size.x - 10, static_cast<int>(y - size.y * (svg ? 0.8 : 0.5)));
         m_LabelIndent = -36 - size.x;
         if (!advance(v, vStep))
             break;
@@ -628,8 +627,8 @@ std::vector<std::uint32_t> FieldDisplay::pictureKey() const
 
 FieldDisplay::Frame FieldDisplay::saveFrame() const
 {
-    return Frame{m_HMin,  m_HMax,  m_HRes,      m_VMin,       m_VMax,      m_VRes,       m_Scale,
-                 m_Step,  m_CellWidth, m_CellHeight, m_LabelBand, m_LabelIndent, m_Target};
+    return Frame{m_HMin, m_HMax,      m_HRes,       m_VMin,      m_VMax,        m_VRes,  m_Scale,
+                 m_Step, m_CellWidth, m_CellHeight, m_LabelBand, m_LabelIndent, m_Target};
 }
 
 void FieldDisplay::restoreFrame(const Frame& f)

@@ -88,7 +88,8 @@ void QuickPrint::OnBeginPrinting()
     }
     if (portrait)
     {
-        m_PageWidth = int((s * tenth - m_MarginLeft * tenth - m_MarginRight * tenth) * m_UnitsPerCm);
+        m_PageWidth =
+            int((s * tenth - m_MarginLeft * tenth - m_MarginRight * tenth) * m_UnitsPerCm);
         m_PageHeight = int(double(m_PageWidth) * along / across);
     }
     else
@@ -131,9 +132,7 @@ bool QuickPrint::OnPrintPage(int page)
     return true;
 }
 
-void QuickPrint::OnEndPrinting()
-{
-}
+void QuickPrint::OnEndPrinting() {}
 
 void QuickPrint::clearPage(wxDC& dc)
 {
@@ -228,8 +227,7 @@ void QuickPrint::printBNetzAHeader(wxDC& dc, int sheet, bool withBox)
     m_CursorX = 0;
     m_CursorY = 0;
     dc.SetFont(m_FontNormal);
-    printLine(dc, wxString::Format(_(L"Anlage 1, Blatt %i von 3 "), sheet),
-              wxTEXT_ALIGNMENT_RIGHT);
+    printLine(dc, wxString::Format(_(L"Anlage 1, Blatt %i von 3 "), sheet), wxTEXT_ALIGNMENT_RIGHT);
     if (!withBox)
         return;
 

@@ -61,8 +61,7 @@ void QuickPrint::printBNetzAPage1(wxDC& dc)
         wxString entry;
     };
     const Field location[] = {
-        {_(L"(Straße / Gemarkung)"), 0, 0, 57,
-         orOperator(io->getStationStreet(), io->getStreet())},
+        {_(L"(Straße / Gemarkung)"), 0, 0, 57, orOperator(io->getStationStreet(), io->getStreet())},
         {_(L"(HausNr. / Flur / Flurstück)"), 61, 61, 42,
          orOperator(io->getStationStreetNumber(), io->getStreetNumber())},
         {_(L"(PLZ)"), 112, 107, 16, orOperator(io->getStationPLZ(), io->getPLZ())},
@@ -228,8 +227,8 @@ void QuickPrint::printBNetzAPage2(wxDC& dc)
     m_CursorX = mm(6);
     const std::pair<bool, wxString> methods[] = {
         {false, _(L"         WattWächter")},
-        {false, wxString(_(L"         Vereinfachtes Bewertungsverfahren ")) +
-                    _(L"(Studie der BNetzA)")},
+        {false,
+         wxString(_(L"         Vereinfachtes Bewertungsverfahren ")) + _(L"(Studie der BNetzA)")},
         {false, _(L"         Feldstärkemessung")},
         {true, _(L"         Fernfeldberechnung")},
         {nearFieldListHasItems(), _(L"         Nahfeldberechnung")},
@@ -271,14 +270,12 @@ void QuickPrint::printBNetzAPage3(wxDC& dc)
 
     dc.SetFont(m_FontBold);
     lineDown(dc);
-    printLine(dc, _(L"3. Angaben zur bereitzuhaltenden Dokumentation"),
-              wxTEXT_ALIGNMENT_DEFAULT);
+    printLine(dc, _(L"3. Angaben zur bereitzuhaltenden Dokumentation"), wxTEXT_ALIGNMENT_DEFAULT);
     lineDown(dc);
 
     dc.SetFont(m_FontNormal);
     m_CursorX = mm(5);
-    printLine(dc,
-              wxString(_(L"Die nach BEMFV geforderte Dokumentation ")) + _(L"besteht aus:"),
+    printLine(dc, wxString(_(L"Die nach BEMFV geforderte Dokumentation ")) + _(L"besteht aus:"),
               wxTEXT_ALIGNMENT_DEFAULT);
     lineDown(dc);
 

@@ -36,8 +36,7 @@ AxisWeight axisWeight(float c, unsigned n, float lo, float hi)
         }
     }
     // Clamp in floating point so that far-away positions cannot overflow an integer.
-    auto clampIndex = [n](float v) -> unsigned
-    {
+    auto clampIndex = [n](float v) -> unsigned {
         if (!(v >= 0.0f))
             return 0;
         if (v >= static_cast<float>(n - 1))
@@ -410,9 +409,12 @@ bool ReadNEC::nearestGridIndex(int axis, float c, unsigned& index) const
 {
     switch (axis)
     {
-    case 0: return nearestIndex(c, m_NumX, m_MinX, m_MaxX, index);
-    case 1: return nearestIndex(c, m_NumY, m_MinY, m_MaxY, index);
-    default: return nearestIndex(c, m_NumZ, m_MinZ, m_MaxZ, index);
+    case 0:
+        return nearestIndex(c, m_NumX, m_MinX, m_MaxX, index);
+    case 1:
+        return nearestIndex(c, m_NumY, m_MinY, m_MaxY, index);
+    default:
+        return nearestIndex(c, m_NumZ, m_MinZ, m_MaxZ, index);
     }
 }
 

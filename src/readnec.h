@@ -35,8 +35,7 @@ public:
     void deleteGeometry();
     unsigned getGeometrySize() const;
     void setGeometrySize(unsigned n);
-    void getGeometry(int i, float& x1, float& y1, float& z1, float& x2, float& y2,
-                     float& z2) const;
+    void getGeometry(int i, float& x1, float& y1, float& z1, float& x2, float& y2, float& z2) const;
     void setGeometry(int i, float x1, float y1, float z1, float x2, float y2, float z2);
 
     unsigned getNumX() const { return m_NumX; }
@@ -154,8 +153,8 @@ private:
     // when known.
     int detectFormat(const std::vector<std::size_t>* letterN = nullptr);
     static bool findBlankLine(const std::string& text, std::size_t from, std::size_t& pos);
-    static bool findText(const std::string& text, const std::string& needle,
-                         std::size_t from, std::size_t& pos);
+    static bool findText(const std::string& text, const std::string& needle, std::size_t from,
+                         std::size_t& pos);
     // Converts the number at p as strtod would (leading white space skipped), but reads
     // no further than end; *next gets the end of the number, or p when there is none.
     static double toDouble(const char* p, const char* end, const char** next);

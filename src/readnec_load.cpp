@@ -494,9 +494,9 @@ public:
     void scan(const char* text, std::size_t end)
     {
         const char* stop = text + end;
-        const char* nl = m_Next < end ? static_cast<const char*>(
-                                            std::memchr(text + m_Next, '\n', end - m_Next))
-                                      : nullptr;
+        const char* nl =
+            m_Next < end ? static_cast<const char*>(std::memchr(text + m_Next, '\n', end - m_Next))
+                         : nullptr;
         while (m_Complete && nl)
         {
             if (nl + 1 >= stop)
@@ -580,7 +580,8 @@ void adviseLargePages(char* data, std::size_t size)
 {
 #ifdef MADV_HUGEPAGE
     const std::uintptr_t kLarge = std::uintptr_t(1) << 21;
-    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+    const std::uintptr_t from =
+        (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
     const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLarge - 1);
     if (to > from)
         madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
@@ -783,8 +784,7 @@ int ReadNEC::detectFormat(const std::vector<std::size_t>* letterN)
     bool found[4] = {false, false, false, false};
     const char* data = m_Buffer.data();
     const char* stop = data + m_Buffer.size();
-    auto check = [&](std::size_t at)
-    {
+    auto check = [&](std::size_t at) {
         for (int h = 0; h < 4; ++h)
             if (!found[h] && at >= nAt[h] && at - nAt[h] + lengths[h] <= m_Buffer.size() &&
                 std::memcmp(data + at - nAt[h], headings[h], lengths[h]) == 0)
@@ -953,8 +953,7 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
         bool inside;
     } parsed[2];
     std::size_t lines = 0;
-    auto finish = [&](const Parsed& l)
-    {
+    auto finish = [&](const Parsed& l) {
         // The major axis of the polarisation ellipse, as an RMS value.
         double S = 0.0, C = 0.0, D = 0.0;
         addComponent(l.v[3], l.v[4], l.keys[4], table, S, C, D);
@@ -1062,8 +1061,8 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
                 }
                 else
                 {
-                    v[i] = parseNumber(p, end, &next,
-                                       (i >= 4 && i % 2 == 0) ? &keys[i] : nullptr, readable);
+                    v[i] = parseNumber(p, end, &next, (i >= 4 && i % 2 == 0) ? &keys[i] : nullptr,
+                                       readable);
                 }
                 if (next == p)
                 {
@@ -1088,14 +1087,15 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
                     layout.end[i] = ends[i];
                     layout.width[i] = ends[i] - (i > 0 ? ends[i - 1] : 0);
                     const int w = layout.width[i];
-                    const bool fits = i < 3 ? w >= 1 && w <= 16 : i % 2 ? w >= 12 && w <= 16
-                                                                        : w >= 4 && w <= 11;
+                    const bool fits = i < 3   ? w >= 1 && w <= 16
+                                      : i % 2 ? w >= 12 && w <= 16
+                                              : w >= 4 && w <= 11;
                     layout.usable = layout.usable && fits;
                     if (fits && i >= 3)
-                        layout.blanks[i] =
-                            i % 2 ? kHighBits & ((std::uint64_t(1) << 40) - 1) &
-                                        (~std::uint64_t(0) << (8 * (16 - w)))
-                                  : kHighBits & (~std::uint64_t(0) << (8 * (11 - w)));
+                        layout.blanks[i] = i % 2
+                                               ? kHighBits & ((std::uint64_t(1) << 40) - 1) &
+                                                     (~std::uint64_t(0) << (8 * (16 - w)))
+                                               : kHighBits & (~std::uint64_t(0) << (8 * (11 - w)));
                 }
                 if (layout.usable)
                     caches.reset(new CoordinateCache[3]);
@@ -1162,8 +1162,8 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
     m_Buffer.reserve(size);
     adviseLargePages(&m_Buffer[0], size);
     m_Buffer.resize(size);
-    std::size_t done = 0;  // bytes read from the file
-    std::size_t kept = 0;  // bytes of text after dropping carriage returns
+    std::size_t done = 0; // bytes read from the file
+    std::size_t kept = 0; // bytes of text after dropping carriage returns
     BlankLines blankLines;
     LetterN letterN;
     int lastReported = 0;

@@ -25,7 +25,8 @@ wxTextCtrl* makeField(wxWindow* parent, const wxString& value, int width = wxDef
 
 void addLabel(wxFlexGridSizer* grid, wxWindow* parent, const wxString& label)
 {
-    grid->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(parent, wxID_ANY, label), 0,
+              wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
 }
 
 void addRow(wxFlexGridSizer* grid, wxWindow* parent, const wxString& label, wxTextCtrl* field)

@@ -12,12 +12,12 @@
 
 #include "app.h"
 #include "grid.h"
-#include "main.h"
 #include "griddata.h"
 #include "griddata_access.h"
 #include "guitest.h"
 #include "io.h"
 #include "list.h"
+#include "main.h"
 #include "readnec.h"
 #include "testutil.h"
 
@@ -132,7 +132,8 @@ TEST_F(StartUp, CreatesBothFoldersAndHandsThemOverWithSeparator)
         std::string expectedConfig;          // relative to the sandbox
     };
     const Case cases[] = {
-        {"XDG_DATA_HOME set, its parents missing", std::string("xdg/data"), "xdg/data/quorvelantis/"},
+        {"XDG_DATA_HOME set, its parents missing", std::string("xdg/data"),
+         "xdg/data/quorvelantis/"},
         {"XDG_DATA_HOME unset", std::nullopt, "home/.local/share/quorvelantis/"},
         {"XDG_DATA_HOME not absolute", std::string(""), "home/.local/share/quorvelantis/"},
     };
@@ -308,10 +309,10 @@ int visiblePixels(wxBitmap bmp)
 
 TEST(Resources, EveryNamedIconIsAPicture)
 {
-    const char* names[] = {"envIcon",   "simpEnvIcon", "measureIcon", "delMeasureIcon",
-                           "delBorderIcon", "xzViewIcon", "yzViewIcon", "xyViewIcon",
-                           "stationIcon", "loadIcon",   "saveIcon",    "delColIcon",
-                           "copyColIcon", "addColIcon", "printIcon"};
+    const char* names[] = {"envIcon",       "simpEnvIcon", "measureIcon", "delMeasureIcon",
+                           "delBorderIcon", "xzViewIcon",  "yzViewIcon",  "xyViewIcon",
+                           "stationIcon",   "loadIcon",    "saveIcon",    "delColIcon",
+                           "copyColIcon",   "addColIcon",  "printIcon"};
     for (const char* name : names)
     {
         SCOPED_TRACE(name);
@@ -378,15 +379,27 @@ void buildDemo(Grid& grid)
         const char* values[12];
         bool nearFields;
     };
-    const GridTable::ID ids[12] = {GridTable::FREQUENCY,   GridTable::POWER_PEP,   GridTable::TXRX_RATIO,
-                                   GridTable::MODULATION,  GridTable::ANTENNA,     GridTable::ANTENNA_GAIN,
-                                   GridTable::HEIGHT,      GridTable::CABLE_TYPE,  GridTable::CABLE_LENGTH,
-                                   GridTable::EXTRA_LOSS,  GridTable::SAFETY_MARGIN_NEAR,
+    const GridTable::ID ids[12] = {GridTable::FREQUENCY,
+                                   GridTable::POWER_PEP,
+                                   GridTable::TXRX_RATIO,
+                                   GridTable::MODULATION,
+                                   GridTable::ANTENNA,
+                                   GridTable::ANTENNA_GAIN,
+                                   GridTable::HEIGHT,
+                                   GridTable::CABLE_TYPE,
+                                   GridTable::CABLE_LENGTH,
+                                   GridTable::EXTRA_LOSS,
+                                   GridTable::SAFETY_MARGIN_NEAR,
                                    GridTable::DISTANCE_NEAR};
     const Column columns[] = {
-        {{"7", "100", "0,5", "J3E", "Inverted V 40m", "5", "4", "Aircell 7", "25", "0,3", "3", "2,5"}, true},
-        {{"7", "750", "0,5", "A1A", "Inverted V 40m", "5", "4", "Aircell 7", "25", "0,3", "3", "6"}, true},
-        {{"144", "50", "0,5", "F3E", "Vertikal X-50", "4,5", "12", "EcoFlex 10", "18", "0,2", "3", "0"}, false},
+        {{"7", "100", "0,5", "J3E", "Inverted V 40m", "5", "4", "Aircell 7", "25", "0,3", "3",
+          "2,5"},
+         true},
+        {{"7", "750", "0,5", "A1A", "Inverted V 40m", "5", "4", "Aircell 7", "25", "0,3", "3", "6"},
+         true},
+        {{"144", "50", "0,5", "F3E", "Vertikal X-50", "4,5", "12", "EcoFlex 10", "18", "0,2", "3",
+          "0"},
+         false},
     };
     GridTable& t = *grid.getTable();
     while (t.GetNumberCols() > 0)
@@ -423,8 +436,9 @@ TEST(Demo, ShippedProjectMatchesWhatTheProgramBuilds)
     TempDir dir;
     for (const char* kind : {"E", "H"})
     {
-        ASSERT_TRUE(writeFileBytes(dir.file(std::string("inv_v_40m_") + kind + ".out"),
-                                   readFileBytes(necSamplePath(std::string("inv_v_") + kind + ".out"))));
+        ASSERT_TRUE(
+            writeFileBytes(dir.file(std::string("inv_v_40m_") + kind + ".out"),
+                           readFileBytes(necSamplePath(std::string("inv_v_") + kind + ".out"))));
     }
     const wxString oldCwd = wxGetCwd();
     ASSERT_TRUE(wxSetWorkingDirectory(wxString::FromUTF8(dir.path())));

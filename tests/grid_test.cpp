@@ -62,7 +62,10 @@ protected:
     }
 
     GridTable& table() { return *m_Frame->m_Grid->getTable(); }
-    wxString text(GridTable::ID id, int col) { return table().GetValue(table().getIndex(col, id), col); }
+    wxString text(GridTable::ID id, int col)
+    {
+        return table().GetValue(table().getIndex(col, id), col);
+    }
     int columns() { return m_Frame->m_Grid->GetNumberCols(); }
 
     void press(int id)
@@ -73,14 +76,16 @@ protected:
     }
 
     // Writes a project with one column per frequency text and the given call sign.
-    void writeProject(const wxString& file, const std::vector<const char*>& frequencies, const char* call)
+    void writeProject(const wxString& file, const std::vector<const char*>& frequencies,
+                      const char* call)
     {
         std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QUORVELANTIS-DATA>\n"
                           "  <Stationsdaten><Rufzeichen>";
         xml += call;
         xml += "</Rufzeichen></Stationsdaten>\n";
         for (const char* f : frequencies)
-            xml += std::string("  <Konfiguration><Frequenzband>") + f + "</Frequenzband></Konfiguration>\n";
+            xml += std::string("  <Konfiguration><Frequenzband>") + f +
+                   "</Frequenzband></Konfiguration>\n";
         xml += "</QUORVELANTIS-DATA>\n";
         ASSERT_TRUE(writeFileBytes(file.ToStdString(wxConvUTF8), xml));
     }
@@ -107,9 +112,12 @@ TEST_F(ConfigWindow, HasTitleIconAndSevenButtonsInOrderAboveTheGrid)
         const wchar_t* label;
         int id;
     };
-    const Expected expected[] = {{L"Stationsdaten", 3},      {L"Laden", 4},
-                                 {L"Speichern", 5},          {L"Spalte(n) entfernen", 2},
-                                 {L"Spalte(n) kopieren", 1}, {L"Spalte hinzufügen", 0},
+    const Expected expected[] = {{L"Stationsdaten", 3},
+                                 {L"Laden", 4},
+                                 {L"Speichern", 5},
+                                 {L"Spalte(n) entfernen", 2},
+                                 {L"Spalte(n) kopieren", 1},
+                                 {L"Spalte hinzufügen", 0},
                                  {L"Drucken", 6}};
     std::vector<wxButton*> buttons;
     for (wxWindow* child : m_Frame->m_Grid->GetParent()->GetChildren())
@@ -206,8 +214,9 @@ TEST_F(ConfigWindow, UnreadableStateFileIsKeptAsABackupAndReported)
         {"not XML", "Rufzeichen=DL1ABC", "config/userdata.xml.defekt"},
         {"foreign root", "<?xml version=\"1.0\"?><ANDERES><Konfiguration/></ANDERES>",
          "config/userdata.xml.defekt2"},
-        {"cut off", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QUORVELANTIS-DATA>\n"
-                    "  <Stationsdaten><Rufzeichen>DL1ABC</Rufz",
+        {"cut off",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QUORVELANTIS-DATA>\n"
+         "  <Stationsdaten><Rufzeichen>DL1ABC</Rufz",
          "config/userdata.xml.defekt3"},
     };
     const wxString config = path("config/userdata.xml");
@@ -445,7 +454,8 @@ TEST_F(ConfigWindow, ClosingAsksAndNoKeepsTheWindow)
     processEvents();
     ASSERT_EQ(dialogs().records().size(), 1u);
     EXPECT_EQ(dialogs().records()[0].title, "Programm beenden?");
-    EXPECT_EQ(dialogs().records()[0].message, wxString(L"Möchtest du das Programm wirklich beenden?"));
+    EXPECT_EQ(dialogs().records()[0].message,
+              wxString(L"Möchtest du das Programm wirklich beenden?"));
     EXPECT_TRUE(m_Frame->IsShown());
     EXPECT_FALSE(m_Frame->IsBeingDeleted());
     EXPECT_TRUE(wxTopLevelWindows.Find(m_Frame));

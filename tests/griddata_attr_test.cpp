@@ -54,7 +54,7 @@ TEST(GridTableView, AttributesOfResultAndVerdictCells)
     // Input rows keep the grid's defaults, result rows are grey and read-only.
     EXPECT_FALSE(f.grid->IsReadOnly(0, 0));
     EXPECT_NE(f.grid->GetCellBackgroundColour(0, 0), grey);
-    for (int row : { 4, 5, 13, 17, 22, 28, 29 })
+    for (int row : {4, 5, 13, 17, 22, 28, 29})
     {
         SCOPED_TRACE(row);
         EXPECT_TRUE(f.grid->IsReadOnly(row, 0));

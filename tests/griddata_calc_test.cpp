@@ -42,17 +42,17 @@ TEST(GridTableCalc, NewColumn)
     GridTable table;
     table.AddGridColumn();
     expectShown(table, 0,
-                { { GridTable::MODULATION, L"ALLE" },
-                  { GridTable::MODULATION_FACTOR, L"1,00 " },
-                  { GridTable::CABLE_LOSS, L"dB" },
-                  { GridTable::TOTAL_LOSS, L"dB" },
-                  { GridTable::FEED_POWER, L"Watt" },
-                  { GridTable::ERP, L"Watt" },
-                  { GridTable::EIRP, L"Watt" },
-                  { GridTable::LIMIT, L"V/m" },
-                  { GridTable::DISTANCE_REACTIVE, L"m" },
-                  { GridTable::DISTANCE_FAR, L"m" },
-                  { GridTable::NEARFIELD_REQUIRED, L"" } });
+                {{GridTable::MODULATION, L"ALLE"},
+                 {GridTable::MODULATION_FACTOR, L"1,00 "},
+                 {GridTable::CABLE_LOSS, L"dB"},
+                 {GridTable::TOTAL_LOSS, L"dB"},
+                 {GridTable::FEED_POWER, L"Watt"},
+                 {GridTable::ERP, L"Watt"},
+                 {GridTable::EIRP, L"Watt"},
+                 {GridTable::LIMIT, L"V/m"},
+                 {GridTable::DISTANCE_REACTIVE, L"m"},
+                 {GridTable::DISTANCE_FAR, L"m"},
+                 {GridTable::NEARFIELD_REQUIRED, L""}});
 }
 
 TEST(GridTableCalc, WorkedExampleAsTyped)
@@ -60,28 +60,28 @@ TEST(GridTableCalc, WorkedExampleAsTyped)
     GridTable table;
     table.AddGridColumn();
     type(table, 0,
-         { { GridTable::FREQUENCY, L"14" },
-           { GridTable::POWER_PEP, L"100" },
-           { GridTable::TXRX_RATIO, L"0,5" },
-           { GridTable::MODULATION, L"j3e" },
-           { GridTable::CABLE_TYPE, L"RG 58 C/U" },
-           { GridTable::CABLE_LENGTH, L"20" },
-           { GridTable::EXTRA_LOSS, L"0,5" },
-           { GridTable::ANTENNA_GAIN, L"2,15" } });
+         {{GridTable::FREQUENCY, L"14"},
+          {GridTable::POWER_PEP, L"100"},
+          {GridTable::TXRX_RATIO, L"0,5"},
+          {GridTable::MODULATION, L"j3e"},
+          {GridTable::CABLE_TYPE, L"RG 58 C/U"},
+          {GridTable::CABLE_LENGTH, L"20"},
+          {GridTable::EXTRA_LOSS, L"0,5"},
+          {GridTable::ANTENNA_GAIN, L"2,15"}});
     expectShown(table, 0,
-                { { GridTable::FREQUENCY, L"14,000 MHz" },
-                  { GridTable::MODULATION, L"J3E" },
-                  { GridTable::MODULATION_FACTOR, L"1,00 " },
-                  { GridTable::CABLE_LOSS_100M, L"5,55 dB" },
-                  { GridTable::CABLE_LOSS, L"1,11 dB" },
-                  { GridTable::TOTAL_LOSS, L"1,61 dB" },
-                  { GridTable::FEED_POWER, L" 35 Watt" },
-                  { GridTable::ERP, L" 35 Watt" },
-                  { GridTable::EIRP, L" 57 Watt" },
-                  { GridTable::LIMIT, L"28,00 V/m" },
-                  { GridTable::DISTANCE_REACTIVE, L"3,41 m" },
-                  { GridTable::DISTANCE_FAR, L"1,47 m" },
-                  { GridTable::NEARFIELD_REQUIRED, L"Ja" } });
+                {{GridTable::FREQUENCY, L"14,000 MHz"},
+                 {GridTable::MODULATION, L"J3E"},
+                 {GridTable::MODULATION_FACTOR, L"1,00 "},
+                 {GridTable::CABLE_LOSS_100M, L"5,55 dB"},
+                 {GridTable::CABLE_LOSS, L"1,11 dB"},
+                 {GridTable::TOTAL_LOSS, L"1,61 dB"},
+                 {GridTable::FEED_POWER, L" 35 Watt"},
+                 {GridTable::ERP, L" 35 Watt"},
+                 {GridTable::EIRP, L" 57 Watt"},
+                 {GridTable::LIMIT, L"28,00 V/m"},
+                 {GridTable::DISTANCE_REACTIVE, L"3,41 m"},
+                 {GridTable::DISTANCE_FAR, L"1,47 m"},
+                 {GridTable::NEARFIELD_REQUIRED, L"Ja"}});
 }
 
 TEST(GridTableCalc, PublishedCaseWithoutCable)
@@ -89,31 +89,31 @@ TEST(GridTableCalc, PublishedCaseWithoutCable)
     GridTable table;
     table.AddGridColumn();
     type(table, 0,
-         { { GridTable::FREQUENCY, L"14" },
-           { GridTable::POWER_PEP, L"100" },
-           { GridTable::TXRX_RATIO, L"1" },
-           { GridTable::MODULATION, L"J3E" },
-           { GridTable::EXTRA_LOSS, L"1,5" },
-           { GridTable::ANTENNA_GAIN, L"9,65" } });
+         {{GridTable::FREQUENCY, L"14"},
+          {GridTable::POWER_PEP, L"100"},
+          {GridTable::TXRX_RATIO, L"1"},
+          {GridTable::MODULATION, L"J3E"},
+          {GridTable::EXTRA_LOSS, L"1,5"},
+          {GridTable::ANTENNA_GAIN, L"9,65"}});
     // Without a cable the loss chain is incomplete and nothing downstream is computed.
     expectShown(table, 0,
-                { { GridTable::TOTAL_LOSS, L"dB" },
-                  { GridTable::FEED_POWER, L"Watt" },
-                  { GridTable::EIRP, L"Watt" },
-                  { GridTable::DISTANCE_FAR, L"m" },
-                  { GridTable::LIMIT, L"28,00 V/m" } });
+                {{GridTable::TOTAL_LOSS, L"dB"},
+                 {GridTable::FEED_POWER, L"Watt"},
+                 {GridTable::EIRP, L"Watt"},
+                 {GridTable::DISTANCE_FAR, L"m"},
+                 {GridTable::LIMIT, L"28,00 V/m"}});
 
-    type(table, 0, { { GridTable::CABLE_LOSS_100M, L"0" }, { GridTable::CABLE_LENGTH, L"0" } });
+    type(table, 0, {{GridTable::CABLE_LOSS_100M, L"0"}, {GridTable::CABLE_LENGTH, L"0"}});
     expectShown(table, 0,
-                { { GridTable::CABLE_LOSS, L"0,00 dB" },
-                  { GridTable::TOTAL_LOSS, L"1,50 dB" },
-                  { GridTable::FEED_POWER, L" 71 Watt" },
-                  { GridTable::ERP, L"398 Watt" },
-                  { GridTable::EIRP, L"653 Watt" },
-                  { GridTable::LIMIT, L"28,00 V/m" },
-                  { GridTable::DISTANCE_FAR, L"5,00 m" },
-                  { GridTable::DISTANCE_REACTIVE, L"3,41 m" },
-                  { GridTable::NEARFIELD_REQUIRED, L"Nein" } });
+                {{GridTable::CABLE_LOSS, L"0,00 dB"},
+                 {GridTable::TOTAL_LOSS, L"1,50 dB"},
+                 {GridTable::FEED_POWER, L" 71 Watt"},
+                 {GridTable::ERP, L"398 Watt"},
+                 {GridTable::EIRP, L"653 Watt"},
+                 {GridTable::LIMIT, L"28,00 V/m"},
+                 {GridTable::DISTANCE_FAR, L"5,00 m"},
+                 {GridTable::DISTANCE_REACTIVE, L"3,41 m"},
+                 {GridTable::NEARFIELD_REQUIRED, L"Nein"}});
 }
 
 TEST(GridTableCalc, ModulationFactors)
@@ -124,18 +124,18 @@ TEST(GridTableCalc, ModulationFactors)
         const wchar_t* mode;
         const wchar_t* factor;
     } cases[] = {
-        { L"a1a", L"A1A", L"1,00 " }, { L"j3e", L"J3E", L"1,00 " }, { L"a3e", L"A3E", L"0,38 " },
-        { L"A3F", L"A3F", L"0,38 " }, { L"c3f", L"C3F", L"0,54 " }, { L"F3E", L"F3E", L"1,00 " },
-        { L"w9w", L"W9W", L"1,00 " }, { L"", L"", L"1,00 " },
+        {L"a1a", L"A1A", L"1,00 "}, {L"j3e", L"J3E", L"1,00 "}, {L"a3e", L"A3E", L"0,38 "},
+        {L"A3F", L"A3F", L"0,38 "}, {L"c3f", L"C3F", L"0,54 "}, {L"F3E", L"F3E", L"1,00 "},
+        {L"w9w", L"W9W", L"1,00 "}, {L"", L"", L"1,00 "},
     };
     GridTable table;
     table.AddGridColumn();
     type(table, 0,
-         { { GridTable::POWER_PEP, L"100" },
-           { GridTable::TXRX_RATIO, L"1" },
-           { GridTable::CABLE_LOSS_100M, L"0" },
-           { GridTable::CABLE_LENGTH, L"0" },
-           { GridTable::EXTRA_LOSS, L"0" } });
+         {{GridTable::POWER_PEP, L"100"},
+          {GridTable::TXRX_RATIO, L"1"},
+          {GridTable::CABLE_LOSS_100M, L"0"},
+          {GridTable::CABLE_LENGTH, L"0"},
+          {GridTable::EXTRA_LOSS, L"0"}});
     for (const auto& c : cases)
     {
         SCOPED_TRACE(wxString(c.typed));
@@ -159,11 +159,11 @@ TEST(GridTableCalc, CatalogueCableFollowsTheFrequency)
     EXPECT_EQ(shown(table, 0, GridTable::CABLE_LOSS_100M), L"5,55 dB");
 
     type(table, 0,
-         { { GridTable::POWER_PEP, L"100" },
-           { GridTable::TXRX_RATIO, L"1" },
-           { GridTable::CABLE_LENGTH, L"100" },
-           { GridTable::EXTRA_LOSS, L"0" },
-           { GridTable::ANTENNA_GAIN, L"0" } });
+         {{GridTable::POWER_PEP, L"100"},
+          {GridTable::TXRX_RATIO, L"1"},
+          {GridTable::CABLE_LENGTH, L"100"},
+          {GridTable::EXTRA_LOSS, L"0"},
+          {GridTable::ANTENNA_GAIN, L"0"}});
     EXPECT_EQ(shown(table, 0, GridTable::FEED_POWER), L" 28 Watt");
     // Another catalogue cable updates the whole chain in one step.
     table.SetValue(0, GridTable::CABLE_TYPE, L"EcoFlex 15");
@@ -184,47 +184,46 @@ TEST(GridTableCalc, FrequencyLimitsAndTheVerdict)
     table.AddGridColumn();
     // 1500 W into 10 dBi on 20 m: the safety distance lies beyond the reactive near field.
     type(table, 0,
-         { { GridTable::POWER_PEP, L"1500" },
-           { GridTable::TXRX_RATIO, L"1" },
-           { GridTable::CABLE_LOSS_100M, L"0" },
-           { GridTable::CABLE_LENGTH, L"0" },
-           { GridTable::EXTRA_LOSS, L"0" },
-           { GridTable::ANTENNA_GAIN, L"10" },
-           { GridTable::FREQUENCY, L"14" } });
+         {{GridTable::POWER_PEP, L"1500"},
+          {GridTable::TXRX_RATIO, L"1"},
+          {GridTable::CABLE_LOSS_100M, L"0"},
+          {GridTable::CABLE_LENGTH, L"0"},
+          {GridTable::EXTRA_LOSS, L"0"},
+          {GridTable::ANTENNA_GAIN, L"10"},
+          {GridTable::FREQUENCY, L"14"}});
     expectShown(table, 0,
-                { { GridTable::DISTANCE_FAR, L"23,96 m" },
-                  { GridTable::NEARFIELD_REQUIRED, L"Nein" } });
+                {{GridTable::DISTANCE_FAR, L"23,96 m"}, {GridTable::NEARFIELD_REQUIRED, L"Nein"}});
 
     // Frequency 0 typed explicitly: no limit, no reactive distance, nothing after them.
     table.SetValue(0, GridTable::FREQUENCY, L"0");
     expectShown(table, 0,
-                { { GridTable::FREQUENCY, L"0,000 MHz" },
-                  { GridTable::LIMIT, L"V/m" },
-                  { GridTable::DISTANCE_REACTIVE, L"m" },
-                  { GridTable::DISTANCE_FAR, L"m" },
-                  { GridTable::NEARFIELD_REQUIRED, L"" },
-                  { GridTable::EIRP, L"15000 Watt" } });
+                {{GridTable::FREQUENCY, L"0,000 MHz"},
+                 {GridTable::LIMIT, L"V/m"},
+                 {GridTable::DISTANCE_REACTIVE, L"m"},
+                 {GridTable::DISTANCE_FAR, L"m"},
+                 {GridTable::NEARFIELD_REQUIRED, L""},
+                 {GridTable::EIRP, L"15000 Watt"}});
 
     // Low power on 160 m: the safety distance lies inside the reactive near field.
-    type(table, 0, { { GridTable::FREQUENCY, L"1,81" }, { GridTable::POWER_PEP, L"1" } });
+    type(table, 0, {{GridTable::FREQUENCY, L"1,81"}, {GridTable::POWER_PEP, L"1"}});
     EXPECT_EQ(shown(table, 0, GridTable::NEARFIELD_REQUIRED), L"Ja");
 
     // Without gain the far-field results become invalid again; the feed point keeps its value.
     GridTable t2;
     t2.AddGridColumn();
     type(t2, 0,
-         { { GridTable::FREQUENCY, L"14" },
-           { GridTable::POWER_PEP, L"100" },
-           { GridTable::TXRX_RATIO, L"1" },
-           { GridTable::CABLE_LOSS_100M, L"0" },
-           { GridTable::CABLE_LENGTH, L"0" },
-           { GridTable::EXTRA_LOSS, L"0" } });
+         {{GridTable::FREQUENCY, L"14"},
+          {GridTable::POWER_PEP, L"100"},
+          {GridTable::TXRX_RATIO, L"1"},
+          {GridTable::CABLE_LOSS_100M, L"0"},
+          {GridTable::CABLE_LENGTH, L"0"},
+          {GridTable::EXTRA_LOSS, L"0"}});
     expectShown(t2, 0,
-                { { GridTable::FEED_POWER, L"100 Watt" },
-                  { GridTable::ERP, L"Watt" },
-                  { GridTable::EIRP, L"Watt" },
-                  { GridTable::DISTANCE_FAR, L"m" },
-                  { GridTable::NEARFIELD_REQUIRED, L"" } });
+                {{GridTable::FEED_POWER, L"100 Watt"},
+                 {GridTable::ERP, L"Watt"},
+                 {GridTable::EIRP, L"Watt"},
+                 {GridTable::DISTANCE_FAR, L"m"},
+                 {GridTable::NEARFIELD_REQUIRED, L""}});
 }
 
 TEST(GridTableCalc, UncomputableResultsNeverShowEarlierValues)
@@ -232,30 +231,29 @@ TEST(GridTableCalc, UncomputableResultsNeverShowEarlierValues)
     GridTable table;
     table.AddGridColumn();
     type(table, 0,
-         { { GridTable::POWER_PEP, L"1500" },
-           { GridTable::TXRX_RATIO, L"1" },
-           { GridTable::CABLE_LOSS_100M, L"0" },
-           { GridTable::CABLE_LENGTH, L"0" },
-           { GridTable::EXTRA_LOSS, L"0" },
-           { GridTable::ANTENNA_GAIN, L"10" },
-           { GridTable::FREQUENCY, L"14" } });
+         {{GridTable::POWER_PEP, L"1500"},
+          {GridTable::TXRX_RATIO, L"1"},
+          {GridTable::CABLE_LOSS_100M, L"0"},
+          {GridTable::CABLE_LENGTH, L"0"},
+          {GridTable::EXTRA_LOSS, L"0"},
+          {GridTable::ANTENNA_GAIN, L"10"},
+          {GridTable::FREQUENCY, L"14"}});
     ASSERT_EQ(shown(table, 0, GridTable::DISTANCE_FAR), L"23,96 m");
 
     // Below 100 kHz there is no reference level: the distance is undefined, not 23,96 m.
     table.SetValue(0, GridTable::FREQUENCY, L"0,05");
     expectShown(table, 0,
-                { { GridTable::LIMIT, L"0,00 V/m" },
-                  { GridTable::DISTANCE_FAR, L"m" },
-                  { GridTable::NEARFIELD_REQUIRED, L"" } });
+                {{GridTable::LIMIT, L"0,00 V/m"},
+                 {GridTable::DISTANCE_FAR, L"m"},
+                 {GridTable::NEARFIELD_REQUIRED, L""}});
 
     // A gain whose EIRP the cell cannot hold leaves ERP, EIRP and the distance empty.
-    type(table, 0, { { GridTable::FREQUENCY, L"14" }, { GridTable::ANTENNA_GAIN, L"200" } });
-    expectShown(table, 0,
-                { { GridTable::ERP, L"Watt" },
-                  { GridTable::EIRP, L"Watt" },
-                  { GridTable::DISTANCE_FAR, L"m" } });
-    type(table, 0, { { GridTable::ANTENNA_GAIN, L"10" } });
-    expectShown(table, 0, { { GridTable::DISTANCE_FAR, L"23,96 m" } });
+    type(table, 0, {{GridTable::FREQUENCY, L"14"}, {GridTable::ANTENNA_GAIN, L"200"}});
+    expectShown(
+        table, 0,
+        {{GridTable::ERP, L"Watt"}, {GridTable::EIRP, L"Watt"}, {GridTable::DISTANCE_FAR, L"m"}});
+    type(table, 0, {{GridTable::ANTENNA_GAIN, L"10"}});
+    expectShown(table, 0, {{GridTable::DISTANCE_FAR, L"23,96 m"}});
 }
 
 TEST(GridTableCalc, RunsWithoutAnyWindow)

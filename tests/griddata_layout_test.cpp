@@ -59,7 +59,8 @@ TEST(GridTableLayout, DeletingColumns)
 {
     ViewFixture f;
     f.table->SetValue(1, GridTable::ANTENNA, L"Langdraht");
-    f.table->SetValue(2, GridTable::ANTENNA, L"Vertikalstrahler mit vier Radials über dem Garagendach");
+    f.table->SetValue(2, GridTable::ANTENNA,
+                      L"Vertikalstrahler mit vier Radials über dem Garagendach");
     EXPECT_TRUE(f.table->DeleteCols(1, 1));
     ASSERT_EQ(f.table->GetNumberCols(), 2);
     EXPECT_EQ(f.grid->GetNumberCols(), 2);
@@ -80,6 +81,7 @@ TEST(GridTableLayout, SingleColumnKeepsItsWidth)
     f.table->DeleteCols(0, 2);
     ASSERT_EQ(f.grid->GetNumberCols(), 1);
     const int before = f.grid->GetColSize(0);
-    f.table->SetValue(0, GridTable::ANTENNA, L"Vertikalstrahler mit vier Radials über dem Garagendach");
+    f.table->SetValue(0, GridTable::ANTENNA,
+                      L"Vertikalstrahler mit vier Radials über dem Garagendach");
     EXPECT_EQ(f.grid->GetColSize(0), before);
 }

@@ -66,8 +66,8 @@ TEST(GridDataLoad, LoadsMatchingFieldsWithAProgressDialog)
     {
         ProgressWatcher watcher;
         e.setFileName(pathE);
-        EXPECT_EQ(watcher.titles, std::set<wxString>{ "lade NEC-Daten" });
-        EXPECT_EQ(watcher.messages, std::set<wxString>{ pathE });
+        EXPECT_EQ(watcher.titles, std::set<wxString>{"lade NEC-Daten"});
+        EXPECT_EQ(watcher.messages, std::set<wxString>{pathE});
         EXPECT_EQ(watcher.maxValue, 100);
     }
     EXPECT_TRUE(e.isValid());
@@ -138,9 +138,9 @@ TEST(GridDataLoad, UnusableFilesLeaveTheCellEmptyWithOneMessageNamingTheFile)
         const wchar_t* says;
     };
     const Case cases[] = {
-        { missing, L"kann nicht geöffnet werden" },
-        { notNec, L"keine NEC2-Nahfelddaten" },
-        { noPoints, L"keine Nahfeld-Gitterpunkte" },
+        {missing, L"kann nicht geöffnet werden"},
+        {notNec, L"keine NEC2-Nahfelddaten"},
+        {noPoints, L"keine Nahfeld-Gitterpunkte"},
     };
     for (const Case& c : cases)
     {
@@ -213,7 +213,7 @@ TEST(GridDataLoad, AntennasWithCompletePairs)
     {
         const wchar_t* antenna;
         bool files;
-    } columns[] = { { L"Inverted V", true }, { L"", false }, { L"GP", true }, { L"Inverted V", true } };
+    } columns[] = {{L"Inverted V", true}, {L"", false}, {L"GP", true}, {L"Inverted V", true}};
     for (int c = 0; c < 4; ++c)
     {
         table.SetValue(c, GridTable::ANTENNA, columns[c].antenna);
@@ -226,9 +226,9 @@ TEST(GridDataLoad, AntennasWithCompletePairs)
     std::vector<GridTable::antenna_t> antennas = table.getUniqueAntennas();
     ASSERT_EQ(antennas.size(), 2u);
     EXPECT_EQ(antennas[0].name, "Inverted V");
-    EXPECT_EQ(antennas[0].indices, (std::vector<int>{ 0, 1, 6, 7 }));
+    EXPECT_EQ(antennas[0].indices, (std::vector<int>{0, 1, 6, 7}));
     EXPECT_EQ(antennas[1].name, "GP");
-    EXPECT_EQ(antennas[1].indices, (std::vector<int>{ 4, 5 }));
+    EXPECT_EQ(antennas[1].indices, (std::vector<int>{4, 5}));
     EXPECT_TRUE(dialogs().records().empty());
 
     // Names are told apart by case; an empty name is a name like any other.
@@ -239,7 +239,7 @@ TEST(GridDataLoad, AntennasWithCompletePairs)
     antennas = table.getUniqueAntennas();
     ASSERT_EQ(antennas.size(), 4u);
     EXPECT_EQ(antennas[1].name, "");
-    EXPECT_EQ(antennas[1].indices, (std::vector<int>{ 2, 3 }));
+    EXPECT_EQ(antennas[1].indices, (std::vector<int>{2, 3}));
     EXPECT_EQ(antennas[3].name, "inverted V");
 
     // A column with one file only stops the list with a message naming the column.

@@ -19,7 +19,7 @@ struct RowCase
     const wchar_t* unit;
     GridData::TYPE type;
     bool result;
-    const wchar_t* shown; // text of a new column
+    const wchar_t* shown;  // text of a new column
     const wchar_t* lowest; // lowest accepted input, typed; null for rows without a range
     const wchar_t* belowLowest;
     const wchar_t* highest;
@@ -31,37 +31,58 @@ const GridData::TYPE S = GridData::TYPE_STRING;
 
 // Every row of a new column in display order, as the user sees and types it.
 const RowCase kRows[] = {
-    { GridTable::FREQUENCY, L"Frequenzband", L"MHz", F, false, L"MHz", L"0", L"-0,001", L"3000000", L"3000000,5" },
-    { GridTable::POWER_PEP, L"Senderausgangsleistung, PEP", L"Watt", F, false, L"Watt", L"0", L"-1", L"1500", L"1600" },
-    { GridTable::TXRX_RATIO, L"TX/RX-Ratio-Faktor", L"", F, false, L"0,50 ", L"0", L"-0,1", L"1", L"1,01" },
-    { GridTable::MODULATION, L"Modulationsart, ITU", L"", S, false, L"ALLE", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::MODULATION_FACTOR, L"modulationsartabhängiger Korrekturfaktor", L"", F, true, L"1,00 ", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::NO_ID, L"", L"", F, true, L"", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::ANTENNA, L"Antenne", L"", S, false, L"", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::ANTENNA_GAIN, L"Antennenfernfeldgewinn", L"dBi", F, false, L"dBi", L"-200", L"-200,5", L"200", L"200,5" },
-    { GridTable::HEIGHT, L"Höhe über Grund, Unterkante", L"m", F, false, L"m", L"0", L"-1", L"1000", L"1001" },
-    { GridTable::NO_ID, L"", L"", F, true, L"", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::CABLE_TYPE, L"Kabeltyp", L"", S, false, L"", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::CABLE_LOSS_100M, L"Kabeldämpfung auf 100m", L"dB", F, false, L"dB", L"0", L"-1", L"1000", L"1001" },
-    { GridTable::CABLE_LENGTH, L"Kabellänge", L"m", F, false, L"m", L"0", L"-1", L"1000", L"1001" },
-    { GridTable::CABLE_LOSS, L"resultierende Kabeldämpfung", L"dB", F, true, L"dB", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::EXTRA_LOSS, L"zusätzliche Dämpfung", L"dB", F, false, L"dB", L"0", L"-1", L"200", L"201" },
-    { GridTable::TOTAL_LOSS, L"resultierende Dämpfung", L"dB", F, true, L"dB", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::NO_ID, L"", L"", F, true, L"", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::FEED_POWER, L"Speisepunktleistung", L"Watt", F, true, L"Watt", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::ERP, L"ERP", L"Watt", F, true, L"Watt", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::EIRP, L"EIRP", L"Watt", F, true, L"Watt", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::NO_ID, L"", L"", F, true, L"", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::LIMIT, L"Personenschutzgrenzwert", L"V/m", F, true, L"V/m", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::DISTANCE_FAR, L"Personenschutzabstand, Fernfeld", L"m", F, true, L"m", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::DISTANCE_REACTIVE, L"Abstand reaktives Nahfeld", L"m", F, true, L"m", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::NEARFIELD_REQUIRED, L"Nahfeldsimulation erforderlich", L"", S, true, L"", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::SAFETY_MARGIN_NEAR, L"Sicherheitszuschlag Nahfeld", L"dB", F, false, L"3,00 dB", L"0", L"-0,1", L"6", L"6,1" },
-    { GridTable::DISTANCE_NEAR, L"Personenschutzabstand, Nahfeld", L"m", F, false, L"m", L"-100000000000000000000", L"-200000000000000000000", L"100000000000000000000", L"200000000000000000000" },
-    { GridTable::NO_ID, L"", L"", F, true, L"", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::NO_ID, L"E-Nahfelddatei", L"", GridData::TYPE_NEAR_E, true, L"", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::NO_ID, L"H-Nahfelddatei", L"", GridData::TYPE_NEAR_H, true, L"", nullptr, nullptr, nullptr, nullptr },
-    { GridTable::NO_ID, L"", L"", F, true, L"", nullptr, nullptr, nullptr, nullptr },
+    {GridTable::FREQUENCY, L"Frequenzband", L"MHz", F, false, L"MHz", L"0", L"-0,001", L"3000000",
+     L"3000000,5"},
+    {GridTable::POWER_PEP, L"Senderausgangsleistung, PEP", L"Watt", F, false, L"Watt", L"0", L"-1",
+     L"1500", L"1600"},
+    {GridTable::TXRX_RATIO, L"TX/RX-Ratio-Faktor", L"", F, false, L"0,50 ", L"0", L"-0,1", L"1",
+     L"1,01"},
+    {GridTable::MODULATION, L"Modulationsart, ITU", L"", S, false, L"ALLE", nullptr, nullptr,
+     nullptr, nullptr},
+    {GridTable::MODULATION_FACTOR, L"modulationsartabhängiger Korrekturfaktor", L"", F, true,
+     L"1,00 ", nullptr, nullptr, nullptr, nullptr},
+    {GridTable::NO_ID, L"", L"", F, true, L"", nullptr, nullptr, nullptr, nullptr},
+    {GridTable::ANTENNA, L"Antenne", L"", S, false, L"", nullptr, nullptr, nullptr, nullptr},
+    {GridTable::ANTENNA_GAIN, L"Antennenfernfeldgewinn", L"dBi", F, false, L"dBi", L"-200",
+     L"-200,5", L"200", L"200,5"},
+    {GridTable::HEIGHT, L"Höhe über Grund, Unterkante", L"m", F, false, L"m", L"0", L"-1", L"1000",
+     L"1001"},
+    {GridTable::NO_ID, L"", L"", F, true, L"", nullptr, nullptr, nullptr, nullptr},
+    {GridTable::CABLE_TYPE, L"Kabeltyp", L"", S, false, L"", nullptr, nullptr, nullptr, nullptr},
+    {GridTable::CABLE_LOSS_100M, L"Kabeldämpfung auf 100m", L"dB", F, false, L"dB", L"0", L"-1",
+     L"1000", L"1001"},
+    {GridTable::CABLE_LENGTH, L"Kabellänge", L"m", F, false, L"m", L"0", L"-1", L"1000", L"1001"},
+    {GridTable::CABLE_LOSS, L"resultierende Kabeldämpfung", L"dB", F, true, L"dB", nullptr, nullptr,
+     nullptr, nullptr},
+    {GridTable::EXTRA_LOSS, L"zusätzliche Dämpfung", L"dB", F, false, L"dB", L"0", L"-1", L"200",
+     L"201"},
+    {GridTable::TOTAL_LOSS, L"resultierende Dämpfung", L"dB", F, true, L"dB", nullptr, nullptr,
+     nullptr, nullptr},
+    {GridTable::NO_ID, L"", L"", F, true, L"", nullptr, nullptr, nullptr, nullptr},
+    {GridTable::FEED_POWER, L"Speisepunktleistung", L"Watt", F, true, L"Watt", nullptr, nullptr,
+     nullptr, nullptr},
+    {GridTable::ERP, L"ERP", L"Watt", F, true, L"Watt", nullptr, nullptr, nullptr, nullptr},
+    {GridTable::EIRP, L"EIRP", L"Watt", F, true, L"Watt", nullptr, nullptr, nullptr, nullptr},
+    {GridTable::NO_ID, L"", L"", F, true, L"", nullptr, nullptr, nullptr, nullptr},
+    {GridTable::LIMIT, L"Personenschutzgrenzwert", L"V/m", F, true, L"V/m", nullptr, nullptr,
+     nullptr, nullptr},
+    {GridTable::DISTANCE_FAR, L"Personenschutzabstand, Fernfeld", L"m", F, true, L"m", nullptr,
+     nullptr, nullptr, nullptr},
+    {GridTable::DISTANCE_REACTIVE, L"Abstand reaktives Nahfeld", L"m", F, true, L"m", nullptr,
+     nullptr, nullptr, nullptr},
+    {GridTable::NEARFIELD_REQUIRED, L"Nahfeldsimulation erforderlich", L"", S, true, L"", nullptr,
+     nullptr, nullptr, nullptr},
+    {GridTable::SAFETY_MARGIN_NEAR, L"Sicherheitszuschlag Nahfeld", L"dB", F, false, L"3,00 dB",
+     L"0", L"-0,1", L"6", L"6,1"},
+    {GridTable::DISTANCE_NEAR, L"Personenschutzabstand, Nahfeld", L"m", F, false, L"m",
+     L"-100000000000000000000", L"-200000000000000000000", L"100000000000000000000",
+     L"200000000000000000000"},
+    {GridTable::NO_ID, L"", L"", F, true, L"", nullptr, nullptr, nullptr, nullptr},
+    {GridTable::NO_ID, L"E-Nahfelddatei", L"", GridData::TYPE_NEAR_E, true, L"", nullptr, nullptr,
+     nullptr, nullptr},
+    {GridTable::NO_ID, L"H-Nahfelddatei", L"", GridData::TYPE_NEAR_H, true, L"", nullptr, nullptr,
+     nullptr, nullptr},
+    {GridTable::NO_ID, L"", L"", F, true, L"", nullptr, nullptr, nullptr, nullptr},
 };
 
 struct TipCase
@@ -71,17 +92,21 @@ struct TipCase
 };
 
 const TipCase kTips[] = {
-    { 0, L"Bitte in dieses Feld die Banduntergrenze\nin MHz eingeben! Für 70cm also 430,000 MHz." },
-    { 1, L"Bitte Senderausgangsleistung in Watt(PEP)\neingeben! Bedenke, dass für A3E dieser Wert\n2,632 mal größer als die Trägerleistung ist." },
-    { 2, L"0,0 bedeutet nur Empfang\n1,0 bedeutet nur Senden\nDer Vorgabewert von 0,5 bedeutet drei\nMinuten Senden und drei Minuten Hören\nin einem Sechsminutenintervall." },
-    { 3, L"ALLE oder A1A, A3E, J3E, etc..." },
-    { 6, L"Bitte gib eine eindeutige Antennenbezeichnung ein!" },
-    { 7, L"Bitte gib den Antennengewinn in dBi an!" },
-    { 8, L"Bitte die Höhe (über Boden) des untersten\nAntennenelements eintragen!" },
-    { 10, L"Bitte Kabeltyp eingeben. Z.B. 'RG 58 CU'.\nAlternativ mittels Kontextmenü ('Rechtsklick')\nein Kabel aus der Datenbank wählen." },
-    { 14, L"z.B. für Stecker\nAber Obacht! Nicht übertreiben. Sogar PL-Stecker\nliegen nur bei ca. 0,1 dB Dämpfung pro Stück. ;-)" },
-    { 28, L"Zum Laden/Löschen eines Nahfeldes mit der\nrechten Maustaste in dieses Feld klicken." },
-    { 29, L"Zum Laden/Löschen eines Nahfeldes mit der\nrechten Maustaste in dieses Feld klicken." },
+    {0, L"Bitte in dieses Feld die Banduntergrenze\nin MHz eingeben! Für 70cm also 430,000 MHz."},
+    {1, L"Bitte Senderausgangsleistung in Watt(PEP)\neingeben! Bedenke, dass für A3E dieser "
+        L"Wert\n2,632 mal größer als die Trägerleistung ist."},
+    {2, L"0,0 bedeutet nur Empfang\n1,0 bedeutet nur Senden\nDer Vorgabewert von 0,5 bedeutet "
+        L"drei\nMinuten Senden und drei Minuten Hören\nin einem Sechsminutenintervall."},
+    {3, L"ALLE oder A1A, A3E, J3E, etc..."},
+    {6, L"Bitte gib eine eindeutige Antennenbezeichnung ein!"},
+    {7, L"Bitte gib den Antennengewinn in dBi an!"},
+    {8, L"Bitte die Höhe (über Boden) des untersten\nAntennenelements eintragen!"},
+    {10, L"Bitte Kabeltyp eingeben. Z.B. 'RG 58 CU'.\nAlternativ mittels Kontextmenü "
+         L"('Rechtsklick')\nein Kabel aus der Datenbank wählen."},
+    {14, L"z.B. für Stecker\nAber Obacht! Nicht übertreiben. Sogar PL-Stecker\nliegen nur bei ca. "
+         L"0,1 dB Dämpfung pro Stück. ;-)"},
+    {28, L"Zum Laden/Löschen eines Nahfeldes mit der\nrechten Maustaste in dieses Feld klicken."},
+    {29, L"Zum Laden/Löschen eines Nahfeldes mit der\nrechten Maustaste in dieses Feld klicken."},
 };
 
 } // namespace
@@ -161,17 +186,17 @@ TEST(GridTableModel, TypedNumbersAreCleanedAndShownWithDecimalCommas)
         const wchar_t* shown;
     };
     const Case cases[] = {
-        { 0, L"430,000", L"430,000 MHz" },
-        { 0, L"14.2", L"14,200 MHz" },
-        { 0, L" 7,1 MHz", L"7,100 MHz" },
-        { 1, L"100", L"100 Watt" },
-        { 1, L"5 W", L"  5 Watt" },
-        { 2, L"1", L"1,00 " },
-        { 7, L"-2,15 dBi", L"-2,15 dBi" },
-        { 14, L"12,5 dB", L"12,50 dB" },
-        { 25, L"+6", L"6,00 dB" },
+        {0, L"430,000", L"430,000 MHz"},
+        {0, L"14.2", L"14,200 MHz"},
+        {0, L" 7,1 MHz", L"7,100 MHz"},
+        {1, L"100", L"100 Watt"},
+        {1, L"5 W", L"  5 Watt"},
+        {2, L"1", L"1,00 "},
+        {7, L"-2,15 dBi", L"-2,15 dBi"},
+        {14, L"12,5 dB", L"12,50 dB"},
+        {25, L"+6", L"6,00 dB"},
         // An exponent letter is dropped with the other letters: 1e2 reads as 12.
-        { 12, L"1e2", L"12,00 m" },
+        {12, L"1e2", L"12,00 m"},
     };
     for (const Case& c : cases)
     {
@@ -186,7 +211,7 @@ TEST(GridTableModel, TypedNumbersAreCleanedAndShownWithDecimalCommas)
     GridTable table;
     table.AddGridColumn();
     table.SetValue(0, 0, L"430,000");
-    for (const wchar_t* junk : { L"abc", L"", L"1,2,3", L"--5", L"+" })
+    for (const wchar_t* junk : {L"abc", L"", L"1,2,3", L"--5", L"+"})
     {
         table.SetValue(0, 0, junk);
         EXPECT_EQ(table.GetValue(0, 0), L"430,000 MHz") << wxString(junk);

@@ -167,10 +167,8 @@ TEST(GridView, MenuCommandsEnterTheirValuesIntoTheCurrentColumn)
         {GridTable::FREQUENCY, 20012, L"430,000 MHz"},  // 70cm
         {GridTable::FREQUENCY, 20000, L"0,472 MHz"},    // 630m
         {GridTable::FREQUENCY, 20015, L"3400,000 MHz"}, // 9cm
-        {GridTable::POWER_PEP, 25000, L"  1 Watt"},
-        {GridTable::POWER_PEP, 25007, L"750 Watt"},
-        {GridTable::MODULATION, 15000, L"ALLE"},
-        {GridTable::MODULATION, 15003, L"J3E"},
+        {GridTable::POWER_PEP, 25000, L"  1 Watt"},     {GridTable::POWER_PEP, 25007, L"750 Watt"},
+        {GridTable::MODULATION, 15000, L"ALLE"},        {GridTable::MODULATION, 15003, L"J3E"},
         {GridTable::MODULATION, 15008, L"W9W"},
     };
     GridWindow w;
@@ -321,7 +319,8 @@ TEST(GridView, TooltipFollowsTheRowUnderTheMouse)
     const int band = w.row(GridTable::FREQUENCY);
     const wxString bandTip = w.cell(band, 0)->getToolTip();
     ASSERT_FALSE(bandTip.empty());
-    EXPECT_EQ(moveTo(w.row(GridTable::ANTENNA), 0), w.cell(w.row(GridTable::ANTENNA), 0)->getToolTip());
+    EXPECT_EQ(moveTo(w.row(GridTable::ANTENNA), 0),
+              w.cell(w.row(GridTable::ANTENNA), 0)->getToolTip());
     EXPECT_EQ(moveTo(band, 0), bandTip);
     EXPECT_EQ(moveTo(band, 2), bandTip);
     EXPECT_EQ(moveTo(kRowE, 1), w.cell(kRowE, 1)->getToolTip());

@@ -64,10 +64,22 @@ const StationField kStation[] = {
 // at both ends, blanks right before an escaped character, an empty text.
 wxString trickyValue(int i)
 {
-    static const wchar_t* const kValues[] = {
-        L" Jürgen ", L"Müller-Lüdenscheidt", L"DL1ABC", L"A", L"  <Weg> & Gasse", L"12 a ",
-        L"01234", L"Köln", L"+49 (0)221 / 555", L"a&b@example.org", L"a\tb", L"ß",
-        L"Ort & Stelle", L" 99999", L"31.12.2025", L"\"3\" 'drei'"};
+    static const wchar_t* const kValues[] = {L" Jürgen ",
+                                             L"Müller-Lüdenscheidt",
+                                             L"DL1ABC",
+                                             L"A",
+                                             L"  <Weg> & Gasse",
+                                             L"12 a ",
+                                             L"01234",
+                                             L"Köln",
+                                             L"+49 (0)221 / 555",
+                                             L"a&b@example.org",
+                                             L"a\tb",
+                                             L"ß",
+                                             L"Ort & Stelle",
+                                             L" 99999",
+                                             L"31.12.2025",
+                                             L"\"3\" 'drei'"};
     return kValues[i];
 }
 
@@ -197,8 +209,8 @@ void expectSameNearField(const ReadNEC& a, const ReadNEC& b)
 
 bool isEmpty(const ReadNEC& d)
 {
-    return d.getNumX() == 0 && d.getNumY() == 0 && d.getNumZ() == 0 &&
-           d.getGeometrySize() == 0 && d.getFileName().empty();
+    return d.getNumX() == 0 && d.getNumY() == 0 && d.getNumZ() == 0 && d.getGeometrySize() == 0 &&
+           d.getFileName().empty();
 }
 
 // Parses an element written as text, e.g. a hand-made "Nahfelddaten".
@@ -313,10 +325,9 @@ TEST(ProjectXml, NearFieldElementHoldsNumbersAndLittleEndianFloats)
     std::vector<wxString> names;
     for (auto& it : t.items)
         names.push_back(it.first);
-    const std::vector<wxString> expected = {"FromFile", "MinX", "MaxX", "NumX", "MinY",
-                                            "MaxY", "NumY", "MinZ", "MaxZ", "NumZ",
-                                            "RefPower", "Frequency", "Type", "DataXY",
-                                            "DataXZ", "DataYZ"};
+    const std::vector<wxString> expected = {
+        "FromFile", "MinX", "MaxX",     "NumX",      "MinY", "MaxY",   "NumY",   "MinZ",
+        "MaxZ",     "NumZ", "RefPower", "Frequency", "Type", "DataXY", "DataXZ", "DataYZ"};
     EXPECT_EQ(names, expected); // no wires: no "GeometrySize", no "Geometry"
     EXPECT_EQ(t.get("FromFile"), "/tmp/a.out");
     EXPECT_EQ(t.get("MinX"), "-1.500000");
@@ -800,8 +811,8 @@ TEST_F(ProjectFile, CharactersXmlCannotHoldAreLeftOutAndTheProjectLoads)
         wxUint32 bad;
     };
     const Case cases[] = {
-        {"U+0001", 0x1},   {"U+0008", 0x8},       {"U+000B", 0xB},       {"U+000C", 0xC},
-        {"U+000E", 0xE},   {"U+001F", 0x1F},      {"U+FFFE", 0xFFFE},    {"U+FFFF", 0xFFFF},
+        {"U+0001", 0x1},    {"U+0008", 0x8},  {"U+000B", 0xB},    {"U+000C", 0xC},
+        {"U+000E", 0xE},    {"U+001F", 0x1F}, {"U+FFFE", 0xFFFE}, {"U+FFFF", 0xFFFF},
         {"U+D800", 0xD800}, {"U+007F", 0x7F}, // the last one is allowed and stays
     };
     const wxString path = fromUtf8(m_Dir.file("steuerzeichen.xml"));
@@ -825,7 +836,8 @@ TEST_F(ProjectFile, CharactersXmlCannotHoldAreLeftOutAndTheProjectLoads)
         EXPECT_EQ(io()->getCity(), wxString(L"K") + kept + L"öln\tam Rhein\nNRW");
         EXPECT_EQ(io()->getFirstName(), trickyValue(0));
         ASSERT_EQ(m_Table->GetNumberCols(), 2);
-        EXPECT_EQ(m_Table->GetValue(row(GridTable::ANTENNA), 1), wxString(L"Yagi") + kept + L" <Ü>");
+        EXPECT_EQ(m_Table->GetValue(row(GridTable::ANTENNA), 1),
+                  wxString(L"Yagi") + kept + L" <Ü>");
     }
 }
 

@@ -52,7 +52,10 @@ struct ListFixture
         list->Destroy();
         FileIO::getInstance()->unregisterGridTable();
     }
-    ReadNEC* cellData(int row, int col) { return GridTableCells::at(table, row, col)->getNecData(); }
+    ReadNEC* cellData(int row, int col)
+    {
+        return GridTableCells::at(table, row, col)->getNecData();
+    }
 };
 } // namespace
 
@@ -70,9 +73,13 @@ TEST(NearFieldList, ColumnsAndRegistration)
         const char* header;
         const char* pattern;
     } columns[] = {
-        { "Nr.", "MMM" },        { "Plot", "MMMM" },        { "Frequenz", "MMMMMMMMMM" },
-        { "Leistung (eff)", "MMMMMMMM" }, { "Feld-Typ", "MMMMMM" }, { "Grenzwert", "MMMMMMMMM" },
-        { "Sicherheit", "MMMMMMMMM" },
+        {"Nr.", "MMM"},
+        {"Plot", "MMMM"},
+        {"Frequenz", "MMMMMMMMMM"},
+        {"Leistung (eff)", "MMMMMMMM"},
+        {"Feld-Typ", "MMMMMM"},
+        {"Grenzwert", "MMMMMMMMM"},
+        {"Sicherheit", "MMMMMMMMM"},
     };
     ASSERT_EQ(list->GetColumnCount(), 7);
     wxScreenDC dc;
@@ -128,13 +135,13 @@ TEST(NearFieldList, PowerAndMarginComeFromTheColumn)
     ListFixture f;
     fillCell(f.table, kRowE, 1, true, 14.2f);
     fillCell(f.table, kRowH, 1, false, 14.2f);
-    for (auto [id, text] : { std::pair{ GridTable::FREQUENCY, L"14,2" },
-                             { GridTable::POWER_PEP, L"100" },
-                             { GridTable::TXRX_RATIO, L"1" },
-                             { GridTable::CABLE_LOSS_100M, L"0" },
-                             { GridTable::CABLE_LENGTH, L"0" },
-                             { GridTable::EXTRA_LOSS, L"0" },
-                             { GridTable::SAFETY_MARGIN_NEAR, L"4,5" } })
+    for (auto [id, text] : {std::pair{GridTable::FREQUENCY, L"14,2"},
+                            {GridTable::POWER_PEP, L"100"},
+                            {GridTable::TXRX_RATIO, L"1"},
+                            {GridTable::CABLE_LOSS_100M, L"0"},
+                            {GridTable::CABLE_LENGTH, L"0"},
+                            {GridTable::EXTRA_LOSS, L"0"},
+                            {GridTable::SAFETY_MARGIN_NEAR, L"4,5"}})
     {
         f.table.SetValue(1, id, text);
     }
@@ -150,10 +157,9 @@ TEST(NearFieldList, PowerAndMarginComeFromTheColumn)
         long column;
         const char* text;
     } texts[] = {
-        { 0, 0, " 0" },         { 1, 0, " 1" },         { 0, 1, "Ja" },
-        { 0, 2, "14.200 MHz" }, { 0, 3, "100 Watt" },   { 0, 4, "E-Feld" },
-        { 1, 4, "H-Feld" },     { 0, 5, "28.000 V/m" }, { 1, 5, "73.000 mA/m" },
-        { 0, 6, "4.5 dB" },     { 0, 7, "" },           { 2, 0, "" },
+        {0, 0, " 0"},          {1, 0, " 1"},     {0, 1, "Ja"},     {0, 2, "14.200 MHz"},
+        {0, 3, "100 Watt"},    {0, 4, "E-Feld"}, {1, 4, "H-Feld"}, {0, 5, "28.000 V/m"},
+        {1, 5, "73.000 mA/m"}, {0, 6, "4.5 dB"}, {0, 7, ""},       {2, 0, ""},
     };
     for (const auto& t : texts)
         EXPECT_EQ(f.list->OnGetItemText(t.item, t.column), t.text) << t.item << "/" << t.column;
@@ -249,7 +255,7 @@ TEST(NearFieldList, RightClickMenuTogglesTheSelectedRowsOnly)
     }
     alarm(0);
 
-    EXPECT_EQ(items, std::vector<wxString>{ "markierte Nahfelder: nicht zeichnen / zeichnen" });
+    EXPECT_EQ(items, std::vector<wxString>{"markierte Nahfelder: nicht zeichnen / zeichnen"});
     EXPECT_FALSE(fields[0]->m_Plot);
     EXPECT_TRUE(fields[1]->m_Plot);
     EXPECT_TRUE(fields[2]->m_Plot);

@@ -34,7 +34,8 @@ protected:
             wxInitAllImageHandlers();
         m_Frame = new MainFrame();
         m_Frame->Show();
-        m_GridFrame = new wxFrame(nullptr, wxID_ANY, "Konfiguration", wxPoint(900, 0), wxSize(600, 900));
+        m_GridFrame =
+            new wxFrame(nullptr, wxID_ANY, "Konfiguration", wxPoint(900, 0), wxSize(600, 900));
         m_Grid = new Grid(m_GridFrame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "grid");
         processEvents();
     }
@@ -62,7 +63,8 @@ protected:
         for (int kind : {0, 1})
         {
             const int row = kind == 0 ? kRowE : kRowH;
-            dialogs().answerFileDialog(wxString::FromUTF8(necSamplePath(kind == 0 ? "inv_v_E.out" : "inv_v_H.out")));
+            dialogs().answerFileDialog(
+                wxString::FromUTF8(necSamplePath(kind == 0 ? "inv_v_E.out" : "inv_v_H.out")));
             m_Grid->SetGridCursor(row, col);
             wxCommandEvent e(wxEVT_MENU, kind);
             m_Grid->GetEventHandler()->ProcessEvent(e);
@@ -173,7 +175,8 @@ TEST_F(MainWindow, LayoutMenuAndButtons)
     EXPECT_EQ(rect(m_Frame->m_ButtonClearBorders).y, rect(m_Frame->m_ButtonClearMeasures).y);
     EXPECT_LT(rect(m_Frame->m_ButtonClearBorders).x, rect(m_Frame->m_ButtonClearMeasures).x);
     // The measure button takes half its row.
-    const int rowWidth = rect(m_Frame->m_ButtonClearMeasures).GetRight() - rect(m_Frame->m_ButtonClearBorders).x;
+    const int rowWidth =
+        rect(m_Frame->m_ButtonClearMeasures).GetRight() - rect(m_Frame->m_ButtonClearBorders).x;
     EXPECT_NEAR(rect(m_Frame->m_ButtonMeasure).width, rowWidth / 2, 3);
 }
 
@@ -308,9 +311,10 @@ TEST_F(MainWindow, ClosingWithNoKeepsTheWindow)
     processEvents();
     ASSERT_EQ(dialogs().records().size(), 3u);
     EXPECT_EQ(dialogs().records()[2].title, "Programm beenden?");
-    EXPECT_EQ(dialogs().records()[2].message,
-              wxString(L"Möchtest du das Fenster wirklich schließen?\nDurch das Schließen des Fensters "
-                       L"wird das Programm\nbeendet."));
+    EXPECT_EQ(
+        dialogs().records()[2].message,
+        wxString(L"Möchtest du das Fenster wirklich schließen?\nDurch das Schließen des Fensters "
+                 L"wird das Programm\nbeendet."));
     EXPECT_TRUE(m_Frame->IsShown());
     EXPECT_FALSE(m_Frame->IsBeingDeleted());
     EXPECT_EQ(m_Frame->m_NearFields.size(), 2u);
@@ -339,7 +343,9 @@ TEST_F(MainWindow, RealClicksOnViewAndMeasureButtons)
         sim.MouseClick();
         processEvents();
     };
-    auto clickButton = [&](wxWindow* b) { clickAt(b->GetScreenRect().GetPosition() + wxPoint(8, 8)); };
+    auto clickButton = [&](wxWindow* b) {
+        clickAt(b->GetScreenRect().GetPosition() + wxPoint(8, 8));
+    };
 
     clickButton(m_Frame->m_ButtonXY);
     EXPECT_EQ(view->m_ViewMode, VIEW_XY);

@@ -37,7 +37,6 @@ struct FieldDisplayTestAccess
     }
     // The area a move of the measuring line asks the window to repaint.
     static wxRect movedArea(FieldDisplay& d) { return d.movedArea(); }
-
 };
 
 // A data set on a regular grid with every plane filled from functions of plane metres.

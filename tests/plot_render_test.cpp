@@ -314,7 +314,10 @@ TEST(FieldRendering, RepaintWhileMeasuringMatchesAFullDrawing)
         {"field value", [&] { d->setRawValueXZ(4, 4, 10 * s_LimitE); }},
         {"power", [&] { d->setPower(3.0f); }},
         {"switched off", [&] { d->m_Plot = false; }},
-        {"envelope", [&] { p.m_Borders[VIEW_XZ].push_back({-2, 1, 2, 1}); }},
+        {"envelope",
+         [&] {
+             p.m_Borders[VIEW_XZ].push_back({-2, 1, 2, 1});
+         }},
         {"layer", [&] { p.m_ShowGrid = false; }},
         {"view", [&] { p.m_ViewMode = VIEW_YZ; }},
         {"size", [&] { p.SetSize(wxSize(450, 420)); }},

@@ -92,10 +92,10 @@ TEST(FieldView, GridStepIsNearestPowerOfTwoWithAtLeastFivePixels)
         float dX, dY, dZ;
         float step;
     } cases[] = {
-        {{1400, 1400}, 20, 30, 10, 0.25f}, // 0.2 m -> 0.25 m, wide enough as it is
-        {{360, 360}, 20, 30, 10, 1.0f},    // 0.25 m is under 5 pixels: doubled twice
+        {{1400, 1400}, 20, 30, 10, 0.25f},  // 0.2 m -> 0.25 m, wide enough as it is
+        {{360, 360}, 20, 30, 10, 1.0f},     // 0.25 m is under 5 pixels: doubled twice
         {{1400, 1400}, 2, 3, 1, 0.015625f}, // 0.02 m -> 1/64 m
-        {{1400, 1000}, 100, 60, 40, 0.5f}, // 0.6 m -> 0.5 m
+        {{1400, 1000}, 100, 60, 40, 0.5f},  // 0.6 m -> 0.5 m
     };
     for (const Case& c : cases)
     {

@@ -210,8 +210,8 @@ TEST(QuickPrintForm, StationLocationFallsBackToTheOperatorFieldByField)
          {{&FileIO::setStationStreet, "Am Funkturm"}, {&FileIO::setStationPLZ, "54321"}},
          {"Am Funkturm", "12a", "54321", L"Köln"}},
     };
-    const wxString captions[] = {L"(Straße / Gemarkung)", L"(HausNr. / Flur / Flurstück)",
-                                 "(PLZ)", "(Ort)"};
+    const wxString captions[] = {L"(Straße / Gemarkung)", L"(HausNr. / Flur / Flurstück)", "(PLZ)",
+                                 "(Ort)"};
     const double ruleX[] = {0, 61 * 20, 107 * 20, 127 * 20};
     for (const Case& c : cases)
     {
@@ -228,8 +228,8 @@ TEST(QuickPrintForm, StationLocationFallsBackToTheOperatorFieldByField)
             ASSERT_NE(caption, nullptr);
             bool found = false;
             for (const SvgText& t : page.texts)
-                found |= t.text == c.shown[i] && std::abs(t.x - ruleX[i]) < 1 &&
-                         t.y < caption->y && t.y > caption->y - 120;
+                found |= t.text == c.shown[i] && std::abs(t.x - ruleX[i]) < 1 && t.y < caption->y &&
+                         t.y > caption->y - 120;
             EXPECT_TRUE(found) << c.shown[i] << "\n" << page.dump();
         }
     }

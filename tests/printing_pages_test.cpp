@@ -49,8 +49,14 @@ TEST(QuickPrintPages, PageCountsFollowTableListAndAntennas)
         {"four columns", 4, {}, 1, 0, 0, 4, 0},
         {"five columns", 5, {}, 2, 0, 0, 5, 0},
         {"two antennas", 2, {{true, true, L"Dipol"}, {true, true, L"Beam"}}, 1, 2, 2, 8, 0},
-        {"one antenna twice", 3, {{true, true, L"Dipol"}, {false, false, L""}, {true, true, L"Dipol"}},
-         1, 2, 1, 7, 0},
+        {"one antenna twice",
+         3,
+         {{true, true, L"Dipol"}, {false, false, L""}, {true, true, L"Dipol"}},
+         1,
+         2,
+         1,
+         7,
+         0},
         // Three list items make one pair; the incomplete column empties the antenna list.
         {"one file missing", 2, {{true, true, L"Dipol"}, {true, false, L"Beam"}}, 1, 1, 0, 5, 1},
     };
@@ -277,14 +283,14 @@ TEST(QuickPrintPages, TablePageTurnsTheTableSideways)
                 return r.fill;
         return "none";
     };
-    EXPECT_EQ(fillAt(170, H - 1000), "#E0E0E0");          // label band heading
+    EXPECT_EQ(fillAt(170, H - 1000), "#E0E0E0");                // label band heading
     EXPECT_EQ(fillAt(120 + 100 * 5 + 50, H - 1000), "#E0E0E0"); // a row label
-    EXPECT_EQ(fillAt(170, bandCentre), "#E0E0E0");        // column heading
-    EXPECT_EQ(fillAt(270, bandCentre), "none");           // row 0
-    EXPECT_EQ(fillAt(370, bandCentre), "#F0F0F0");        // row 1
-    EXPECT_EQ(fillAt(470, bandCentre), "none");           // row 2
-    EXPECT_EQ(fillAt(3170, bandCentre - 740), "#F0F0F0"); // row 29 of the next band
-    EXPECT_EQ(fillAt(3270, bandCentre - 740), "none");    // row 30
+    EXPECT_EQ(fillAt(170, bandCentre), "#E0E0E0");              // column heading
+    EXPECT_EQ(fillAt(270, bandCentre), "none");                 // row 0
+    EXPECT_EQ(fillAt(370, bandCentre), "#F0F0F0");              // row 1
+    EXPECT_EQ(fillAt(470, bandCentre), "none");                 // row 2
+    EXPECT_EQ(fillAt(3170, bandCentre - 740), "#F0F0F0");       // row 29 of the next band
+    EXPECT_EQ(fillAt(3270, bandCentre - 740), "none");          // row 30
     // The bands stack upwards: four column bands of 37 mm above the 75 mm label band.
     EXPECT_EQ(fillAt(170, H - 2000 - 4 * 740 + 10), "#E0E0E0");
     EXPECT_EQ(fillAt(170, H - 2000 - 4 * 740 - 10), "none");

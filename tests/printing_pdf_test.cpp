@@ -40,10 +40,7 @@ private:
 class SheetDC : public wxDC
 {
 public:
-    SheetDC(wxGraphicsContext* context, wxSize size)
-        : wxDC(new SheetDCImpl(this, context, size))
-    {
-    }
+    SheetDC(wxGraphicsContext* context, wxSize size) : wxDC(new SheetDCImpl(this, context, size)) {}
 };
 
 // Prints every page of the job into an A4 PDF (1 pixel = 1 point).
@@ -156,10 +153,10 @@ TEST(QuickPrintPdf, WholeDeclarationPrintsToA4)
          {"Anlage 1, Blatt 2 von 3", "DL1ABC, " + today(), L"Erklärungen zu § 8 BEMFV",
           L"WattWächter", "Fernfeldberechnung", "Nahfeldberechnung", "Seite 2"}},
         {3,
-         {"Anlage 1, Blatt 3 von 3", "Antennendiagramm(e) mit _____",
-          "(Unterschrift)", "Seite 3"}},
-        {4, {"Konfiguration", "Speisepunktleistung", "E-Nahfelddatei", "inv_v_E", "Seite 4",
-             "QUORVELANTIS: Diese Seite verbeibt bei der anzeigenden Station!", today()}},
+         {"Anlage 1, Blatt 3 von 3", "Antennendiagramm(e) mit _____", "(Unterschrift)", "Seite 3"}},
+        {4,
+         {"Konfiguration", "Speisepunktleistung", "E-Nahfelddatei", "inv_v_E", "Seite 4",
+          "QUORVELANTIS: Diese Seite verbeibt bei der anzeigenden Station!", today()}},
         {5, {"Konfiguration A", "Frequenz: 7.100 Mhz", "Grenzwert E:", "Grenzwert H:", "Seite 5"}},
         {6, {"Konfiguration B", "Seite 6"}},
         {7, {L"Erforderlicher Schutzabstand für \"Inverted V\" über alle Bänder", "Seite 7"}},

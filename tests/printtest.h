@@ -75,8 +75,8 @@ struct MemorySheet
 // Pixel tests on a rendered sheet, in design units.
 inline bool isInk(const wxImage& im, int x, int y)
 {
-    return x >= 0 && y >= 0 && x < im.GetWidth() && y < im.GetHeight() &&
-           im.GetRed(x, y) < 128 && im.GetGreen(x, y) < 128 && im.GetBlue(x, y) < 128;
+    return x >= 0 && y >= 0 && x < im.GetWidth() && y < im.GetHeight() && im.GetRed(x, y) < 128 &&
+           im.GetGreen(x, y) < 128 && im.GetBlue(x, y) < 128;
 }
 
 inline wxColour pixelAt(const wxImage& im, double ux, double uy)
@@ -227,15 +227,16 @@ inline SvgPage renderSvg(QuickPrint& job, const std::function<void(wxDC&)>& draw
             {
                 if (!filled && !stroked)
                     continue; // the page's clearing
-                result.rects.push_back({X(num(e, "x")), Y(num(e, "y")), s * num(e, "width") * 20.0 / kPxPerMm,
+                result.rects.push_back({X(num(e, "x")), Y(num(e, "y")),
+                                        s * num(e, "width") * 20.0 / kPxPerMm,
                                         s * num(e, "height") * 20.0 / kPxPerMm,
                                         filled ? styleValue(style, "fill") : wxString(), stroked});
             }
             else if (e->GetName() == "path")
             {
                 double x1, y1, x2, y2;
-                if (std::sscanf(e->GetAttribute("d").utf8_str(), "M%lf %lf L%lf %lf", &x1, &y1,
-                                &x2, &y2) == 4)
+                if (std::sscanf(e->GetAttribute("d").utf8_str(), "M%lf %lf L%lf %lf", &x1, &y1, &x2,
+                                &y2) == 4)
                     result.lines.push_back({X(x1), Y(y1), X(x2), Y(y2)});
             }
             else if (e->GetName() == "text")

@@ -779,12 +779,12 @@ TEST(ReadNECLoad, FixedLayoutLinesReadExactlyAsTheGeneralWay)
     InTempDir cwd;
     std::mt19937 rng(1512);
     const unsigned NX = 7, NY = 5, NZ = 4;
-    const char* odd[] = {"-1.0000E+00", "1.2345E-25", "0.0000E-30", "-0.0000E+00", "9.9999E+20",
-                         "1.0000+100", "3.1415e+01", "2.5000E+1",  "1.5000E-18", "7.0000E+26",
-                         "1.0000E+27", "+2.0000E+00", "5.0000Ex00", "-.5000E+00", "12.345E+00"};
-    const char* oddPhases[] = {"-0.00",  ".00",     "-.00",  "359.99",   "-200.00", "1234.56",
-                               "+45.00", "180.00", "-180.00", "180.01",  "45.0x",   "4500",
-                               "-",      "-.5",    "1.5.00", "0000001.00", "1234567.89"};
+    const char* odd[] = {"-1.0000E+00", "1.2345E-25",  "0.0000E-30", "-0.0000E+00", "9.9999E+20",
+                         "1.0000+100",  "3.1415e+01",  "2.5000E+1",  "1.5000E-18",  "7.0000E+26",
+                         "1.0000E+27",  "+2.0000E+00", "5.0000Ex00", "-.5000E+00",  "12.345E+00"};
+    const char* oddPhases[] = {"-0.00",  ".00",    "-.00",    "359.99",     "-200.00",   "1234.56",
+                               "+45.00", "180.00", "-180.00", "180.01",     "45.0x",     "4500",
+                               "-",      "-.5",    "1.5.00",  "0000001.00", "1234567.89"};
     for (int round = 0; round < 40; ++round)
     {
         const bool fortran = round % 2 == 0;
@@ -830,8 +830,8 @@ TEST(ReadNECLoad, FixedLayoutLinesReadExactlyAsTheGeneralWay)
                         // A phase filling its field leaves no blank after the magnitude.
                         if (k == 17 && m == 1)
                             ph = fortran ? "123456.78" : "12345.67";
-                        line += std::string(std::max(k == 17 ? 0 : 1, wp - int(ph.size())), ' ') +
-                                ph;
+                        line +=
+                            std::string(std::max(k == 17 ? 0 : 1, wp - int(ph.size())), ' ') + ph;
                     }
                     if (!regular && rng() % 6 == 0)
                         line[rng() % line.size()] = "\t-+.E0 x"[rng() % 8];
@@ -893,7 +893,8 @@ TEST(ReadNECLoad, LongTablesEndAtTheirFirstEmptyLine)
                   " ***** DATA CARD NO.  4   NE   0 %5u %5u %5u -3.00000E+00 -2.00000E+00  "
                   "0.00000E+00  1.00000E+00  1.00000E+00  5.00000E-01\n\n",
                   NX, NY, NZ);
-    const std::string head = std::string(card) + "   - - - NEAR ELECTRIC FIELDS - - -\n\n" + kUnitsE;
+    const std::string head =
+        std::string(card) + "   - - - NEAR ELECTRIC FIELDS - - -\n\n" + kUnitsE;
     const std::size_t part = 0x40000;
     // Text after the table without empty lines: a table that ran on into it would be cut
     // into pieces of another length.
@@ -917,8 +918,9 @@ TEST(ReadNECLoad, LongTablesEndAtTheirFirstEmptyLine)
         // line breaks are).
         const std::size_t first = border - 1 - (variant == 2 ? 1 : 0);
         const std::size_t pad = first - fileLength - (crlf ? 2 : 0);
-        std::string text = filler + "FREQUENCY= 7.0 MHZ" + std::string(pad > 19 ? pad - 19 : 0, ' ') +
-                           "\n" + body + "\n\n" + trailer + "\n\n RUN TIME =      .017\n";
+        std::string text = filler + "FREQUENCY= 7.0 MHZ" +
+                           std::string(pad > 19 ? pad - 19 : 0, ' ') + "\n" + body + "\n\n" +
+                           trailer + "\n\n RUN TIME =      .017\n";
         if (crlf)
             text = withCRLF(text);
         ASSERT_EQ(text.compare(first, crlf ? 3 : 2, crlf ? "\n\r\n" : "\n\n"), 0);
@@ -963,7 +965,9 @@ TEST(ReadNECLoad, MangledFilesGiveConsistentDataSets)
         std::string text = sources[round % 3];
         switch (round % 5)
         {
-        case 0: text.resize(rng() % text.size()); break;
+        case 0:
+            text.resize(rng() % text.size());
+            break;
         case 1:
             for (int k = 0; k < 40; ++k)
                 text[rng() % text.size()] = junk[rng() % (sizeof junk - 1)];
@@ -974,7 +978,9 @@ TEST(ReadNECLoad, MangledFilesGiveConsistentDataSets)
             text.insert(at, std::string(1 + rng() % 300, junk[rng() % (sizeof junk - 1)]));
             break;
         }
-        case 3: text.erase(rng() % text.size(), 1 + rng() % 2000); break;
+        case 3:
+            text.erase(rng() % text.size(), 1 + rng() % 2000);
+            break;
         default:
             for (int k = 0; k < 5; ++k)
                 std::swap(text[rng() % text.size()], text[rng() % text.size()]);

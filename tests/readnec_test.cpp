@@ -288,8 +288,9 @@ TEST(ReadNEC, PlacementOnNearestGridPoint)
 TEST(ReadNEC, OutliersAndMaximumPlanes)
 {
     ReadNEC r = makeGrid(2, 2, 3, 0, 1, 0, 1, 0, 2);
-    auto put = [&](unsigned ix, unsigned iy, unsigned iz, float v)
-    { ReadNECInternals::storeValue(r, float(ix), float(iy), float(iz), v); };
+    auto put = [&](unsigned ix, unsigned iy, unsigned iz, float v) {
+        ReadNECInternals::storeValue(r, float(ix), float(iy), float(iz), v);
+    };
     put(1, 0, 0, 1.0f);
     put(1, 0, 1, 5.0f);
     put(1, 0, 2, 2.0f);
@@ -326,8 +327,9 @@ TEST(ReadNEC, OutliersAndMaximumPlanes)
     for (float& v : ReadNECInternals::values(big))
         v = rng() % 17 == 0 ? std::nanf("") : float(rng() % 1000) * 0.37f;
     big.updateMaxPlanes();
-    auto value = [&](unsigned ix, unsigned iy, unsigned iz)
-    { return ReadNECInternals::value(big, ix, iy, iz); };
+    auto value = [&](unsigned ix, unsigned iy, unsigned iz) {
+        return ReadNECInternals::value(big, ix, iy, iz);
+    };
     auto larger = [](float& m, float v) { m = v > m ? v : m; };
     for (unsigned ix = 0; ix < 7; ++ix)
         for (unsigned iy = 0; iy < 5; ++iy)
@@ -373,8 +375,7 @@ TEST(ReadNEC, CopyAndAssignmentAreDeep)
     a.newGeometry();
     a.setGeometry(0, 1, 2, 3, 4, 5, 6);
 
-    auto expectSameContent = [](ReadNEC& c, ReadNEC& src)
-    {
+    auto expectSameContent = [](ReadNEC& c, ReadNEC& src) {
         EXPECT_EQ(c.m_Frequency, 3.6f);
         EXPECT_EQ(c.getReferencePower(), 0.5f);
         EXPECT_EQ(c.getPower(), 100.0f);

@@ -35,7 +35,8 @@ struct Field
 
 const Field kFields[] = {
     {L"Betreiberdaten", L"Name:", 0, &FileIO::getLastName, &FileIO::setLastName, wxDefaultCoord},
-    {L"Betreiberdaten", L"Vorname:", 0, &FileIO::getFirstName, &FileIO::setFirstName, wxDefaultCoord},
+    {L"Betreiberdaten", L"Vorname:", 0, &FileIO::getFirstName, &FileIO::setFirstName,
+     wxDefaultCoord},
     {L"Betreiberdaten", L"Rufzeichen:", 0, &FileIO::getCall, &FileIO::setCall, wxDefaultCoord},
     {L"Betreiberdaten", L"Rufzeichenklasse:", 0, &FileIO::getCallClass, &FileIO::setCallClass,
      wxDefaultCoord},
@@ -44,7 +45,8 @@ const Field kFields[] = {
     {L"Betreiberdaten", L"Straße/Hausnummer:", 1, &FileIO::getStreetNumber,
      &FileIO::setStreetNumber, 40},
     {L"Betreiberdaten", L"Postleitzahl/Ort:", 0, &FileIO::getPLZ, &FileIO::setPLZ, 64},
-    {L"Betreiberdaten", L"Postleitzahl/Ort:", 1, &FileIO::getCity, &FileIO::setCity, wxDefaultCoord},
+    {L"Betreiberdaten", L"Postleitzahl/Ort:", 1, &FileIO::getCity, &FileIO::setCity,
+     wxDefaultCoord},
     {L"Betreiberdaten", L"Telefonnummer:", 0, &FileIO::getPhoneNumber, &FileIO::setPhoneNumber,
      wxDefaultCoord},
     {L"Betreiberdaten", L"eMail-Addresse:", 0, &FileIO::getEmail, &FileIO::setEmail,
@@ -59,8 +61,8 @@ const Field kFields[] = {
      &FileIO::setStationCity, wxDefaultCoord},
     {L"weitere Daten", L"Anzahl Anzeigen bisher:", 0, &FileIO::getCount, &FileIO::setCount,
      wxDefaultCoord},
-    {L"weitere Daten", L"Datum der letzten Anzeige:", 0, &FileIO::getLastDate,
-     &FileIO::setLastDate, 40},
+    {L"weitere Daten", L"Datum der letzten Anzeige:", 0, &FileIO::getLastDate, &FileIO::setLastDate,
+     40},
 };
 
 wxString key(const wxString& group, const wxString& label, int place)

@@ -11,10 +11,10 @@ TEST(Line3, DistanceToSegment)
         float d;
     };
     const Case cases[] = {
-        {Vec3(5, 3, 0), 3.0f},   // beside the middle: perpendicular
-        {Vec3(-3, 4, 0), 5.0f},  // before the start: to the start
-        {Vec3(13, 0, 4), 5.0f},  // beyond the end: to the end
-        {Vec3(10, 0, 0), 0.0f},  // on the end
+        {Vec3(5, 3, 0), 3.0f},  // beside the middle: perpendicular
+        {Vec3(-3, 4, 0), 5.0f}, // before the start: to the start
+        {Vec3(13, 0, 4), 5.0f}, // beyond the end: to the end
+        {Vec3(10, 0, 0), 0.0f}, // on the end
         {Vec3(2, 0, -1), 1.0f},
     };
     for (const Case& c : cases)
