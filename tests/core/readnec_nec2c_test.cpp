@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "readnec.h"
-#include "readnec_internals.h"
+#include "readnec_access.h"
 #include "readnec_reference.h"
 #include "testutil.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "readnec.h"
-#include "readnec_internals.h"
+#include "readnec_access.h"
 
 // One field table line read the plain way: its point and the RMS of the ellipse's major
 // axis.

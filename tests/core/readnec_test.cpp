@@ -7,7 +7,7 @@
 
 #include "hflimits.h"
 #include "readnec.h"
-#include "readnec_internals.h"
+#include "readnec_access.h"
 
 namespace
 {

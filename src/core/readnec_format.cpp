@@ -1,0 +1,175 @@
+// Telling the output's layout and field kind, and reading its heading values: frequency,
+// power, wires and the near-field grid card.
+#include <cstring>
+#include <locale>
+#include <sstream>
+
+#include "readnec.h"
+#include "readnec_internal.h"
+
+namespace readnec
+{
+const Markers kFortran = {
+    "FREQUENCY=",
+    "MHZ",
+    "INPUT POWER   =",
+    "WATTS",
+    "- - - NEAR ELECTRIC FIELDS - - -",
+    "- - - NEAR MAGNETIC FIELDS - - -",
+    "RADIUS   SEG.     SEG.   SEG.     NO.\n",
+    "VOLTS/M   DEGREES      VOLTS/M   DEGREES      VOLTS/M   DEGREES\n",
+    "AMPS/M   DEGREES       AMPS/M   DEGREES       AMPS/M   DEGREES\n",
+};
+
+// nec2c prints the same numbers in a layout of its own.
+const Markers kNec2c = {
+    "FREQUENCY :",
+    "MHz",
+    "INPUT POWER   =",
+    "Watts",
+    "-------- NEAR ELECTRIC FIELDS --------",
+    "-------- NEAR MAGNETIC FIELDS ---------",
+    "RADIUS   No:   SEG   SEG  No:\n",
+    "VOLTS/M  DEGREES    VOLTS/M   DEGREES     VOLTS/M  DEGREES\n",
+    "AMPS/M  DEGREES      AMPS/M  DEGREES      AMPS/M  DEGREES\n",
+};
+
+const Markers& markers(bool nec2c)
+{
+    return nec2c ? kNec2c : kFortran;
+}
+} // namespace readnec
+
+using readnec::kFortran;
+using readnec::kNec2c;
+using readnec::Markers;
+using readnec::markers;
+
+namespace
+{
+std::istringstream classicStream(const std::string& text)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    return in;
+}
+} // namespace
+
+void ReadNEC::readFrequency()
+{
+    const Markers& m = markers(m_Nec2c);
+    std::istringstream in =
+        classicStream(stringInBetween(m_Buffer, m.frequencyBegin, m.frequencyEnd));
+    float f = 0.0f;
+    if (in >> f)
+        m_Frequency = f;
+}
+
+void ReadNEC::readPower()
+{
+    const Markers& m = markers(m_Nec2c);
+    std::istringstream in = classicStream(stringInBetween(m_Buffer, m.powerBegin, m.powerEnd));
+    float p = 0.0f;
+    if (in >> p)
+        m_ReferencePower = p;
+}
+
+int ReadNEC::detectFormat(const std::vector<std::size_t>* letterN)
+{
+    // One pass over the text for all four headings: each has "NEAR" in it, and 'N' is
+    // rare in NEC2 output. A classic E heading anywhere decides at once.
+    const char* headings[4] = {kFortran.headingE, kFortran.headingH, kNec2c.headingE,
+                               kNec2c.headingH};
+    std::size_t lengths[4], nAt[4];
+    for (int h = 0; h < 4; ++h)
+    {
+        lengths[h] = std::strlen(headings[h]);
+        nAt[h] = static_cast<std::size_t>(std::strchr(headings[h], 'N') - headings[h]);
+    }
+    bool found[4] = {false, false, false, false};
+    const char* data = m_Buffer.data();
+    const char* stop = data + m_Buffer.size();
+    auto check = [&](std::size_t at) {
+        for (int h = 0; h < 4; ++h)
+            if (!found[h] && at >= nAt[h] && at - nAt[h] + lengths[h] <= m_Buffer.size() &&
+                std::memcmp(data + at - nAt[h], headings[h], lengths[h]) == 0)
+                found[h] = true;
+    };
+    if (letterN)
+    {
+        for (std::size_t i = 0; !found[0] && i < letterN->size(); ++i)
+            check((*letterN)[i]);
+    }
+    else
+    {
+        const char* n = data;
+        while (!found[0] &&
+               (n = static_cast<const char*>(std::memchr(n, 'N', stop - n))) != nullptr)
+            check(static_cast<std::size_t>(n++ - data));
+    }
+    m_Nec2c = false;
+    if (found[0])
+        return 0;
+    if (found[1])
+        return 1;
+    // Only without the classic headings is the text taken for nec2c's.
+    const int kind = found[2] ? 0 : found[3] ? 1 : -1;
+    m_Nec2c = kind >= 0;
+    return kind;
+}
+
+void ReadNEC::readGeometry()
+{
+    const Markers& m = markers(m_Nec2c);
+    const std::string block = stringInBetween(m_Buffer, m.wireHeader, "\n\n") + "\n";
+    // Every line of twelve numbers is one wire; other lines (text the table may hold)
+    // are skipped.
+    std::vector<float> ends;
+    std::size_t lineStart = 0;
+    while (lineStart < block.size())
+    {
+        std::size_t lineEnd = block.find('\n', lineStart);
+        if (lineEnd == std::string::npos)
+            lineEnd = block.size();
+        std::istringstream in = classicStream(block.substr(lineStart, lineEnd - lineStart));
+        double v[12];
+        int read = 0;
+        while (read < 12 && (in >> v[read]))
+            ++read;
+        if (read == 12)
+            ends.insert(ends.end(), {float(v[1]), float(v[2]), float(v[3]), float(v[4]),
+                                     float(v[5]), float(v[6])});
+        lineStart = lineEnd + 1;
+    }
+    // Without a readable wire the structure is one zero-length wire at the origin, as
+    // for a file without a wire table.
+    if (ends.empty())
+        ends.assign(6, 0.0f);
+    m_GeometryCount = static_cast<unsigned>(ends.size() / 3);
+    m_Geometry = std::move(ends);
+}
+
+void ReadNEC::readNearFieldParams()
+{
+    std::istringstream in =
+        classicStream(stringInBetween(m_Buffer, m_FieldType == 1 ? " NH " : " NE ", "\n"));
+    int flag = 0;
+    unsigned n[3] = {0, 0, 0};
+    float first[3] = {0, 0, 0};
+    float step[3] = {0, 0, 0};
+    // Extraction stops at the first text that is not a number; the rest stays 0.
+    in >> flag >> n[0] >> n[1] >> n[2] >> first[0] >> first[1] >> first[2] >> step[0] >> step[1] >>
+        step[2];
+    m_NumX = n[0];
+    m_NumY = n[1];
+    m_NumZ = n[2];
+    m_MinX = first[0];
+    m_MinY = first[1];
+    m_MinZ = first[2];
+    m_StepX = step[0];
+    m_StepY = step[1];
+    m_StepZ = step[2];
+    m_MaxX = (static_cast<float>(m_NumX) - 1.0f) * m_StepX + m_MinX;
+    m_MaxY = (static_cast<float>(m_NumY) - 1.0f) * m_StepY + m_MinY;
+    m_MaxZ = (static_cast<float>(m_NumZ) - 1.0f) * m_StepZ + m_MinZ;
+}

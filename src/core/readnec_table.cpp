@@ -1,0 +1,468 @@
+// Reading the field table: by fixed positions where the lines share the first one's
+// layout, the general way otherwise.
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "readnec.h"
+#include "readnec_internal.h"
+
+using namespace readnec;
+
+namespace
+{
+// Reading a table line by fixed positions. NEC2 writes every table line with the same
+// layout, right-aligned numbers in fixed-width fields. Where a line has the layout of the
+// first one, each field is checked a word at a time and converted in place; a line that
+// differs in any way goes the general way. A field is taken only when the general
+// conversion, starting where the previous number ended, would read exactly its text:
+// blanks, then one number filling the field to its end, then a blank or the line break.
+struct LineLayout
+{
+    bool usable = false;
+    int end[9] = {};   // where each number ends, from the line start
+    int width[9] = {}; // from the previous number's end (or the line start) to this end
+    // Per magnitude, its leading blanks in the word 16 bytes before its end; per phase,
+    // its bytes in the word before the point.
+    std::uint64_t blanks[9] = {};
+};
+
+// 0x80 in every byte that differs from c.
+inline std::uint64_t bytesNot(std::uint64_t v, unsigned char c)
+{
+    const std::uint64_t x = v ^ (0x0101010101010101ULL * c);
+    return (((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | x) & kHighBits;
+}
+
+// 0x80 in every byte that is not a decimal digit.
+inline std::uint64_t nonDigits(std::uint64_t v)
+{
+    const std::uint64_t x = v ^ 0x3030303030303030ULL;
+    return (((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | x) & kHighBits;
+}
+
+// A magnitude "d.ddddE+dd" ending at e, after blanks and an optional minus, in a field
+// 12 to 16 bytes wide; blanks flags the field's leading bytes in the word at e - 16.
+// Converted as parseNumber does; false for anything else.
+inline bool fixedMagnitude(const char* e, std::uint64_t blanks, double& v)
+{
+    const std::uint64_t lo = load8(e - 16);
+    const std::uint64_t hi = load8(e - 8);
+    // hi: four fraction digits, 'E', the exponent's sign and two exponent digits.
+    if ((nonDigits(hi) & 0x8080000080808080ULL) || ((hi >> 32) & 0xFF) != 'E')
+        return false;
+    const unsigned expSign = (hi >> 40) & 0xFF;
+    // lo: blanks, a blank or minus, the leading digit and the point.
+    const unsigned sign = (lo >> 40) & 0xFF;
+    const unsigned lead = static_cast<unsigned>((lo >> 48) & 0xFF) - '0';
+    if ((expSign != '+' && expSign != '-') || (sign != ' ' && sign != '-') || lead > 9 ||
+        ((lo >> 56) & 0xFF) != '.' || (bytesNot(lo, ' ') & blanks))
+        return false;
+    std::uint64_t fraction = hi & 0x0F0F0F0FULL;
+    fraction = (fraction * 10 + (fraction >> 8)) & 0x00FF00FFULL;
+    fraction = (fraction * 100 + (fraction >> 16)) & 0x3FFFULL;
+    const std::uint64_t mantissa = lead * 10000ULL + fraction;
+    int exponent = static_cast<int>(((hi >> 48) & 0x0F) * 10 + ((hi >> 56) & 0x0F));
+    exponent = (expSign == '-' ? -exponent : exponent) - 4;
+    if ((exponent < -22 || exponent > 22) && mantissa != 0)
+        return false; // strtod's case
+    // Both ways are worked out and one is picked: the exponent's sign changes from field
+    // to field, and a branch on it would be mispredicted half the time.
+    const double m = static_cast<double>(mantissa);
+    const int up = exponent > 0 ? exponent : 0;
+    const int down = exponent < 0 ? -exponent : 0;
+    const double scaled[2] = {m * kPow10[up > 22 ? 0 : up], m / kPow10[down > 22 ? 0 : down]};
+    const double r = scaled[exponent < 0];
+    v = sign == '-' ? -r : r;
+    return true;
+}
+
+// A phase "-ddd.dd" ending at e (any number of integer digits up to seven, the minus
+// optional) in a field 4 to 11 bytes wide; field flags the field's bytes in the word
+// before the point. Gives its table key as parseNumber does, or its value.
+inline bool fixedPhase(const char* e, std::uint64_t field, double& v, int& key)
+{
+    const unsigned f1 = static_cast<unsigned char>(e[-2]) - '0';
+    const unsigned f2 = static_cast<unsigned char>(e[-1]) - '0';
+    if (e[-3] != '.' || f1 > 9 || f2 > 9)
+        return false;
+    // The bytes before the point; the field's own are the top width - 3 of them.
+    const std::uint64_t b = load8(e - 11);
+    const std::uint64_t first = field & (0 - field);
+    const std::uint64_t nonBlank = bytesNot(b, ' ') & field;
+    // A blank first, then one run of non-blanks up to the point.
+    const std::uint64_t low = nonBlank & (0 - nonBlank);
+    if ((nonBlank & first) || (nonBlank && nonBlank != (kHighBits & ~(low - 1))))
+        return false;
+    // All digits, but for a minus in front.
+    const std::uint64_t nonDigit = nonDigits(b) & nonBlank;
+    if (nonDigit & ~low)
+        return false;
+    if (bytesNot(b, '-') & nonDigit)
+        return false;
+    // Phases are as often negative as not: no branches on the sign.
+    const int negative = nonDigit != 0;
+    const std::uint64_t digitBytes = ((nonBlank & ~nonDigit) >> 7) * 0xFF;
+    const std::uint64_t mantissa =
+        eightDigits(b & 0x0F0F0F0F0F0F0F0FULL & digitBytes) * 100ULL + f1 * 10 + f2;
+    if (mantissa <= std::uint64_t(kPhaseKeys))
+    {
+        key = (static_cast<int>(mantissa) ^ -negative) + negative;
+        v = 0.0;
+    }
+    else
+    {
+        key = kNoKey;
+        const double m = static_cast<double>(mantissa) / kPow10[2];
+        v = negative ? -m : m;
+    }
+    return true;
+}
+
+// Coordinates repeat throughout a table: the grid index of a field's text is looked up
+// instead of converting it again.
+class CoordinateCache
+{
+public:
+    struct Entry
+    {
+        std::uint64_t lo = 0, hi = 0;
+        bool used = false;
+        bool inside = false;
+        unsigned index = 0;
+    };
+
+    // The field's bytes (width up to 16) ending at e, as a key.
+    static void key(const char* e, int width, std::uint64_t& lo, std::uint64_t& hi)
+    {
+        lo = load8(e - 16);
+        hi = load8(e - 8);
+        if (width <= 8)
+        {
+            lo = 0;
+            hi &= ~std::uint64_t(0) << (8 * (8 - width));
+        }
+        else
+            lo &= ~std::uint64_t(0) << (8 * (16 - width));
+    }
+
+    Entry& slot(std::uint64_t lo, std::uint64_t hi)
+    {
+        const std::uint64_t h = (lo ^ (hi * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL;
+        return m_Entries[h >> (64 - kBits)];
+    }
+
+private:
+    static const int kBits = 9;
+    Entry m_Entries[1 << kBits];
+};
+
+// A line's numbers as either way of reading leaves them. Phases (every second number
+// from the fifth on) may come from the table by their keys.
+struct ParsedLine
+{
+    double v[9];
+    int keys[9];
+    unsigned index[3];
+    bool inside;
+};
+
+// The fixed-layout reader's state carried from line to line.
+struct FixedState
+{
+    LineLayout layout;
+    std::unique_ptr<CoordinateCache[]> caches;
+    const CoordinateCache::Entry* previous[3] = {nullptr, nullptr, nullptr};
+};
+
+// Reads the line [p, end) by the layout's fixed positions; false where the line differs
+// from the layout in any way (some numbers may then be set, the general way sets them
+// all again). nearest(axis, c, index) gives a coordinate's grid index.
+template <class Nearest>
+inline bool readFixedLine(FixedState& state, const char* p, const char* end, const char* readable,
+                          const Nearest& nearest, ParsedLine& line)
+{
+    const LineLayout& layout = state.layout;
+    double* v = line.v;
+    int* keys = line.keys;
+    unsigned* index = line.index;
+    bool& inside = line.inside;
+    inside = true;
+    bool fixed = layout.usable && end - p > layout.end[8];
+    if (fixed)
+    {
+        const char after = p[layout.end[8]];
+        fixed = after == ' ' || after == '\n';
+    }
+    for (int i = 0; fixed && i < 3; ++i)
+    {
+        const char* e = p + layout.end[i];
+        std::uint64_t lo, hi;
+        CoordinateCache::key(e, layout.width[i], lo, hi);
+        // Most often the same text as in the line before.
+        const CoordinateCache::Entry* previous = state.previous[i];
+        if (previous && previous->lo == lo && previous->hi == hi)
+        {
+            index[i] = previous->index;
+            inside = inside && previous->inside;
+            continue;
+        }
+        CoordinateCache::Entry& c = state.caches[i].slot(lo, hi);
+        if (!c.used || c.lo != lo || c.hi != hi)
+        {
+            const char* start = e - layout.width[i];
+            const char* next = start;
+            const double x = parseNumber(start, end, &next, nullptr, readable);
+            if (*start != ' ' || next != e)
+            {
+                fixed = false;
+                break;
+            }
+            c.lo = lo;
+            c.hi = hi;
+            c.used = true;
+            c.inside = nearest(i, static_cast<float>(x), c.index);
+        }
+        index[i] = c.index;
+        inside = inside && c.inside;
+        state.previous[i] = &c;
+    }
+    for (int i = 3; fixed && i < 9; i += 2)
+        fixed = fixedMagnitude(p + layout.end[i], layout.blanks[i], v[i]) &&
+                fixedPhase(p + layout.end[i + 1], layout.blanks[i + 1], v[i + 1], keys[i + 1]);
+    return fixed;
+}
+
+// The text of a coordinate up to and including the blank that ended it, with its value.
+struct RepeatedText
+{
+    char text[32];
+    int length = 0;
+    double value = 0.0;
+};
+
+// Reads the line [p, end) number by number as strtod would; returns how many numbers
+// it held (up to nine), and in ends where each of them ended, from the line start.
+// Whatever is not readable counts as 0.
+template <class Nearest>
+inline int readGeneralLine(const char* p, const char* end, const char* readable,
+                           RepeatedText repeated[3], const Nearest& nearest, ParsedLine& line,
+                           int ends[9])
+{
+    double* v = line.v;
+    int* keys = line.keys;
+    unsigned* index = line.index;
+    for (int i = 3; i < 9; ++i)
+        keys[i] = kNoKey;
+    const char* lineStart = p;
+    int read = 0;
+    for (int i = 0; i < 9; ++i)
+    {
+        const char* next = p;
+        if (i < 3)
+        {
+            // Coordinates repeat from line to line: the same text up to and
+            // including the blank that ended it has the same value.
+            RepeatedText& r = repeated[i];
+            if (r.length > 0 && end - p >= r.length && std::memcmp(p, r.text, r.length) == 0)
+            {
+                v[i] = r.value;
+                p += r.length - 1;
+                ends[i] = int(p - lineStart);
+                ++read;
+                continue;
+            }
+            v[i] = parseNumber(p, end, &next, nullptr, readable);
+            r.length = 0;
+            // Only a text that held a number: after a failed conversion there is
+            // nothing to repeat.
+            if (next > p && next < end && *next == ' ' && next - p < std::ptrdiff_t(sizeof r.text))
+            {
+                r.length = int(next - p) + 1;
+                std::memcpy(r.text, p, r.length);
+                r.value = v[i];
+            }
+        }
+        else
+        {
+            v[i] =
+                parseNumber(p, end, &next, (i >= 4 && i % 2 == 0) ? &keys[i] : nullptr, readable);
+        }
+        if (next == p)
+        {
+            // Nothing readable: this and the rest of the piece count as 0.
+            for (int j = i; j < 9; ++j)
+            {
+                v[j] = 0.0;
+                keys[j] = kNoKey;
+            }
+            break;
+        }
+        p = next;
+        ends[i] = int(p - lineStart);
+        ++read;
+    }
+    line.inside = nearest(0, static_cast<float>(v[0]), index[0]) &&
+                  nearest(1, static_cast<float>(v[1]), index[1]) &&
+                  nearest(2, static_cast<float>(v[2]), index[2]);
+    return read;
+}
+
+// The layout of a line whose nine numbers ended at ends; usable only where every field
+// has a width the fixed-position readers handle.
+LineLayout layoutOf(const int ends[9])
+{
+    LineLayout layout;
+    layout.usable = true;
+    for (int i = 0; i < 9; ++i)
+    {
+        layout.end[i] = ends[i];
+        layout.width[i] = ends[i] - (i > 0 ? ends[i - 1] : 0);
+        const int w = layout.width[i];
+        const bool fits = i < 3   ? w >= 1 && w <= 16
+                          : i % 2 ? w >= 12 && w <= 16
+                                  : w >= 4 && w <= 11;
+        layout.usable = layout.usable && fits;
+        if (fits && i >= 3)
+            layout.blanks[i] = i % 2 ? kHighBits & ((std::uint64_t(1) << 40) - 1) &
+                                           (~std::uint64_t(0) << (8 * (16 - w)))
+                                     : kHighBits & (~std::uint64_t(0) << (8 * (11 - w)));
+    }
+    return layout;
+}
+} // namespace
+
+bool ReadNEC::findTable(std::size_t& begin, std::size_t& length,
+                        const std::vector<std::size_t>* blankLines) const
+{
+    const Markers& m = markers(m_Nec2c);
+    const std::string units = m_FieldType == 1 ? m.unitsH : m.unitsE;
+    std::size_t pos = 0;
+    begin = length = 0;
+    if (!findText(m_Buffer, units, 0, pos))
+        return false;
+    begin = pos + units.size();
+    // The table ends at the first empty line; the unit line's own line break counts, so
+    // that a table without lines is empty. A table running to the end of the text ends
+    // there.
+    std::size_t end = 0;
+    bool blank = false;
+    if (blankLines)
+    {
+        const auto next = std::lower_bound(blankLines->begin(), blankLines->end(), begin - 1);
+        blank = next != blankLines->end();
+        if (blank)
+            end = *next;
+    }
+    else
+        blank = findBlankLine(m_Buffer, begin - 1, end);
+    if (!blank)
+    {
+        end = m_Buffer.size();
+        if (end > begin && m_Buffer[end - 1] == '\n')
+            --end;
+    }
+    length = end > begin ? end - begin : 0;
+    return true;
+}
+
+void ReadNEC::clearGrid()
+{
+    m_NumX = m_NumY = m_NumZ = 0;
+    m_StepX = m_StepY = m_StepZ = 0.0f;
+    m_MinX = m_MinY = m_MinZ = 0.0f;
+    m_MaxX = m_MaxY = m_MaxZ = 0.0f;
+}
+
+void ReadNEC::readNearFieldData(ProgressCallback progress)
+{
+    std::size_t begin = 0, L = 0;
+    findTable(begin, L);
+    readTable(progress, begin, L);
+}
+
+void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_t L)
+{
+    // The C conversion must read "." as the decimal point whatever the user's locale.
+    std::setlocale(LC_ALL, "C");
+
+    const std::size_t N = static_cast<std::size_t>(m_NumX) * m_NumY * m_NumZ;
+    if (L == 0 || N == 0 || m_NearField.size() != N)
+        return;
+    const std::size_t d = static_cast<std::size_t>(static_cast<double>(L) / N + 0.5);
+    if (d == 0)
+        return;
+
+    const PhaseTable& table = phaseTable();
+    const char* text = m_Buffer.data() + begin;
+    const char* readable = m_Buffer.data() + m_Buffer.size();
+    const std::size_t step = L / 75;
+    long last = -1;
+    const auto nearest = [this](int axis, float c, unsigned& index) {
+        return nearestGridIndex(axis, c, index);
+    };
+    RepeatedText repeated[3];
+    FixedState fixedState;
+    // A line's value is worked out while the next line is read, so that the cosines and
+    // sines of its phases have had time to come into the cache.
+    ParsedLine parsed[2];
+    std::size_t lines = 0;
+    auto finish = [&](const ParsedLine& l) {
+        // The major axis of the polarisation ellipse, as an RMS value.
+        double S = 0.0, C = 0.0, D = 0.0;
+        addComponent(l.v[3], l.v[4], l.keys[4], table, S, C, D);
+        addComponent(l.v[5], l.v[6], l.keys[6], table, S, C, D);
+        addComponent(l.v[7], l.v[8], l.keys[8], table, S, C, D);
+        const double peak = std::sqrt(0.5 * (S + std::sqrt(C * C + D * D)));
+        if (l.inside)
+            m_NearField[(static_cast<std::size_t>(l.index[0]) * m_NumY + l.index[1]) * m_NumZ +
+                        l.index[2]] = static_cast<float>(peak * 0.7071067811865475);
+    };
+    for (std::size_t k = 0; k < N; ++k)
+    {
+        const std::size_t offset = k * d;
+        if (offset >= L)
+            break;
+        const char* p = text + offset;
+        const char* end = text + std::min(offset + d, L);
+
+        // Either way of reading sets every number, key and index that the value needs.
+        ParsedLine& line = parsed[k & 1];
+        if (!readFixedLine(fixedState, p, end, readable, nearest, line))
+        {
+            int ends[9] = {};
+            const int read = readGeneralLine(p, end, readable, repeated, nearest, line, ends);
+            // The first line shows the layout of the table.
+            if (k == 0 && read == 9 && kWordAtATime && begin >= 16)
+            {
+                fixedState.layout = layoutOf(ends);
+                if (fixedState.layout.usable)
+                    fixedState.caches.reset(new CoordinateCache[3]);
+            }
+        }
+        for (int i = 4; i < 9; i += 2)
+            if (line.keys[i] != kNoKey)
+                __builtin_prefetch(&table.cosSin[2 * (line.keys[i] + kPhaseKeys)]);
+        if (k > 0)
+            finish(parsed[(k - 1) & 1]);
+        lines = k + 1;
+
+        if (progress && step > 0)
+        {
+            const long q = std::min<long>(static_cast<long>(offset / step) + 30, 100);
+            if (q != last && q % 5 == 0)
+            {
+                progress(static_cast<int>(q));
+                last = q;
+            }
+        }
+    }
+    if (lines > 0)
+        finish(parsed[(lines - 1) & 1]);
+    // A table too short for the percentage formula reports its end once.
+    if (progress && step == 0)
+        progress(100);
+}

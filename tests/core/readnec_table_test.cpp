@@ -1,0 +1,290 @@
+// Reading the field table: by coordinates, by fixed positions and up to its end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <random>
+#include <sstream>
+
+#include "readnec.h"
+#include "readnec_access.h"
+#include "readnec_files.h"
+#include "readnec_reference.h"
+#include "testutil.h"
+
+namespace
+{
+// The field table read the straightforward way: the text block cut into pieces of the
+// mean line length, nine strtod conversions per piece, cosine and sine of each phase.
+std::vector<float> straightforwardValues(const ReadNEC& shape, const std::string& block)
+{
+    ReadNEC ref;
+    ref.setNumX(shape.getNumX());
+    ref.setNumY(shape.getNumY());
+    ref.setNumZ(shape.getNumZ());
+    ref.m_MinX = shape.m_MinX;
+    ref.m_MaxX = shape.m_MaxX;
+    ref.m_MinY = shape.m_MinY;
+    ref.m_MaxY = shape.m_MaxY;
+    ref.m_MinZ = shape.m_MinZ;
+    ref.m_MaxZ = shape.m_MaxZ;
+    ref.newNearField();
+    const std::size_t N = std::size_t(ref.getNumX()) * ref.getNumY() * ref.getNumZ();
+    const std::size_t L = block.size();
+    const std::size_t d = std::size_t(double(L) / N + 0.5);
+    for (std::size_t k = 0; k < N && k * d < L; ++k)
+    {
+        const std::string piece = block.substr(k * d, std::min(d, L - k * d));
+        const char* p = piece.c_str();
+        double v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+        for (double& x : v)
+        {
+            char* next = nullptr;
+            const double r = std::strtod(p, &next);
+            if (next == p)
+                break;
+            x = r;
+            p = next;
+        }
+        double S = 0, C = 0, D = 0;
+        for (int c = 0; c < 3; ++c)
+        {
+            const double a2 = v[3 + 2 * c] * v[3 + 2 * c];
+            S += a2;
+            C += a2 * std::cos(v[4 + 2 * c] * 0.03490658503988659);
+            D += a2 * std::sin(v[4 + 2 * c] * 0.03490658503988659);
+        }
+        const double peak = std::sqrt(0.5 * (S + std::sqrt(C * C + D * D)));
+        ReadNECInternals::storeValue(ref, float(v[0]), float(v[1]), float(v[2]),
+                                     float(peak * 0.7071067811865475));
+    }
+    ref.removeOutliers();
+    return ReadNECInternals::values(ref);
+}
+
+std::string printed(const char* format, double v, int width, bool fortran)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, v);
+    std::string s = buf;
+    // The classic build leaves out the zero before the decimal point.
+    if (fortran && s.rfind("0.", 0) == 0)
+        s.erase(0, 1);
+    else if (fortran && s.rfind("-0.", 0) == 0)
+        s.erase(1, 1);
+    return std::string(std::max(0, width - int(s.size())), ' ') + s;
+}
+} // namespace
+
+TEST(ReadNECTable, SmallGridEveryLineByItsCoordinates)
+{
+    InTempDir cwd;
+    ReadNEC r;
+    ASSERT_TRUE(loadText(r, cwd.dir(), fixture()));
+    EXPECT_TRUE(r.isEField());
+    EXPECT_FLOAT_EQ(r.getFrequency(), 14.2f);
+    EXPECT_FLOAT_EQ(r.getReferencePower(), 25.0f);
+    EXPECT_EQ(r.getNumX(), 3u);
+    EXPECT_EQ(r.getNumY(), 2u);
+    EXPECT_EQ(r.getNumZ(), 1u);
+    EXPECT_FLOAT_EQ(r.m_MaxX, 1.0f);
+    EXPECT_FLOAT_EQ(r.m_MinY, -1.0f);
+    EXPECT_FLOAT_EQ(r.m_MaxY, 1.0f);
+    EXPECT_FLOAT_EQ(r.m_MinZ, 2.0f);
+    EXPECT_FLOAT_EQ(r.m_MaxZ, 2.0f);
+
+    // Values worked out by hand from the printed components.
+    const float root2 = std::sqrt(2.0f);
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 0, 0, 0), 2.0f / root2); // linear
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 1, 0, 0), 1.0f / root2); // circular
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 2, 0, 0), 5.0f / root2); // 3 and 4 in phase
+    EXPECT_EQ(ReadNECInternals::value(r, 0, 1, 0), 0.0f);               // 950 V/m: removed
+    EXPECT_EQ(ReadNECInternals::value(r, 1, 1, 0), 0.0f);
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 2, 1, 0), 1.2345E-02f / root2); // first line
+    EXPECT_EQ(r.getRawValueXY(0, 1), 0.0f);
+    EXPECT_FLOAT_EQ(r.getRawValueXZ(2, 0), 5.0f / root2);
+    EXPECT_FLOAT_EQ(r.getRawValueYZ(0, 0), 5.0f / root2);
+
+    // Two wires in line order, printed without leading zeros.
+    ASSERT_EQ(r.getGeometrySize(), 2u);
+    float x1, y1, z1, x2, y2, z2;
+    r.getGeometry(1, x1, y1, z1, x2, y2, z2);
+    EXPECT_FLOAT_EQ(x1, 1.5f);
+    EXPECT_FLOAT_EQ(z1, -0.5f);
+    EXPECT_FLOAT_EQ(x2, 2.5f);
+    EXPECT_FLOAT_EQ(z2, 3.0f);
+}
+
+TEST(ReadNECTable, FixedLayoutLinesReadExactlyAsTheGeneralWay)
+{
+    // Tables in both engines' layouts, most lines regular, some in every shape that the
+    // reading by fixed positions must either convert exactly or leave to the general way.
+    InTempDir cwd;
+    std::mt19937 rng(1512);
+    const unsigned NX = 7, NY = 5, NZ = 4;
+    const char* odd[] = {"-1.0000E+00", "1.2345E-25",  "0.0000E-30", "-0.0000E+00", "9.9999E+20",
+                         "1.0000+100",  "3.1415e+01",  "2.5000E+1",  "1.5000E-18",  "7.0000E+26",
+                         "1.0000E+27",  "+2.0000E+00", "5.0000Ex00", "-.5000E+00",  "12.345E+00"};
+    const char* oddPhases[] = {"-0.00",  ".00",    "-.00",    "359.99",     "-200.00",   "1234.56",
+                               "+45.00", "180.00", "-180.00", "180.01",     "45.0x",     "4500",
+                               "-",      "-.5",    "1.5.00",  "0000001.00", "1234567.89"};
+    for (int round = 0; round < 40; ++round)
+    {
+        const bool fortran = round % 2 == 0;
+        const int wc[3] = {fortran ? 13 : 10, fortran ? 11 : 10, fortran ? 11 : 10};
+        const int wm[3] = {fortran ? 15 : 13, fortran ? 14 : 13, fortran ? 14 : 13};
+        const int wp = fortran ? 9 : 8;
+        std::string table;
+        std::uniform_real_distribution<double> exponent(-6.0, 3.0), phase(-180.0, 180.0);
+        for (unsigned iz = 0; iz < NZ; ++iz)
+            for (unsigned iy = 0; iy < NY; ++iy)
+                for (unsigned ix = 0; ix < NX; ++ix)
+                {
+                    const std::size_t k = (iz * NY + iy) * NX + ix;
+                    const bool regular = k == 0 || (k > 24 && rng() % 3 != 0);
+                    const double c[3] = {-3.0 + ix, -2.0 + iy, 0.5 * iz};
+                    std::string line;
+                    for (int a = 0; a < 3; ++a)
+                    {
+                        double x = c[a];
+                        if (!regular && rng() % 8 == 0)
+                            x += (rng() % 2 ? 0.00004 : 40.0);
+                        // Halfway between two grid points; then the same text with the
+                        // next field glued to it, which makes a longer number.
+                        if ((k == 5 || k == 11) && a == 0)
+                            x = -2.5;
+                        if (k == 11 && a == 1)
+                            line += std::string("1.") + std::string(wc[1] - 2, '0');
+                        else
+                            line += printed("%.4f", x, wc[a], fortran);
+                    }
+                    for (int m = 0; m < 3; ++m)
+                    {
+                        const double a = std::pow(10.0, exponent(rng));
+                        char buf[32];
+                        std::snprintf(buf, sizeof buf, "%.4E", a);
+                        std::string mag = buf;
+                        if (!regular && rng() % 4 == 0)
+                            mag = odd[rng() % (sizeof odd / sizeof *odd)];
+                        line += std::string(std::max(1, wm[m] - int(mag.size())), ' ') + mag;
+                        std::string ph = printed("%.2f", phase(rng), 0, fortran);
+                        if (!regular && rng() % 4 == 0)
+                            ph = oddPhases[rng() % (sizeof oddPhases / sizeof *oddPhases)];
+                        // A phase filling its field leaves no blank after the magnitude.
+                        if (k == 17 && m == 1)
+                            ph = fortran ? "123456.78" : "12345.67";
+                        line +=
+                            std::string(std::max(k == 17 ? 0 : 1, wp - int(ph.size())), ' ') + ph;
+                    }
+                    if (!regular && rng() % 6 == 0)
+                        line[rng() % line.size()] = "\t-+.E0 x"[rng() % 8];
+                    // A line whose line break became a digit: the last phase goes on.
+                    table += line + (k == 23 ? "7" : "\n");
+                }
+        // Some tables lose or gain a character: the pieces then cut across lines.
+        if (round % 5 == 4)
+            table.erase(table.size() / 2, 1);
+        if (round % 7 == 6)
+            table.insert(table.size() / 3, "7");
+        table.pop_back();
+
+        char card[160];
+        std::snprintf(card, sizeof card,
+                      " ***** DATA CARD NO.  4   NE   0 %5u %5u %5u -3.00000E+00 -2.00000E+00  "
+                      "0.00000E+00  1.00000E+00  1.00000E+00  5.00000E-01\n\n",
+                      NX, NY, NZ);
+        const std::string text = std::string("                   FREQUENCY= 1.4200E+01 MHZ\n") +
+                                 card + "   - - - NEAR ELECTRIC FIELDS - - -\n\n" + kUnitsE +
+                                 table + "\n\n\n RUN TIME =      .017\n";
+        SCOPED_TRACE(round);
+        ReadNEC r;
+        ASSERT_TRUE(loadText(r, cwd.dir(), text));
+        ASSERT_EQ(r.getNumX(), NX);
+        const std::vector<float> expected = straightforwardValues(r, table);
+        const std::vector<float>& got = ReadNECInternals::values(r);
+        ASSERT_EQ(got.size(), expected.size());
+        int mismatches = 0;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            if (std::memcmp(&got[i], &expected[i], sizeof(float)) != 0 && ++mismatches < 4)
+                ADD_FAILURE() << "value " << i << ": " << got[i] << " instead of " << expected[i];
+        EXPECT_EQ(mismatches, 0) << table;
+    }
+}
+
+TEST(ReadNECTable, LongTablesEndAtTheirFirstEmptyLine)
+{
+    // Texts read in several parts: the empty line that ends the table falls across the
+    // border of two parts, the text has carriage returns or not, and one text has more
+    // empty lines before the table than are worth keeping track of.
+    InTempDir cwd;
+    const unsigned NX = 30, NY = 20, NZ = 15;
+    std::string table;
+    std::mt19937 rng(8);
+    for (unsigned iz = 0; iz < NZ; ++iz)
+        for (unsigned iy = 0; iy < NY; ++iy)
+            for (unsigned ix = 0; ix < NX; ++ix)
+            {
+                char line[160];
+                std::snprintf(line, sizeof line,
+                              "%10.4f%10.4f%10.4f%13.4E%8.2f%13.4E%8.2f%13.4E%8.2f\n", -3.0 + ix,
+                              -2.0 + iy, 0.5 * iz, double(rng() % 9000) / 7.0, -45.5,
+                              double(rng() % 100), 90.25, 1.5, double(rng() % 36000) / 100.0);
+                table += line;
+            }
+    char card[160];
+    std::snprintf(card, sizeof card,
+                  " ***** DATA CARD NO.  4   NE   0 %5u %5u %5u -3.00000E+00 -2.00000E+00  "
+                  "0.00000E+00  1.00000E+00  1.00000E+00  5.00000E-01\n\n",
+                  NX, NY, NZ);
+    const std::string head =
+        std::string(card) + "   - - - NEAR ELECTRIC FIELDS - - -\n\n" + kUnitsE;
+    const std::size_t part = 0x40000;
+    // Text after the table without empty lines: a table that ran on into it would be cut
+    // into pieces of another length.
+    std::string trailer;
+    for (int i = 0; i < 600; ++i)
+        trailer += std::string(150, 'x') + "\n";
+    for (int variant = 0; variant < 5; ++variant)
+    {
+        SCOPED_TRACE(variant);
+        const bool crlf = variant % 2 == 1;
+        std::string body = head + table;
+        body.pop_back();
+        std::string filler;
+        if (variant == 4)
+            filler = std::string(0x11000, '\n');
+        // Pad the head so that the empty line after the table straddles a border.
+        const std::size_t lineBreaks = std::count(body.begin(), body.end(), '\n');
+        const std::size_t fileLength = body.size() + (crlf ? lineBreaks : 0) + filler.size();
+        const std::size_t border = (fileLength / part + 1) * part;
+        // The first line break of the pair is the last byte of a part (variant 2: both
+        // line breaks are).
+        const std::size_t first = border - 1 - (variant == 2 ? 1 : 0);
+        const std::size_t pad = first - fileLength - (crlf ? 2 : 0);
+        std::string text = filler + "FREQUENCY= 7.0 MHZ" +
+                           std::string(pad > 19 ? pad - 19 : 0, ' ') + "\n" + body + "\n\n" +
+                           trailer + "\n\n RUN TIME =      .017\n";
+        if (crlf)
+            text = withCRLF(text);
+        ASSERT_EQ(text.compare(first, crlf ? 3 : 2, crlf ? "\n\r\n" : "\n\n"), 0);
+        ReadNEC r;
+        ASSERT_TRUE(loadText(r, cwd.dir(), text));
+        ASSERT_EQ(r.getNumX(), NX);
+        std::string plain = text;
+        plain.erase(std::remove(plain.begin(), plain.end(), '\r'), plain.end());
+        const std::size_t begin = plain.find(kUnitsE) + std::strlen(kUnitsE);
+        const std::string block = plain.substr(begin, plain.find("\n\n", begin - 1) - begin);
+        EXPECT_EQ(block.size(), table.size() - 1);
+        const std::vector<float> expected = straightforwardValues(r, block);
+        EXPECT_TRUE(ReadNECInternals::values(r) == expected);
+        // And the values are there: the table was found.
+        EXPECT_GT(r.getRawValueXY(3, 4), 0.0f);
+    }
+}
