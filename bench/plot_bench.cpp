@@ -19,17 +19,14 @@
 #include <wx/init.h>
 #include <wx/progdlg.h>
 
+#include "envelope.h"
 #include "plot.h"
 #include "readnec.h"
 #include "vector3.h"
 
-// Reaches the literal contour and the window's repaint.
+// Reaches the window's repaint.
 struct FieldDisplayTestAccess
 {
-    static void borders(FieldDisplay& d, std::vector<Line2D> (&out)[3], bool literal)
-    {
-        d.computeBorders(out, nullptr, literal);
-    }
     static void paintWindowOnly(FieldDisplay& d)
     {
         if (!d.preparePaintBuffer())
@@ -187,10 +184,11 @@ int main(int argc, char** argv)
 
     // ---- envelope ----
     std::vector<Line2D> literal[3], fast[3];
-    const double literalMs =
-        timeMs(3, [&] { FieldDisplayTestAccess::borders(*display, literal, true); });
-    const double fastMs =
-        timeMs(5, [&] { FieldDisplayTestAccess::borders(*display, fast, false); });
+    std::vector<EnvelopeSource> sources;
+    for (ReadNEC* d : fields)
+        sources.push_back({d, d->getPower(), d->getSafetydB()});
+    const double literalMs = timeMs(3, [&] { computeBordersLiteral(sources, literal); });
+    const double fastMs = timeMs(5, [&] { computeBorders(sources, fast); });
     size_t insidePoints = 0;
     const double floorMs = timeMs(3, [&] { insidePoints = lookupFloor(*display, fields); });
     bool identical = true;

@@ -1,3 +1,4 @@
+// The field view panel: its frame, scale and transforms, the mouse and the display toggles.
 #include "plot.h"
 
 #include <algorithm>
@@ -56,10 +57,7 @@ FieldDisplay::~FieldDisplay() = default;
 
 bool FieldDisplay::isShown(const ReadNEC* data)
 {
-    return data && data->m_Plot && data->getNumX() > 0 && data->getNumY() > 0 &&
-           data->getNumZ() > 0 && std::isfinite(data->m_MinX) && std::isfinite(data->m_MaxX) &&
-           std::isfinite(data->m_MinY) && std::isfinite(data->m_MaxY) &&
-           std::isfinite(data->m_MinZ) && std::isfinite(data->m_MaxZ);
+    return data && data->m_Plot && hasNearFieldData(data);
 }
 
 bool FieldDisplay::hasShownData() const

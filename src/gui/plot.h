@@ -5,26 +5,10 @@
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 
+#include "envelope.h"
+
 class ReadNEC;
 class wxDC;
-class wxProgressDialog;
-
-// The plane a field view shows.
-enum VIEWS
-{
-    VIEW_XZ = 0,
-    VIEW_YZ = 1,
-    VIEW_XY = 2
-};
-
-// A segment in plane metres (horizontal, vertical).
-struct Line2D
-{
-    float x1;
-    float y1;
-    float x2;
-    float y2;
-};
 
 // The field view: one plane of all shown near-field data sets as a colour map with
 // grid, wires, envelopes and measuring lines.
@@ -63,7 +47,7 @@ public:
 
     // Segment of each of the 16 corner patterns of a contour cell, in cell units
     // (x1, y1, x2, y2); patterns 0 and 15 have none.
-    static const float m_Table[16][4];
+    static const float (&m_Table)[16][4];
 
     bool m_ShowGrid = true;
     bool m_ShowSimpleBorder = true;
@@ -155,10 +139,10 @@ private:
     Frame saveFrame() const;
     void restoreFrame(const Frame& frame);
 
-    // Envelope contours of all three views; the literal variant evaluates every corner
-    // for each cell and serves as the reference for the fast one.
-    void computeBorders(std::vector<Line2D> (&borders)[3], wxProgressDialog* dialog, bool literal);
-    void computeSimpleBorders(wxProgressDialog* dialog);
+    // The shown data sets with the power and margin they are shown at.
+    std::vector<EnvelopeSource> shownSources() const;
+    // True, after telling the user, when a view is too large for the envelope lattice.
+    bool refuseHugeLattice(const std::vector<EnvelopeSource>& sources);
 
     Target m_Target;
     wxBitmap m_PaintBuffer;

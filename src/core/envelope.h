@@ -1,0 +1,82 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+class ReadNEC;
+
+// The plane a field view shows.
+enum VIEWS
+{
+    VIEW_XZ = 0,
+    VIEW_YZ = 1,
+    VIEW_XY = 2
+};
+
+// A segment in plane metres (horizontal, vertical).
+struct Line2D
+{
+    float x1;
+    float y1;
+    float x2;
+    float y2;
+};
+
+// One data set to evaluate, at the power (W) and with the safety margin (dB) it is to be
+// judged with. The data set is left as it was after each computation.
+struct EnvelopeSource
+{
+    ReadNEC* data;
+    float power;
+    float safetydB;
+};
+
+// Progress in percent, 0 to 100 over the three views; returning false cancels.
+typedef std::function<bool(int percent)> EnvelopeProgress;
+
+enum class EnvelopeStatus
+{
+    Done,
+    Cancelled,
+    TooLarge // a view's lattice is far larger than a station's near field can be
+};
+
+// Segment of each of the 16 corner patterns of a contour cell, in cell units
+// (x1, y1, x2, y2); patterns 0 and 15 have none.
+extern const float s_ContourTable[16][4];
+
+// Side of a contour cell: 1/16 m, whatever a drawing's grid step.
+constexpr float s_ContourCell = 0.0625f;
+
+// A data set that can be evaluated: points on every axis and finite extents.
+bool hasNearFieldData(const ReadNEC* data);
+
+// Bounding box of the sources that hold data; the largest float and its negative when
+// none does.
+void envelopeBBox(const std::vector<EnvelopeSource>& sources, float& xmin, float& xmax, float& ymin,
+                  float& ymax, float& zmin, float& zmax);
+
+// Whether a view's lattice over the sources is too large to walk (extents from a damaged
+// or absurd file).
+bool envelopeLatticeTooLarge(const std::vector<EnvelopeSource>& sources);
+
+// The envelope of each view: the contour of where at least one source reaches its limit
+// lowered by its margin. The lists are replaced unless the result is TooLarge or Cancelled.
+EnvelopeStatus computeBorders(const std::vector<EnvelopeSource>& sources,
+                              std::vector<Line2D> (&borders)[3],
+                              const EnvelopeProgress& progress = EnvelopeProgress());
+
+// The same contour deciding every corner anew for each cell that shares it: the
+// straightforward algorithm computeBorders must equal.
+void computeBordersLiteral(const std::vector<EnvelopeSource>& sources,
+                           std::vector<Line2D> (&borders)[3]);
+
+// The safety radius: the largest distance, in the projection of each view, between the
+// wires of a source and a position where it reaches its lowered limit; 0 when none does.
+EnvelopeStatus computeSaveDistance(const std::vector<EnvelopeSource>& sources, float& distance,
+                                   const EnvelopeProgress& progress = EnvelopeProgress());
+
+// The simplified envelope of each view: the contour of where a source's wires are closer
+// than radius.
+EnvelopeStatus computeSimpleBorders(const std::vector<EnvelopeSource>& sources, float radius,
+                                    std::vector<Line2D> (&borders)[3],
+                                    const EnvelopeProgress& progress = EnvelopeProgress());

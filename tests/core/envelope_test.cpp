@@ -1,0 +1,508 @@
+// Safety envelopes without a display: the contour table, the envelope of one or several data
+// sets, the safety radius and the simplified envelope, cancelling, absurd extents, and the
+// fast contour against the literal one.
+#include "envelope.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "field_builder.h"
+#include "readnec.h"
+#include "testutil.h"
+
+namespace
+{
+const float s_LimitE = 28.0f;
+const float s_LimitH = 0.073f;
+const float s_Delta = 0.0625f;
+
+// A field falling linearly from twice the limit at its centre: it reaches the limit on a
+// circle of 1 m around (cx, cy) in the XY view and nowhere in the other views.
+FieldBuilder disc(bool electric, float cx, float cy)
+{
+    const float limit = electric ? s_LimitE : s_LimitH;
+    FieldBuilder b;
+    b.electric = electric;
+    b.n[0] = b.n[1] = 33;
+    b.n[2] = 1;
+    b.min[2] = b.max[2] = 0;
+    b.xy = [=](float x, float y) {
+        return limit * std::max(0.0f, 2.0f - std::hypot(x - cx, y - cy));
+    };
+    return b;
+}
+
+// Data sets owned by a test, each evaluated at 1 W and the margin given when added.
+class Sources
+{
+public:
+    ReadNEC* add(std::unique_ptr<ReadNEC> d, float safetydB = 0.0f)
+    {
+        m_Owned.push_back(std::move(d));
+        ReadNEC* data = m_Owned.back().get();
+        m_List.push_back({data, data->getPower(), safetydB});
+        return data;
+    }
+    std::vector<EnvelopeSource>& list() { return m_List; }
+
+private:
+    std::vector<std::unique_ptr<ReadNEC>> m_Owned;
+    std::vector<EnvelopeSource> m_List;
+};
+
+std::vector<Line2D> bordersOf(const std::vector<EnvelopeSource>& sources, VIEWS view)
+{
+    std::vector<Line2D> borders[3];
+    EXPECT_EQ(computeBorders(sources, borders), EnvelopeStatus::Done);
+    return borders[view];
+}
+
+bool sameLines(const std::vector<Line2D>& a, const std::vector<Line2D>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].x1 != b[i].x1 || a[i].y1 != b[i].y1 || a[i].x2 != b[i].x2 || a[i].y2 != b[i].y2)
+            return false;
+    return true;
+}
+
+// Segment ends with how often each is used; a closed outline uses every end twice.
+std::map<std::pair<float, float>, int> ends(const std::vector<Line2D>& lines)
+{
+    std::map<std::pair<float, float>, int> n;
+    for (const Line2D& l : lines)
+    {
+        ++n[{l.x1, l.y1}];
+        ++n[{l.x2, l.y2}];
+    }
+    return n;
+}
+
+// Whether a coordinate lies on the 1/16 m lattice started at origin, or halfway between.
+bool onLattice(float c, float origin)
+{
+    const float k = (c - origin) / s_Delta;
+    return k == std::floor(k);
+}
+bool onMidpoint(float c, float origin)
+{
+    const float k = (c - origin) / s_Delta - 0.5f;
+    return k == std::floor(k);
+}
+
+// A wire along Z from 0 to 10 m with the limit reached up to 2 m from it.
+std::unique_ptr<ReadNEC> wireField()
+{
+    FieldBuilder b;
+    b.n[0] = b.n[1] = 17;
+    b.n[2] = 21;
+    b.min[0] = b.min[1] = -4, b.max[0] = b.max[1] = 4;
+    b.min[2] = 0, b.max[2] = 10;
+    auto falling = [](float r) { return s_LimitE * std::max(0.0f, 3.0f - r); }; // limit at 2 m
+    b.xz = [=](float x, float) { return falling(std::fabs(x)); };
+    b.yz = [=](float y, float) { return falling(std::fabs(y)); };
+    b.xy = [=](float x, float y) { return falling(std::hypot(x, y)); };
+    std::unique_ptr<ReadNEC> d = b.build();
+    d->setGeometrySize(1);
+    d->newGeometry();
+    d->setGeometry(0, 0, 0, 0, 0, 0, 10);
+    return d;
+}
+
+std::unique_ptr<ReadNEC> loadSample(const char* name)
+{
+    auto d = std::make_unique<ReadNEC>();
+    EXPECT_TRUE(d->load(necSamplePath(name), nullptr)) << name;
+    d->setPower(100);
+    return d;
+}
+} // namespace
+
+// Each pattern's segment joins the two cell edges whose corners differ, and leaves the
+// inside corners on one side.
+TEST(SafetyEnvelope, TableSeparatesInsideFromOutsideCorners)
+{
+    const float corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int index = 1; index < 15; ++index)
+    {
+        SCOPED_TRACE(index);
+        const float* s = s_ContourTable[index];
+        auto inside = [&](int c) { return (index >> c & 1) != 0; };
+        // Both ends are edge midpoints whose edge has one inside and one outside corner
+        // (the two saddles, 5 and 10, cut one corner off).
+        for (int e = 0; e < 2; ++e)
+        {
+            const float x = s[2 * e], y = s[2 * e + 1];
+            int a, b;
+            if (y == 0 && x == 0.5f)
+                a = 0, b = 1;
+            else if (x == 1 && y == 0.5f)
+                a = 1, b = 2;
+            else if (y == 1 && x == 0.5f)
+                a = 2, b = 3;
+            else if (x == 0 && y == 0.5f)
+                a = 3, b = 0;
+            else
+            {
+                ADD_FAILURE() << "end not on an edge midpoint";
+                continue;
+            }
+            EXPECT_NE(inside(a), inside(b));
+        }
+        if (index == 5 || index == 10)
+            continue;
+        // The corners on each side of the segment's line are all inside or all outside.
+        const float dx = s[2] - s[0], dy = s[3] - s[1];
+        int sideIn = 0, sideOut = 0;
+        for (int c = 0; c < 4; ++c)
+        {
+            const float cross = dx * (corner[c][1] - s[1]) - dy * (corner[c][0] - s[0]);
+            const int side = cross > 0 ? 1 : -1;
+            (inside(c) ? sideIn : sideOut) |= side > 0 ? 1 : 2;
+        }
+        EXPECT_TRUE((sideIn == 1 && sideOut == 2) || (sideIn == 2 && sideOut == 1));
+    }
+    for (int i : {0, 15})
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(s_ContourTable[i][k], 0.0f);
+}
+
+TEST(SafetyEnvelope, DiscGivesAClosedOutlineOnEdgeMidpoints)
+{
+    Sources s;
+    s.add(disc(true, 0, 0).build());
+    std::vector<Line2D> borders[3];
+    ASSERT_EQ(computeBorders(s.list(), borders), EnvelopeStatus::Done);
+
+    const std::vector<Line2D>& xy = borders[VIEW_XY];
+    ASSERT_GT(xy.size(), 50u);
+    for (const auto& [p, count] : ends(xy))
+    {
+        EXPECT_EQ(count, 2) << p.first << "," << p.second;
+        // On the midpoint of a cell edge: one coordinate on the lattice, one halfway.
+        EXPECT_TRUE((onLattice(p.first, -2) && onMidpoint(p.second, -2)) ||
+                    (onMidpoint(p.first, -2) && onLattice(p.second, -2)))
+            << p.first << "," << p.second;
+        EXPECT_NEAR(std::hypot(p.first, p.second), 1.0, 0.1);
+    }
+    // Nothing reaches the limit in the other views.
+    EXPECT_TRUE(borders[VIEW_XZ].empty());
+    EXPECT_TRUE(borders[VIEW_YZ].empty());
+}
+
+TEST(SafetyEnvelope, ElectricAndMagneticFieldsGiveTheUnion)
+{
+    Sources s;
+    s.add(disc(true, -0.5f, 0).build());
+    s.add(disc(false, 0.5f, 0).build());
+    const std::vector<Line2D> xy = bordersOf(s.list(), VIEW_XY);
+    ASSERT_FALSE(xy.empty());
+    float left = 0, right = 0;
+    for (const auto& [p, count] : ends(xy))
+    {
+        // Every end lies on the outline of the union: on one circle, outside the other.
+        const double dE = std::hypot(p.first + 0.5f, p.second);
+        const double dH = std::hypot(p.first - 0.5f, p.second);
+        EXPECT_NEAR(std::min(dE, dH), 1.0, 0.1) << p.first << "," << p.second;
+        EXPECT_GT(std::max(dE, dH), 0.9) << p.first << "," << p.second;
+        EXPECT_EQ(count, 2);
+        left = std::min(left, p.first);
+        right = std::max(right, p.first);
+    }
+    // Each field against its own limit: both discs are there.
+    EXPECT_NEAR(left, -1.5, 0.1);
+    EXPECT_NEAR(right, 1.5, 0.1);
+}
+
+// The power and margin each source is given decide, not what the data set holds; the data
+// set keeps its own values.
+TEST(SafetyEnvelope, PowerAndMarginOfTheSourceDecide)
+{
+    struct Case
+    {
+        const char* name;
+        float power, dB;
+        double radius; // of the outline around the disc's centre
+    } cases[] = {
+        {"0 dB", 1, 0, 1.0},
+        {"6 dB: about half the limit", 1, 6, 1.5}, // a larger envelope than without margin
+        {"4 W: twice the field", 4, 0, 1.5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Sources s;
+        ReadNEC* d = s.add(disc(true, 0, 0).build());
+        d->setPower(7); // what the view may hold meanwhile
+        d->setSafetydB(20);
+        s.list()[0].power = c.power;
+        s.list()[0].safetydB = c.dB;
+        const std::vector<Line2D> xy = bordersOf(s.list(), VIEW_XY);
+        ASSERT_FALSE(xy.empty());
+        for (const Line2D& l : xy)
+            EXPECT_NEAR(std::hypot(l.x1, l.y1), c.radius, 0.1);
+        EXPECT_EQ(d->getPower(), 7.0f);
+        EXPECT_EQ(d->getSafetydB(), 20.0f);
+    }
+}
+
+TEST(SafetyEnvelope, SecondRunGivesTheSameSegments)
+{
+    Sources s;
+    s.add(disc(true, 0.3f, -0.2f).build());
+    std::vector<Line2D> borders[3];
+    borders[VIEW_XZ].push_back({9, 9, 9, 9}); // left over from before
+    computeBorders(s.list(), borders);
+    std::vector<Line2D> first[3] = {borders[0], borders[1], borders[2]};
+    EXPECT_TRUE(first[VIEW_XZ].empty());
+    computeBorders(s.list(), borders);
+    for (int v = 0; v < 3; ++v)
+        EXPECT_TRUE(sameLines(first[v], borders[v])) << v;
+}
+
+TEST(SafetyEnvelope, RadiusAndSimplifiedEnvelopeAroundAWire)
+{
+    Sources s;
+    ReadNEC* d = s.add(wireField());
+    float r = -1;
+    ASSERT_EQ(computeSaveDistance(s.list(), r), EnvelopeStatus::Done);
+    EXPECT_NEAR(r, 2.0, 0.1);
+
+    std::vector<Line2D> simple[3];
+    ASSERT_EQ(computeSimpleBorders(s.list(), r, simple), EnvelopeStatus::Done);
+    // A band of that half-width around the wire in the side views ...
+    for (VIEWS v : {VIEW_XZ, VIEW_YZ})
+    {
+        const std::vector<Line2D>& lines = simple[v];
+        ASSERT_FALSE(lines.empty());
+        for (const Line2D& l : lines)
+        {
+            EXPECT_NEAR(std::fabs(l.x1), r, 0.1);
+            EXPECT_NEAR(std::fabs(l.x2), r, 0.1);
+        }
+    }
+    // ... and a closed circle around its foot seen from above.
+    const std::vector<Line2D>& xy = simple[VIEW_XY];
+    ASSERT_FALSE(xy.empty());
+    for (const auto& [pt, count] : ends(xy))
+    {
+        EXPECT_EQ(count, 2);
+        EXPECT_NEAR(std::hypot(pt.first, pt.second), r, 0.1);
+    }
+
+    // Without wires every distance is 1e10: the radius says so, no envelope can be drawn.
+    d->deleteGeometry();
+    computeSaveDistance(s.list(), r);
+    EXPECT_EQ(r, 1e10f);
+    computeSimpleBorders(s.list(), r, simple);
+    for (int v = 0; v < 3; ++v)
+        EXPECT_TRUE(simple[v].empty());
+}
+
+// Sources without data, or none at all: every view is empty and the radius 0.
+TEST(SafetyEnvelope, NoDataGivesEmptyResults)
+{
+    for (bool unread : {false, true})
+    {
+        SCOPED_TRACE(unread ? "nothing read" : "no source");
+        Sources s;
+        if (unread)
+            s.add(std::make_unique<ReadNEC>());
+        std::vector<Line2D> borders[3], simple[3];
+        borders[2].push_back({1, 1, 2, 2});
+        simple[1].push_back({1, 1, 2, 2});
+        float r = -1;
+        EXPECT_EQ(computeBorders(s.list(), borders), EnvelopeStatus::Done);
+        EXPECT_EQ(computeSaveDistance(s.list(), r), EnvelopeStatus::Done);
+        EXPECT_EQ(computeSimpleBorders(s.list(), r, simple), EnvelopeStatus::Done);
+        for (int v = 0; v < 3; ++v)
+            EXPECT_TRUE(borders[v].empty() && simple[v].empty()) << v;
+        EXPECT_EQ(r, 0.0f);
+    }
+}
+
+// Extents no station's near field has: every computation refuses at once and leaves its
+// results as they were.
+TEST(SafetyEnvelope, AbsurdExtentsAreRefusedAtOnce)
+{
+    struct Extents
+    {
+        const char* name;
+        float x, y, z; // from -x to x, 0 to y, 0 to z
+        bool refused;
+    };
+    const Extents extents[] = {{"every view", 1e5f, 1e5f, 1e5f, true},
+                               {"only XZ: 2 km by 1 km", 1000, 1, 1000, true},
+                               {"a long but narrow plane", 500, 1, 1, false}};
+    for (const Extents& e : extents)
+    {
+        SCOPED_TRACE(e.name);
+        Sources s;
+        FieldBuilder b;
+        b.min[0] = -e.x, b.max[0] = e.x;
+        b.min[1] = 0, b.max[1] = e.y;
+        b.min[2] = 0, b.max[2] = e.z;
+        b.xz = [](float x, float) { return std::fabs(x) < 100 ? 2 * s_LimitE : 0.0f; };
+        ReadNEC* d = s.add(b.build());
+        d->setGeometrySize(1);
+        d->newGeometry();
+        d->setGeometry(0, 0, 0, 0, 0, 0, 10);
+        EXPECT_EQ(envelopeLatticeTooLarge(s.list()), e.refused);
+        if (!e.refused)
+        {
+            EXPECT_FALSE(bordersOf(s.list(), VIEW_XZ).empty());
+            continue;
+        }
+        int progressCalls = 0;
+        const EnvelopeProgress count = [&](int) { return ++progressCalls > 0; };
+        std::vector<Line2D> lines[3];
+        lines[0].assign(1, {1, 1, 2, 2});
+        float r = 5;
+        EXPECT_EQ(computeBorders(s.list(), lines, count), EnvelopeStatus::TooLarge);
+        EXPECT_EQ(computeSaveDistance(s.list(), r, count), EnvelopeStatus::TooLarge);
+        EXPECT_EQ(computeSimpleBorders(s.list(), 1, lines, count), EnvelopeStatus::TooLarge);
+        EXPECT_EQ(lines[0].size(), 1u);
+        EXPECT_EQ(r, 5.0f);
+        EXPECT_EQ(progressCalls, 0);
+    }
+}
+
+// Progress runs from 0 to 100 over the three views in steps of 5; a callback that says stop
+// ends the computation there and leaves the results as they were.
+TEST(SafetyEnvelope, ProgressAndCancel)
+{
+    Sources s;
+    s.add(wireField());
+    std::vector<int> seen;
+    std::vector<Line2D> lines[3];
+    ASSERT_EQ(computeBorders(s.list(), lines, [&](int p) { return seen.push_back(p), true; }),
+              EnvelopeStatus::Done);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_GE(seen.back(), 95);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    for (int p : seen)
+        EXPECT_EQ(p % 5, 0) << p;
+
+    struct Command
+    {
+        const char* name;
+        std::function<EnvelopeStatus(const EnvelopeProgress&)> run;
+    };
+    std::vector<Line2D> kept[3];
+    kept[VIEW_XY].assign(1, {1, 1, 2, 2});
+    float r = 5;
+    const Command commands[] = {
+        {"envelope", [&](const EnvelopeProgress& p) { return computeBorders(s.list(), kept, p); }},
+        {"radius", [&](const EnvelopeProgress& p) { return computeSaveDistance(s.list(), r, p); }},
+        {"simplified envelope",
+         [&](const EnvelopeProgress& p) { return computeSimpleBorders(s.list(), 2, kept, p); }}};
+    for (const Command& c : commands)
+    {
+        SCOPED_TRACE(c.name);
+        int calls = 0;
+        EXPECT_EQ(c.run([&](int p) { return ++calls, p < 40; }), EnvelopeStatus::Cancelled);
+        EXPECT_EQ(calls, 9); // 0, 5, ..., 40: nothing more after the answer to stop
+        ASSERT_EQ(kept[VIEW_XY].size(), 1u);
+        EXPECT_EQ(kept[VIEW_XY][0].x1, 1.0f);
+        EXPECT_EQ(r, 5.0f);
+    }
+}
+
+// The contour decides each lattice corner once and skips corners that cannot reach the
+// limit; the segments must be exactly those of evaluating every corner for every cell.
+TEST(SafetyEnvelope, FastContourEqualsTheLiteralOne)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Sources&)> setup;
+        bool outline = true; // false where every corner is inside
+    } cases[] = {{"disc with margin", [](Sources& s) { s.add(disc(true, 0.3f, 0.1f).build(), 3); }},
+                 {"E and H, one unread",
+                  [](Sources& s) {
+                      s.add(disc(true, -0.5f, 0).build());
+                      s.add(disc(false, 0.6f, 0.2f).build(), 6);
+                      s.add(std::make_unique<ReadNEC>());
+                  }},
+                 {"values exactly at the limit on grid points",
+                  [](Sources& s) {
+                      FieldBuilder b = disc(true, 0, 0);
+                      b.xy = [](float x, float y) {
+                          return std::fabs(x) + std::fabs(y) <= 1 ? 28.0f : 0;
+                      };
+                      s.add(b.build());
+                  }},
+                 {"no reference power, zero power",
+                  [](Sources& s) {
+                      s.add(disc(true, 0, 0).build())->setReferencePower(0);
+                      s.add(disc(true, 0.5f, 0).build());
+                      s.list().back().power = 0;
+                      s.add(disc(false, -0.5f, 0).build());
+                  }},
+                 {"no frequency, so a limit of 0",
+                  [](Sources& s) { s.add(disc(false, -0.5f, 0).build())->m_Frequency = 0; }, false},
+                 {"negative values",
+                  [](Sources& s) {
+                      FieldBuilder b = disc(true, 0, 0);
+                      b.xy = [](float x, float y) { return 40.0f - 30.0f * std::hypot(x, y); };
+                      s.add(b.build());
+                  }},
+                 {"the inverted V at 100 W and 3 dB", [](Sources& s) {
+                      for (const char* name : {"inv_v_E.out", "inv_v_H.out"})
+                          s.add(loadSample(name), 3);
+                  }}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Sources s;
+        c.setup(s);
+        std::vector<Line2D> literal[3], fast[3];
+        computeBordersLiteral(s.list(), literal);
+        ASSERT_EQ(computeBorders(s.list(), fast), EnvelopeStatus::Done);
+        size_t total = 0;
+        for (int v = 0; v < 3; ++v)
+        {
+            EXPECT_TRUE(sameLines(literal[v], fast[v]))
+                << "view " << v << ": " << literal[v].size() << " against " << fast[v].size();
+            total += literal[v].size();
+        }
+        EXPECT_EQ(total > 0, c.outline);
+    }
+}
+
+TEST(SafetyEnvelope, InvertedV)
+{
+    Sources s;
+    for (const char* name : {"inv_v_E.out", "inv_v_H.out"})
+        s.add(loadSample(name), 3);
+    std::vector<Line2D> borders[3], simple[3];
+    ASSERT_EQ(computeBorders(s.list(), borders), EnvelopeStatus::Done);
+    // The grid spans X -6..6, Y -12..12, Z 0..12; the envelope lies within, up to one cell.
+    for (int v = 0; v < 3; ++v)
+    {
+        SCOPED_TRACE(v);
+        const float hMax[3] = {6, 12, 6}, vMin[3] = {0, 0, -12}, vMax[3] = {12, 12, 12};
+        ASSERT_FALSE(borders[v].empty());
+        for (const Line2D& l : borders[v])
+        {
+            EXPECT_LE(std::fabs(l.x1), hMax[v] + s_Delta);
+            EXPECT_GE(l.y1, vMin[v]);
+            EXPECT_LE(l.y1, vMax[v] + s_Delta);
+        }
+    }
+    // 100 W on 40 m reach the limit close to the wires only: a radius of a few metres.
+    float r = -1;
+    ASSERT_EQ(computeSaveDistance(s.list(), r), EnvelopeStatus::Done);
+    EXPECT_GT(r, 0.5f);
+    EXPECT_LT(r, 10.0f);
+    ASSERT_EQ(computeSimpleBorders(s.list(), r, simple), EnvelopeStatus::Done);
+    EXPECT_FALSE(simple[VIEW_XY].empty());
+}
