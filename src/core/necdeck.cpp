@@ -1,0 +1,619 @@
+// Reading a NEC2 input deck with symbols and writing the deck the engine runs.
+#include "necdeck.h"
+
+#include <wx/intl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+namespace
+{
+const double kPi = 3.14159265358979323846;
+
+// Cards of the structure section; their first two fields are integers, the others the
+// first four.
+const char* const kGeometryCards[] = {"GA", "GC", "GH", "GM", "GR", "GS",
+                                      "GW", "GX", "SC", "SM", "SP"};
+// Cards that make a structure on their own (the others only move, copy or continue one).
+const char* const kShapeCards[] = {"GA", "GH", "GW", "SM", "SP"};
+const char* const kControlCards[] = {"CP", "EK", "EX", "FR", "GD", "GN", "KH", "LD", "NE",
+                                     "NH", "NT", "PL", "PQ", "PT", "RP", "TL", "XQ"};
+// Replaced by our own frequency and near-field request, or costing time for output
+// nobody reads here (patterns, coupling, plot files next to the deck).
+const char* const kDroppedCards[] = {"CP", "FR", "NE", "NH", "PL", "RP", "XQ"};
+// Known to NEC2 but not to the engine we run, or asking for a second structure.
+const char* const kUnsupportedCards[] = {"GF", "NX", "WG"};
+
+template <std::size_t N>
+bool isOneOf(const std::string& code, const char* const (&list)[N])
+{
+    return std::any_of(std::begin(list), std::end(list), [&](const char* c) { return code == c; });
+}
+
+std::string lower(std::string s)
+{
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string trim(const std::string& s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
+    return s.substr(b, e - b);
+}
+
+std::string formatNumber(double v)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// True when the whole text is one plain number as the engine reads it.
+bool isPlainNumber(const std::string& s, double& v)
+{
+    if (s.empty())
+        return false;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+}
+
+class TermParser
+{
+public:
+    TermParser(const std::string& text, const std::vector<std::pair<std::string, double>>& symbols)
+        : m_Text(text), m_Symbols(symbols)
+    {
+    }
+
+    bool parse(double& value, wxString& reason)
+    {
+        value = expression();
+        skipSpace();
+        if (m_Reason.empty() && m_Pos < m_Text.size())
+            m_Reason = wxString::Format(_(L"unerwartetes Zeichen „%s“"),
+                                        wxString::FromUTF8(m_Text.substr(m_Pos, 1)));
+        if (m_Reason.empty() && !std::isfinite(value))
+            m_Reason = _(L"das Ergebnis ist keine endliche Zahl");
+        reason = m_Reason;
+        return m_Reason.empty();
+    }
+
+private:
+    void skipSpace()
+    {
+        while (m_Pos < m_Text.size() && std::isspace(static_cast<unsigned char>(m_Text[m_Pos])))
+            ++m_Pos;
+    }
+
+    bool take(char c)
+    {
+        skipSpace();
+        if (m_Pos < m_Text.size() && m_Text[m_Pos] == c)
+        {
+            ++m_Pos;
+            return true;
+        }
+        return false;
+    }
+
+    double setReason(const wxString& r)
+    {
+        if (m_Reason.empty())
+            m_Reason = r;
+        m_Pos = m_Text.size();
+        return 0;
+    }
+
+    double expression()
+    {
+        double v = term();
+        while (m_Reason.empty())
+        {
+            if (take('+'))
+                v += term();
+            else if (take('-'))
+                v -= term();
+            else
+                break;
+        }
+        return v;
+    }
+
+    double term()
+    {
+        double v = unary();
+        while (m_Reason.empty())
+        {
+            if (take('*'))
+                v *= unary();
+            else if (take('/'))
+            {
+                const double d = unary();
+                if (d == 0 && m_Reason.empty())
+                    return setReason(_(L"Division durch null"));
+                v /= d;
+            }
+            else
+                break;
+        }
+        return v;
+    }
+
+    double unary()
+    {
+        if (take('-'))
+            return -unary();
+        if (take('+'))
+            return unary();
+        const double base = primary();
+        if (take('^'))
+            return std::pow(base, unary());
+        return base;
+    }
+
+    double primary()
+    {
+        // Deeply nested parentheses in a broken file must not exhaust the stack.
+        if (++m_Depth > 100)
+            return setReason(_(L"zu tief verschachtelt"));
+        struct Leave
+        {
+            int& d;
+            ~Leave() { --d; }
+        } leave{m_Depth};
+
+        skipSpace();
+        if (m_Pos >= m_Text.size())
+            return setReason(_(L"unvollständiger Ausdruck"));
+        const char c = m_Text[m_Pos];
+        if (c == '(')
+        {
+            ++m_Pos;
+            const double v = expression();
+            if (!take(')'))
+                return setReason(_(L"schließende Klammer fehlt"));
+            return v;
+        }
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == '.')
+        {
+            double v = 0;
+            const auto r = std::from_chars(m_Text.data() + m_Pos, m_Text.data() + m_Text.size(), v);
+            if (r.ec != std::errc())
+                return setReason(wxString::Format(_(L"unlesbare Zahl „%s“"),
+                                                  wxString::FromUTF8(m_Text.substr(m_Pos))));
+            m_Pos = std::size_t(r.ptr - m_Text.data());
+            return v;
+        }
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_')
+        {
+            const std::size_t b = m_Pos;
+            while (
+                m_Pos < m_Text.size() &&
+                (std::isalnum(static_cast<unsigned char>(m_Text[m_Pos])) || m_Text[m_Pos] == '_'))
+                ++m_Pos;
+            const std::string name = lower(m_Text.substr(b, m_Pos - b));
+            if (take('('))
+            {
+                const double a = expression();
+                if (!take(')'))
+                    return setReason(_(L"schließende Klammer fehlt"));
+                if (!m_Reason.empty())
+                    return 0;
+                return function(name, a);
+            }
+            // The latest definition counts, as for a deck read from top to bottom.
+            for (auto it = m_Symbols.rbegin(); it != m_Symbols.rend(); ++it)
+                if (it->first == name)
+                    return it->second;
+            if (name == "pi")
+                return kPi;
+            return setReason(
+                wxString::Format(_(L"unbekanntes Symbol „%s“"), wxString::FromUTF8(name)));
+        }
+        return setReason(wxString::Format(_(L"unerwartetes Zeichen „%s“"),
+                                          wxString::FromUTF8(m_Text.substr(m_Pos, 1))));
+    }
+
+    double function(const std::string& name, double a)
+    {
+        const double rad = a * kPi / 180.0, deg = 180.0 / kPi;
+        if (name == "sin")
+            return std::sin(rad);
+        if (name == "cos")
+            return std::cos(rad);
+        if (name == "tan")
+            return std::tan(rad);
+        if (name == "atn" || name == "atan")
+            return std::atan(a) * deg;
+        if (name == "asin" || name == "acos")
+        {
+            if (a < -1 || a > 1)
+                return setReason(_(L"Argument außerhalb von -1 bis 1"));
+            return (name == "asin" ? std::asin(a) : std::acos(a)) * deg;
+        }
+        if (name == "sqr" || name == "sqrt")
+        {
+            if (a < 0)
+                return setReason(_(L"Wurzel aus einer negativen Zahl"));
+            return std::sqrt(a);
+        }
+        if (name == "exp")
+            return std::exp(a);
+        if (name == "log" || name == "ln" || name == "log10")
+        {
+            if (a <= 0)
+                return setReason(_(L"Logarithmus einer Zahl kleiner oder gleich null"));
+            return name == "log10" ? std::log10(a) : std::log(a);
+        }
+        if (name == "abs")
+            return std::fabs(a);
+        if (name == "int")
+            return std::trunc(a);
+        if (name == "sgn")
+            return a > 0 ? 1 : a < 0 ? -1 : 0;
+        return setReason(
+            wxString::Format(_(L"unbekannte Funktion „%s“"), wxString::FromUTF8(name)));
+    }
+
+    const std::string& m_Text;
+    const std::vector<std::pair<std::string, double>>& m_Symbols;
+    std::size_t m_Pos = 0;
+    int m_Depth = 0;
+    wxString m_Reason;
+};
+
+bool isOperator(char c)
+{
+    return c == '+' || c == '-' || c == '*' || c == '/' || c == '^';
+}
+
+// Splits a card's fields at blanks, tabs and commas outside parentheses; a term written
+// with blanks around an operator ("h + 2") stays one field.
+std::vector<std::string> splitFields(const std::string& s)
+{
+    std::vector<std::string> fields;
+    std::string cur;
+    int depth = 0;
+    auto isSep = [](char c) { return c == ',' || std::isspace(static_cast<unsigned char>(c)); };
+    for (std::size_t i = 0; i < s.size(); ++i)
+    {
+        const char c = s[i];
+        if (c == '(')
+            ++depth;
+        else if (c == ')' && depth > 0)
+            --depth;
+        if (depth == 0 && isSep(c))
+        {
+            if (cur.empty())
+                continue;
+            std::size_t j = i;
+            while (j < s.size() && std::isspace(static_cast<unsigned char>(s[j])))
+                ++j;
+            const bool joinsNext =
+                isOperator(cur.back()) || (c != ',' && j < s.size() &&
+                                           (s[j] == '*' || s[j] == '/' || s[j] == '^' ||
+                                            ((s[j] == '+' || s[j] == '-') && j + 1 < s.size() &&
+                                             std::isspace(static_cast<unsigned char>(s[j + 1])))));
+            if (!joinsNext)
+            {
+                fields.push_back(cur);
+                cur.clear();
+            }
+            continue;
+        }
+        cur += c;
+    }
+    if (!cur.empty())
+        fields.push_back(cur);
+    return fields;
+}
+
+// Splits at commas outside parentheses.
+std::vector<std::string> splitDefinitions(const std::string& s)
+{
+    std::vector<std::string> parts;
+    std::string cur;
+    int depth = 0;
+    for (char c : s)
+    {
+        if (c == '(')
+            ++depth;
+        else if (c == ')' && depth > 0)
+            --depth;
+        if (c == ',' && depth == 0)
+        {
+            parts.push_back(cur);
+            cur.clear();
+        }
+        else
+            cur += c;
+    }
+    parts.push_back(cur);
+    return parts;
+}
+
+bool validName(const std::string& n)
+{
+    if (n.empty() || !(std::isalpha(static_cast<unsigned char>(n[0])) || n[0] == '_'))
+        return false;
+    return std::all_of(n.begin(), n.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+}
+
+void writeCard(std::string& out, const NecDeck::Card& c)
+{
+    out += c.code;
+    for (const std::string& f : c.fields)
+        out += ' ' + f;
+    out += '\n';
+}
+} // namespace
+
+bool evaluateNecTerm(const std::string& text,
+                     const std::vector<std::pair<std::string, double>>& symbols, double& value,
+                     wxString& reason)
+{
+    TermParser p(text, symbols);
+    return p.parse(value, reason);
+}
+
+bool NecDeck::fail(int line, const wxString& what)
+{
+    m_Error = line > 0 ? wxString::Format(_(L"Zeile %d: %s"), line, what) : what;
+    m_Cards.clear();
+    return false;
+}
+
+bool NecDeck::read(const std::string& text)
+{
+    m_Cards.clear();
+    m_Error.clear();
+    std::vector<std::pair<std::string, double>> symbols;
+    bool geometryEnded = false, ended = false;
+    int line = 0;
+    std::size_t pos = 0;
+    while (pos < text.size() && !ended)
+    {
+        std::size_t eol = text.find_first_of("\r\n", pos);
+        if (eol == std::string::npos)
+            eol = text.size();
+        const std::string raw = text.substr(pos, eol - pos);
+        ++line;
+        pos = eol + 1;
+        if (eol < text.size() && text[eol] == '\r' && pos < text.size() && text[pos] == '\n')
+            ++pos;
+
+        std::string s = trim(raw);
+        // Empty lines and the apostrophe comment lines of deck editors.
+        if (s.empty() || s[0] == '\'')
+            continue;
+        if (s.size() < 2 || !std::isalpha(static_cast<unsigned char>(s[0])) ||
+            !std::isalpha(static_cast<unsigned char>(s[1])))
+            return fail(line, wxString::Format(_(L"„%s“ ist keine NEC-Karte."),
+                                               wxString::FromUTF8(s.substr(0, 20))));
+        Card card;
+        card.code = s.substr(0, 2);
+        for (char& c : card.code)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        card.line = line;
+        std::string rest = s.substr(2);
+        const wxString code = wxString::FromUTF8(card.code);
+
+        if (card.code == "CM" || card.code == "CE")
+        {
+            if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t'))
+                rest.erase(0, 1);
+            card.comment = rest;
+            m_Cards.push_back(card);
+            continue;
+        }
+        const std::size_t apostrophe = rest.find('\'');
+        if (apostrophe != std::string::npos)
+            rest.erase(apostrophe);
+
+        if (card.code == "SY")
+        {
+            for (const std::string& def : splitDefinitions(rest))
+            {
+                const std::size_t eq = def.find('=');
+                const std::string name =
+                    eq == std::string::npos ? trim(def) : trim(def.substr(0, eq));
+                if (eq == std::string::npos || !validName(name))
+                    return fail(line,
+                                wxString::Format(_(L"Die Symbolkarte „%s“ ist nicht lesbar."),
+                                                 wxString::FromUTF8(trim(def).substr(0, 40))));
+                double v = 0;
+                wxString reason;
+                if (!evaluateNecTerm(def.substr(eq + 1), symbols, v, reason))
+                    return fail(line, wxString::Format(_(L"Symbol „%s“: %s."),
+                                                       wxString::FromUTF8(name), reason));
+                symbols.emplace_back(lower(name), v);
+            }
+            continue;
+        }
+
+        const bool geometry = isOneOf(card.code, kGeometryCards);
+        const bool control = isOneOf(card.code, kControlCards);
+        if (isOneOf(card.code, kUnsupportedCards))
+            return fail(line, wxString::Format(
+                                  _(L"Die Karte „%s“ wird von nec2c nicht unterstützt."), code));
+        if (!geometry && !control && card.code != "GE" && card.code != "EN")
+            return fail(line, wxString::Format(_(L"Die Karte „%s“ kennt NEC2 nicht."), code));
+        if (geometry && geometryEnded)
+            return fail(
+                line,
+                wxString::Format(
+                    _(L"Die Geometriekarte „%s“ steht nach dem Ende der Geometrie (GE)."), code));
+        if ((control || card.code == "EN") && !geometryEnded)
+            return fail(
+                line, wxString::Format(_(L"Die Karte „%s“ steht vor dem Ende der Geometrie (GE)."),
+                                       code));
+
+        const std::vector<std::string> fields = splitFields(rest);
+        const std::size_t integers = geometry ? 2 : 4;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+        {
+            double v = 0;
+            if (isPlainNumber(fields[i], v) &&
+                (i >= integers || fields[i].find_first_not_of("-0123456789") == std::string::npos))
+            {
+                card.fields.push_back(fields[i]);
+                continue;
+            }
+            wxString reason;
+            if (!evaluateNecTerm(fields[i], symbols, v, reason))
+                return fail(line, wxString::Format(_(L"Die Karte „%s“ ist nicht lesbar: %s."), code,
+                                                   reason));
+            if (i < integers)
+            {
+                if (std::fabs(v - std::round(v)) > 1e-9 || std::fabs(v) > 1e9)
+                    return fail(line,
+                                wxString::Format(_(L"Die Karte „%s“ ist nicht lesbar: Feld %u muss "
+                                                   L"eine ganze Zahl sein."),
+                                                 code, unsigned(i + 1)));
+                card.fields.push_back(std::to_string(static_cast<long>(std::lround(v))));
+            }
+            else
+                card.fields.push_back(formatNumber(v));
+        }
+        if (card.code == "GE")
+            geometryEnded = true;
+        if (card.code == "EN")
+            ended = true;
+        m_Cards.push_back(card);
+    }
+
+    auto has = [&](auto pred) { return std::any_of(m_Cards.begin(), m_Cards.end(), pred); };
+    if (!has([](const Card& c) { return isOneOf(c.code, kShapeCards); }))
+        return fail(0, _(L"Die NEC-Datei beschreibt keine Antenne: es fehlen Geometriekarten "
+                         L"(GW, GA, GH, SP oder SM)."));
+    if (!geometryEnded)
+        return fail(0, _(L"Der NEC-Datei fehlt das Ende der Geometrie (GE-Karte)."));
+    if (!has([](const Card& c) { return c.code == "EX"; }))
+        return fail(0, _(L"Der NEC-Datei fehlt die Anregung (EX-Karte)."));
+    if (!ended)
+        return fail(0, _(L"Der NEC-Datei fehlt die Endkarte (EN)."));
+    return true;
+}
+
+bool NecDeck::getFrequency(double& mhz) const
+{
+    for (const Card& c : m_Cards)
+        if (c.code == "FR" && c.fields.size() >= 5)
+        {
+            double v = 0;
+            if (isPlainNumber(c.fields[4], v) && v > 0)
+            {
+                mhz = v;
+                return true;
+            }
+        }
+    return false;
+}
+
+bool NecDeck::hasGround() const
+{
+    bool ground = false;
+    for (const Card& c : m_Cards)
+        if (c.code == "GN")
+            ground = c.fields.empty() || c.fields[0] != "-1";
+    return ground;
+}
+
+void NecDeck::writeHead(std::string& out) const
+{
+    // The engine takes everything up to CE as comments, so the last comment is a CE.
+    std::vector<const Card*> comments;
+    for (const Card& c : m_Cards)
+        if (c.code == "CM" || c.code == "CE")
+            comments.push_back(&c);
+    for (std::size_t i = 0; i < comments.size(); ++i)
+    {
+        out += i + 1 == comments.size() ? "CE" : "CM";
+        if (!comments[i]->comment.empty())
+            out += ' ' + comments[i]->comment;
+        out += '\n';
+    }
+    if (comments.empty())
+        out += "CE\n";
+    for (const Card& c : m_Cards)
+    {
+        if (c.code == "CM" || c.code == "CE")
+            continue;
+        writeCard(out, c);
+        if (c.code == "GE")
+            break;
+    }
+}
+
+std::string NecDeck::write(double mhz, bool eField, const NecGrid& grid) const
+{
+    std::string out;
+    writeHead(out);
+    bool control = false;
+    for (const Card& c : m_Cards)
+    {
+        if (control && c.code != "EN" && c.code != "CM" && c.code != "CE" &&
+            !isOneOf(c.code, kDroppedCards))
+            writeCard(out, c);
+        if (c.code == "GE")
+            control = true;
+    }
+    out += "FR 0 1 0 0 " + formatNumber(mhz) + " 0\n";
+    out += std::string(eField ? "NE" : "NH") + " 0 " + std::to_string(grid.nx) + ' ' +
+           std::to_string(grid.ny) + ' ' + std::to_string(grid.nz) + ' ' + formatNumber(grid.x0) +
+           ' ' + formatNumber(grid.y0) + ' ' + formatNumber(grid.z0) + ' ' + formatNumber(grid.dx) +
+           ' ' + formatNumber(grid.dy) + ' ' + formatNumber(grid.dz) + '\n';
+    out += "EN\n";
+    return out;
+}
+
+std::string NecDeck::writeGeometry() const
+{
+    std::string out;
+    writeHead(out);
+    out += "EN\n";
+    return out;
+}
+
+double suggestNecSpacing(double mhz)
+{
+    static const double steps[] = {0.5, 0.25, 0.2, 0.1, 0.05, 0.025, 0.02, 0.01, 0.005};
+    const double want = mhz > 0 ? 299.792458 / mhz / 20.0 : 0.5;
+    for (double s : steps)
+        if (s <= want)
+            return s;
+    return steps[std::size(steps) - 1];
+}
+
+NecGrid suggestNecGrid(const double min[3], const double max[3], double margin, double spacing,
+                       bool ground)
+{
+    NecGrid g;
+    double* first[3] = {&g.x0, &g.y0, &g.z0};
+    double* step[3] = {&g.dx, &g.dy, &g.dz};
+    unsigned* count[3] = {&g.nx, &g.ny, &g.nz};
+    for (int k = 0; k < 3; ++k)
+    {
+        double lo = min[k] - margin, hi = max[k] + margin;
+        if (k == 2 && ground)
+            lo = std::max(lo, 0.0);
+        // Round outwards to whole steps, with a little slack against 0.1 + 0.2 style rounding.
+        const double a = std::floor(lo / spacing + 1e-9), b = std::ceil(hi / spacing - 1e-9);
+        *first[k] = a * spacing;
+        *step[k] = spacing;
+        *count[k] = unsigned(std::max(1.0, b - a + 1));
+    }
+    return g;
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+// The NEC2 engine's program on the PATH given (colon-separated); empty when it is not there.
+std::string findNecEngine(const std::string& path);
+// What to tell a user whose system has no engine.
+wxString necEngineMissingMessage();
+// The engine's name and version as it reports them ("nec2c 1.3"); empty when it cannot.
+std::string necEngineVersion(const std::string& engine);
+
+// Rough size of the engine's output for a near field of this many points on a structure of
+// this many segments; progress is judged by how much of it has been written.
+unsigned long long necOutputEstimate(unsigned long long points, unsigned segments);
+
+// Runs the engine on decks, each as a child process of its own with no shell between, and
+// watches them. An output appears under its final name only when its run succeeded; a
+// failed or cancelled run leaves no file behind and no process running.
+class NecRunner
+{
+public:
+    struct Job
+    {
+        std::string deck;                     // deck text to run
+        std::string output;                   // where the output is to appear
+        unsigned long long expectedBytes = 0; // for the progress estimate
+        // Filled while and after running.
+        pid_t pid = -1;
+        std::string partial; // the output while it is being written
+        bool done = false;
+        int exitStatus = -1; // exit code, or -1 when ended by a signal or never started
+        std::string errorText;
+    };
+
+    // Progress in 0..1 over all jobs; returning false cancels the run.
+    typedef std::function<bool(double)> Progress;
+
+    explicit NecRunner(std::string engine) : m_Engine(std::move(engine)) {}
+    ~NecRunner();
+    NecRunner(const NecRunner&) = delete;
+    NecRunner& operator=(const NecRunner&) = delete;
+
+    void add(const std::string& deck, const std::string& output, unsigned long long expectedBytes);
+    // Runs at most `parallel` jobs at a time; true when all succeeded. The progress is
+    // called at least once while the engines run.
+    bool run(const Progress& progress, unsigned parallel);
+
+    const std::vector<Job>& getJobs() const { return m_Jobs; }
+    bool wasCancelled() const { return m_Cancelled; }
+    // A German message for the first failed job; empty after success or a cancel.
+    const wxString& getError() const { return m_Error; }
+
+private:
+    bool start(Job& job);
+    void finish(Job& job, int status);
+    void killAll();
+    void removeFiles();
+
+    std::string m_Engine;
+    std::string m_WorkDir;
+    std::vector<Job> m_Jobs;
+    bool m_Cancelled = false;
+    wxString m_Error;
+};

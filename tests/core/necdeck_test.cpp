@@ -1,0 +1,253 @@
+// Reading decks with symbols and writing the deck the engine runs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "necdeck.h"
+
+namespace
+{
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l))
+        out.push_back(l);
+    return out;
+}
+
+std::vector<std::string> codes(const std::string& text)
+{
+    std::vector<std::string> out;
+    for (const std::string& l : lines(text))
+        out.push_back(l.substr(0, 2));
+    return out;
+}
+
+const NecGrid kGrid = [] {
+    NecGrid g;
+    g.x0 = -2;
+    g.y0 = -3.5;
+    g.z0 = 0;
+    g.dx = g.dy = g.dz = 0.25;
+    g.nx = 17;
+    g.ny = 29;
+    g.nz = 41;
+    return g;
+}();
+} // namespace
+
+TEST(NecDeck, WritesTheDeckToRun)
+{
+    struct Case
+    {
+        const char* name;
+        const char* deck;
+        bool e;
+        std::vector<std::string> expected; // every line of the written deck
+    };
+    const Case cases[] = {
+        {"plain deck, frequency and request replaced, patterns and plots dropped",
+         "CM dipole\nCE\nGW 1 21 -5.0 0.0 10.0 5.0 0.0 10.0 0.001\nGE 1\nGN 1\n"
+         "FR 0 1 0 0 14.2 0.0\nEX 0 1 11 0 1.0 0.0\nLD 5 1 0 0 5.8E7\nRP 0 91 1 1000 0 0 1 1\n"
+         "NE 0 5 4 3 -4 -3 1 2 2 3\nNH 0 5 4 3 -4 -3 1 2 2 3\nPL 1 0 0 0\nXQ\nCP 1 1 1 2\nEN\n",
+         true,
+         {"CM dipole", "CE", "GW 1 21 -5.0 0.0 10.0 5.0 0.0 10.0 0.001", "GE 1", "GN 1",
+          "EX 0 1 11 0 1.0 0.0", "LD 5 1 0 0 5.8E7", "FR 0 1 0 0 7.1 0",
+          "NE 0 17 29 41 -2 -3.5 0 0.25 0.25 0.25", "EN"}},
+        {"every geometry card kind kept as written, H field",
+         "CE\nGW 1 5 0 0 1 0 0 2 0.001\nGA 2 8 1.5 0 90 0.002\nGH 3 20 0.1 1 0.2 0.2 0.2 0.2 "
+         "0.001\nGM 0 1 0 0 90 0 0 0.5 1\nGR 4 4\nGX 10 110\nGS 0 0 0.0254\n"
+         "GW 9 0 0 0 0 1 0 0 0\nGC 0 0 1.1 0.001 0.002\nSP 0 0 1 1 0 0 0 1\n"
+         "SM 2 2 0 0 0 1 0 0\nSC 0 0 1 1 0 0 0 0\nGE 0\nEX 0 1 1 0 1 0\nEN\n",
+         false,
+         {"CE", "GW 1 5 0 0 1 0 0 2 0.001", "GA 2 8 1.5 0 90 0.002",
+          "GH 3 20 0.1 1 0.2 0.2 0.2 0.2 0.001", "GM 0 1 0 0 90 0 0 0.5 1", "GR 4 4", "GX 10 110",
+          "GS 0 0 0.0254", "GW 9 0 0 0 0 1 0 0 0", "GC 0 0 1.1 0.001 0.002", "SP 0 0 1 1 0 0 0 1",
+          "SM 2 2 0 0 0 1 0 0", "SC 0 0 1 1 0 0 0 0", "GE 0", "EX 0 1 1 0 1 0", "FR 0 1 0 0 7.1 0",
+          "NH 0 17 29 41 -2 -3.5 0 0.25 0.25 0.25", "EN"}},
+        {"editor deck: symbols, tabs, commas, lower case, apostrophes, blank lines",
+         "CM Yagi\r\nCM two lines\r\nCE\r\n' a note of the editor\r\n\r\n"
+         "SY h=10, len=5.2 ' half length\r\nSY LEN=len/2, n=2*5+1, ang=30\r\n"
+         "gw\t1,\tn,\t0,\t-len,\th,\t0,\tlen,\th,\t1.5e-3\r\n"
+         "GW 2 n 0 0 h len*cos(ang) 0 h + len*sin(ang) sqr(16)/1000\r\n"
+         "GE\t1\r\nGN\t2,0,0,0,13,0.005\r\nEX 0 1 (n+1)/2 0 1 0\r\nEN\r\n",
+         true,
+         {"CM Yagi", "CM two lines", "CE", "GW 1 11 0 -2.6 10 0 2.6 10 1.5e-3",
+          "GW 2 11 0 0 10 2.2516660498395407 0 11.3 0.004", "GE 1", "GN 2 0 0 0 13 0.005",
+          "EX 0 1 6 0 1 0", "FR 0 1 0 0 7.1 0", "NE 0 17 29 41 -2 -3.5 0 0.25 0.25 0.25", "EN"}},
+        {"comments without CE and cards after EN",
+         "CM only a remark\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\nGW 7\nbroken\n",
+         true,
+         {"CE only a remark", "GW 1 3 0 0 0 0 0 1 0.001", "GE 0", "EX 0 1 2 0 1 0",
+          "FR 0 1 0 0 7.1 0", "NE 0 17 29 41 -2 -3.5 0 0.25 0.25 0.25", "EN"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NecDeck deck;
+        ASSERT_TRUE(deck.read(c.deck)) << deck.getError();
+        EXPECT_EQ(lines(deck.write(7.1, c.e, kGrid)), c.expected);
+    }
+}
+
+TEST(NecDeck, GeometryOnlyDeckStopsAtTheStructure)
+{
+    NecDeck deck;
+    ASSERT_TRUE(deck.read("CM x\nCE\nSY a=2\nGW 1 9 0 0 0 0 0 a 0.001\nGM 0 0 0 0 0 0 0 1\n"
+                          "GE 1\nGN 1\nFR 0 1 0 0 14 0\nEX 0 1 5 0 1 0\nRP 0 1 1 1 0 0 0 0\nEN\n"))
+        << deck.getError();
+    EXPECT_EQ(codes(deck.writeGeometry()),
+              (std::vector<std::string>{"CM", "CE", "GW", "GM", "GE", "EN"}));
+}
+
+TEST(NecDeck, FrequencyAndGround)
+{
+    struct Case
+    {
+        const char* control;
+        bool hasFrequency;
+        double mhz;
+        bool ground;
+    };
+    const Case cases[] = {
+        {"FR 0 1 0 0 14.2 0\nGN 1\n", true, 14.2, true},
+        {"GN -1\nFR 0 3 0 0 3.6 0.1\nFR 0 1 0 0 7 0\n", true, 3.6, false},
+        {"GN 2 0 0 0 13 0.005\n", false, 0, true},
+        {"GN 1\nGN -1\n", false, 0, false},
+        {"", false, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.control);
+        NecDeck deck;
+        ASSERT_TRUE(deck.read(std::string("CE\nGW 1 3 0 0 1 0 0 2 0.001\nGE 1\n") + c.control +
+                              "EX 0 1 2 0 1 0\nEN\n"))
+            << deck.getError();
+        double mhz = -1;
+        EXPECT_EQ(deck.getFrequency(mhz), c.hasFrequency);
+        if (c.hasFrequency)
+        {
+            EXPECT_DOUBLE_EQ(mhz, c.mhz);
+        }
+        EXPECT_EQ(deck.hasGround(), c.ground);
+    }
+}
+
+TEST(NecDeck, BadDecksAreNamed)
+{
+    struct Case
+    {
+        const char* deck;
+        const wchar_t* message; // a part of the message
+    };
+    const Case cases[] = {
+        {"", L"keine Antenne"},
+        {"CM only comments\nCE\nGE 0\nEX 0 1 1 0 1 0\nEN\n", L"keine Antenne"},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nEN\n", L"Zeile 3: Die Karte „EN“ steht vor dem Ende"},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\n", L"Ende der Geometrie (GE-Karte)"},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nFR 0 1 0 0 7 0\nEN\n", L"Anregung (EX-Karte)"},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\n", L"Endkarte (EN)"},
+        {"CE\nGW 1 3 0 0 0 0 0 h 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n",
+         L"Zeile 2: Die Karte „GW“ ist nicht lesbar: unbekanntes Symbol „h“."},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nZZ 1 2\nEX 0 1 2 0 1 0\nEN\n",
+         L"Zeile 4: Die Karte „ZZ“ kennt NEC2 nicht."},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nWG\nEN\n",
+         L"Zeile 5: Die Karte „WG“ wird von nec2c nicht unterstützt."},
+        {"CE\nGF 0\nGE 0\nEX 0 1 2 0 1 0\nEN\n", L"„GF“ wird von nec2c nicht"},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nNX\nEN\n", L"„NX“"},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nFR 0 1 0 0 7 0\nGE 0\n",
+         L"Zeile 3: Die Karte „FR“ steht vor"},
+        {"CE\nGE 0\nGW 1 3 0 0 0 0 0 1 0.001\nEX 0 1 2 0 1 0\nEN\n",
+         L"Zeile 3: Die Geometriekarte „GW“ steht nach"},
+        {"CE\nGW 1 2.5 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n",
+         L"Feld 2 muss eine ganze Zahl sein"},
+        {"CE\nGW 1 3 0 0 0 0 0 1/0 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n", L"Division durch null"},
+        {"CE\nSY a\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n",
+         L"Zeile 2: Die Symbolkarte „a“ ist nicht lesbar."},
+        {"CE\nSY a=sqr(-1)\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n",
+         L"Symbol „a“: Wurzel aus einer negativen Zahl."},
+        {"CE\n12 GW 1 3\n", L"Zeile 2: „12 GW 1 3“ ist keine NEC-Karte."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.deck);
+        NecDeck deck;
+        EXPECT_FALSE(deck.read(c.deck));
+        EXPECT_NE(deck.getError().Find(c.message), wxNOT_FOUND) << deck.getError();
+        EXPECT_TRUE(deck.getCards().empty());
+    }
+}
+
+TEST(NecDeck, Terms)
+{
+    const std::vector<std::pair<std::string, double>> symbols = {{"h", 10}, {"len", 4}, {"len", 5}};
+    struct Case
+    {
+        const char* text;
+        double value;
+    };
+    const Case good[] = {
+        {"2*(3+4)", 14},   {"-2^2", -4},       {"2^3^2", 512},     {"10/4", 2.5},
+        {"h-len*2", 0},    {"LEN", 5},         {"sin(30)", 0.5},   {"cos(60)", 0.5},
+        {"atn(1)", 45},    {"tan(45)", 1},     {"sqr(16)", 4},     {"sqrt(2)^2", 2},
+        {"exp(0)", 1},     {"log(exp(2))", 2}, {"log10(1000)", 3}, {"abs(-3)", 3},
+        {"int(-2.7)", -2}, {"pi/pi", 1},       {".5e1", 5},        {"1e-3*1000", 1},
+        {"( h + 1 )", 11},
+    };
+    for (const Case& c : good)
+    {
+        SCOPED_TRACE(c.text);
+        double v = 0;
+        wxString reason;
+        ASSERT_TRUE(evaluateNecTerm(c.text, symbols, v, reason)) << reason;
+        EXPECT_NEAR(v, c.value, 1e-12);
+    }
+    for (const char* bad : {"", "1+", "(1+2", "1)", "foo", "bar(1)", "2 3", "1/(h-10)", "asin(2)",
+                            "log(0)", "10^400", "$"})
+    {
+        SCOPED_TRACE(bad);
+        double v = 0;
+        wxString reason;
+        EXPECT_FALSE(evaluateNecTerm(bad, symbols, v, reason));
+        EXPECT_FALSE(reason.empty());
+    }
+    // A broken file's endless parentheses end with a message, not a crash.
+    double v = 0;
+    wxString reason;
+    EXPECT_FALSE(evaluateNecTerm(std::string(100000, '('), symbols, v, reason));
+    EXPECT_FALSE(reason.empty());
+}
+
+TEST(NecDeck, SuggestedGrid)
+{
+    struct Case
+    {
+        double mhz;
+        double spacing;
+    };
+    for (const Case& c : {Case{1.8, 0.5}, Case{7.1, 0.5}, Case{28.5, 0.5}, Case{50, 0.25},
+                          Case{144, 0.1}, Case{430, 0.025}, Case{1296, 0.01}, Case{0, 0.5}})
+    {
+        SCOPED_TRACE(c.mhz);
+        EXPECT_DOUBLE_EQ(suggestNecSpacing(c.mhz), c.spacing);
+    }
+
+    const double min[3] = {-0.3, -9.5, 4.0}, max[3] = {0.3, 9.5, 10.0};
+    NecGrid g = suggestNecGrid(min, max, 6.72, 0.5, true);
+    EXPECT_DOUBLE_EQ(g.x0, -7.5);
+    EXPECT_EQ(g.nx, 31u); // -7.5 .. 7.5
+    EXPECT_DOUBLE_EQ(g.y0, -16.5);
+    EXPECT_EQ(g.ny, 67u);        // -16.5 .. 16.5
+    EXPECT_DOUBLE_EQ(g.z0, 0.0); // ground bounds the box below
+    EXPECT_EQ(g.nz, 35u);        // 0 .. 17
+    EXPECT_DOUBLE_EQ(g.dz, 0.5);
+    EXPECT_EQ(g.points(), 31ULL * 67 * 35);
+
+    g = suggestNecGrid(min, max, 2.0, 0.1, false);
+    EXPECT_NEAR(g.z0, 2.0, 1e-12); // free space: below the structure as well
+    EXPECT_EQ(g.nz, 101u);         // 2.0 .. 12.0 on whole steps despite rounding
+    EXPECT_EQ(g.nx, 47u);          // -2.3 .. 2.3
+}
