@@ -1,6 +1,7 @@
-# Writes OUT: a table {name, bytes, size} of every file in FILES.
+# Writes OUT: a table {name, ext, bytes, size} of every file in FILES, of the type that
+# resources_data.h declares.
 string(REPLACE " " ";" FILES "${FILES}")
-set(body "// Generated from resources/; do not edit.\n#include <cstddef>\n\nnamespace {\n")
+set(body "// Generated from resources/; do not edit.\n#include \"resources_data.h\"\n\nnamespace {\n")
 set(table "")
 set(i 0)
 foreach(f ${FILES})
@@ -14,6 +15,5 @@ foreach(f ${FILES})
   string(APPEND table "  {\"${name}\", \"${ext}\", res${i}, ${size}},\n")
   math(EXPR i "${i} + 1")
 endforeach()
-string(APPEND body "}\n\nstruct QvResource { const char* name; const char* ext; const unsigned char* data; std::size_t size; };\n")
-string(APPEND body "extern const QvResource qvResources[] = {\n${table}  {nullptr, nullptr, nullptr, 0}\n};\n")
+string(APPEND body "}\n\nextern const QvResource qvResources[] = {\n${table}  {nullptr, nullptr, nullptr, 0}\n};\n")
 file(WRITE ${OUT} "${body}")

@@ -1,14 +1,11 @@
+// The application object: start-up, the user's folders and the two windows.
 #include "app.h"
-
-#include <cstddef>
-#include <cstring>
 
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/splash.h>
 #include <wx/stdpaths.h>
 
@@ -16,28 +13,8 @@
 #include "io.h"
 #include "main.h"
 
-// The table of embedded resources, generated from resources/ at build time.
-struct QvResource
-{
-    const char* name;
-    const char* ext;
-    const unsigned char* data;
-    std::size_t size;
-};
-extern const QvResource qvResources[];
-
 namespace
 {
-const QvResource* findResource(const wxString& name)
-{
-    for (const QvResource* r = qvResources; r->name; ++r)
-    {
-        if (name == r->name)
-            return r;
-    }
-    return nullptr;
-}
-
 // The per-user data folder of the program: on Linux after the XDG layout (wxWidgets 3.2
 // still puts it straight into the home folder), elsewhere where the platform keeps it.
 wxString userDataDir(const wxString& appName)
@@ -55,37 +32,6 @@ wxString userDataDir(const wxString& appName)
 #endif
 }
 } // namespace
-
-wxBitmapBundle resourceBitmap(const wxString& name, const wxSize& size)
-{
-    const QvResource* r = findResource(name);
-    if (!r)
-        return wxBitmapBundle();
-    if (std::strcmp(r->ext, ".svg") == 0)
-        return wxBitmapBundle::FromSVG(r->data, r->size, size);
-
-    wxMemoryInputStream in(r->data, r->size);
-    wxImage image(in, wxBITMAP_TYPE_PNG);
-    if (!image.IsOk())
-        return wxBitmapBundle();
-    return wxBitmapBundle::FromBitmap(wxBitmap(image));
-}
-
-wxIconBundle resourceIcons(const wxString& name)
-{
-    static const int sizes[] = {16, 24, 32, 48, 56, 64};
-    wxIconBundle icons;
-    const wxBitmapBundle bundle = resourceBitmap(name, wxSize(64, 64));
-    if (!bundle.IsOk())
-        return icons;
-    for (int s : sizes)
-    {
-        wxIcon icon;
-        icon.CopyFromBitmap(bundle.GetBitmap(wxSize(s, s)));
-        icons.AddIcon(icon);
-    }
-    return icons;
-}
 
 bool MyApp::OnInit()
 {

@@ -15,11 +15,11 @@
 #include <wx/print.h>
 #include <wx/sizer.h>
 
-#include "app.h"
 #include "griddata.h"
 #include "io.h"
 #include "list.h"
 #include "printing.h"
+#include "resources.h"
 #include "stationdlg.h"
 
 namespace

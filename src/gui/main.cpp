@@ -10,10 +10,10 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
-#include "app.h"
 #include "io.h"
 #include "list.h"
 #include "plot.h"
+#include "resources.h"
 
 namespace
 {
