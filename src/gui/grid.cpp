@@ -147,8 +147,16 @@ GridFrame::GridFrame()
         if (!m_Grid->load(config))
             reportUnreadableState(config, keepUnreadable(config));
     }
-    else
-        m_Grid->load(_(L"userdata.xml"));
+    else if (wxFile::Exists(_(L"userdata.xml")) && !m_Grid->load(_(L"userdata.xml")))
+    {
+        // Not written at exit, so it stays where it is; the user is told all the same.
+        wxFileName copy(_(L"userdata.xml"));
+        copy.MakeAbsolute();
+        wxMessageBox(wxString::Format(_(L"Die gespeicherten Konfigurationen in\n%s\nsind nicht "
+                                        L"lesbar; das Programm startet ohne sie."),
+                                      copy.GetFullPath()),
+                     _(L"Laden fehlgeschlagen"), wxOK | wxCENTRE | wxICON_WARNING);
+    }
 }
 
 GridFrame::~GridFrame()
@@ -249,8 +257,15 @@ void GridFrame::onStationDlg(wxCommandEvent&)
     dialog.ShowModal();
 }
 
-void GridFrame::onClose(wxCloseEvent&)
+void GridFrame::onClose(wxCloseEvent& event)
 {
+    // A close that cannot be refused (the desktop session ends) goes as on "Yes": the
+    // state is saved when the window goes with the application.
+    if (!event.CanVeto())
+    {
+        wxTheApp->Exit();
+        return;
+    }
     wxMessageDialog ask(this, _(L"Möchtest du das Programm wirklich beenden?"),
                         _(L"Programm beenden?"), wxYES_NO);
     if (ask.ShowModal() == wxID_YES)

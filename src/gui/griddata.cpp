@@ -125,7 +125,7 @@ wxString GridData::getFileName() const
     return fromFileSystemName(m_NecData.getFileName());
 }
 
-void GridData::setFileName(wxString path)
+void GridData::setFileName(wxString path, const NearFieldCheck& check)
 {
     if (path.empty())
     {
@@ -137,10 +137,12 @@ void GridData::setFileName(wxString path)
     const std::string fsName = toFileSystemName(path);
     const bool readable = std::ifstream(fsName, std::ios::binary).is_open();
 
+    // Read beside the cell: a file that is refused leaves the cell exactly as it was.
+    ReadNEC loaded;
     s_ProgressDialog = new wxProgressDialog(_(L"lade NEC-Daten"), path, 100, nullptr,
                                             wxPD_APP_MODAL | wxPD_AUTO_HIDE);
     s_ProgressDialog->Show();
-    const bool isNearField = m_NecData.load(fsName, GridData::updateProgressDialog);
+    const bool isNearField = loaded.load(fsName, GridData::updateProgressDialog);
     // Deleted at once rather than at the next idle time: without a running main loop the
     // dialog brings its own event loop, which must not outlive this call.
     delete s_ProgressDialog;
@@ -153,28 +155,20 @@ void GridData::setFileName(wxString path)
         problem = wxString::Format(_(L"Die Datei\n%s\nkann nicht geöffnet werden."), path);
     else if (!isNearField)
         problem = wxString::Format(_(L"Die Datei\n%s\nenthält keine NEC2-Nahfelddaten."), path);
-    else if (m_NecData.getNumX() == 0 || m_NecData.getNumY() == 0 || m_NecData.getNumZ() == 0)
+    else if (loaded.getNumX() == 0 || loaded.getNumY() == 0 || loaded.getNumZ() == 0)
         problem = wxString::Format(_(L"Die Datei\n%s\nenthält keine Nahfeld-Gitterpunkte."), path);
+    else if (loaded.isEField() != (m_Type == TYPE_NEAR_E) ||
+             (m_Type != TYPE_NEAR_E && m_Type != TYPE_NEAR_H))
+        problem = wxString(_(L"Die geladenen Daten haben den falschen Typ ")) +
+                  _(L"für dieses Datenfeld!");
+    else if (check)
+        problem = check(loaded);
 
     if (!problem.empty())
     {
-        // Nothing usable was read: back to the empty state, so no stale name or data stays.
-        m_NecData = ReadNEC();
-        m_Valid = false;
         showMessage(problem);
         return;
     }
-
-    if (m_NecData.isEField() == (m_Type == TYPE_NEAR_E) &&
-        (m_Type == TYPE_NEAR_E || m_Type == TYPE_NEAR_H))
-    {
-        m_Valid = true;
-    }
-    else
-    {
-        // The mismatching data stay loaded; only the validity shows the mismatch.
-        m_Valid = false;
-        showMessage(wxString(_(L"Die geladenen Daten haben den falschen Typ ")) +
-                    _(L"für dieses Datenfeld!"));
-    }
+    m_NecData = std::move(loaded);
+    m_Valid = true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include <wx/grid.h>
@@ -44,7 +45,12 @@ public:
     void setToolTip(wxString s) { m_ToolTip = s; }
     wxString getToolTip() const { return m_ToolTip; }
     ReadNEC* getNecData() { return &m_NecData; }
-    void setFileName(wxString path);
+    // Says why a data set read for this cell cannot be taken; empty when it can.
+    using NearFieldCheck = std::function<wxString(const ReadNEC&)>;
+    // Loads a near-field file, or clears the cell for an empty path. A file that cannot be
+    // read, is of the other field kind or fails `check` is refused with a message and
+    // leaves the cell as it was.
+    void setFileName(wxString path, const NearFieldCheck& check = NearFieldCheck());
     wxString getFileName() const;
 
     static bool updateProgressDialog(int value);
@@ -131,6 +137,8 @@ public:
     void UpdateTableLayout();
     std::vector<antenna_t> getUniqueAntennas();
     void calculateCol(int col);
+    // Why the last text given to SetValue was not taken, once; empty when it was.
+    wxString takeRefusal();
 
     // The view showing this table; null until the view attaches itself.
     Grid* m_Grid = nullptr;
@@ -144,8 +152,9 @@ private:
     // Tests reach the cells the same way.
     friend struct GridTableCells;
 
-    // The number in a cell's display text ("100 Watt", "3,00 dB"); false when there is none.
-    static bool readNumber(const wxString& text, double& x);
+    // The number of a typed or shown text in German notation, optionally followed by the
+    // cell's unit ("1.500", "12,5", "100 Watt", "3,00 dB"); false for anything else.
+    static bool readNumber(const wxString& text, const wxString& unit, double& x);
     // The cell at (row, col), or null outside the table.
     GridData* getCell(int row, int col);
     // The first cell of column col with identity id, or null.
@@ -155,6 +164,7 @@ private:
 
     Coax m_Coax;
     std::vector<std::vector<GridData>> m_Columns;
+    wxString m_Refusal;
 };
 
 // The grid window that shows the configuration table.
@@ -172,6 +182,7 @@ public:
     void onRightClick(wxMouseEvent& event);
     void onMenu(wxCommandEvent& event);
     void onLeftClick(wxMouseEvent& event);
+    void onCellChanged(wxGridEvent& event);
     void onMouseMove(wxMouseEvent& event);
 
     GridTable* getTable() const { return m_Table; }

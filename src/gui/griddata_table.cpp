@@ -36,20 +36,98 @@ GridTable::GridTable() = default;
 
 GridTable::~GridTable() = default;
 
-bool GridTable::readNumber(const wxString& text, double& x)
+namespace
 {
-    // Keeps only what can belong to a number: "12,5 dB" reads as 12.5.
-    wxString s = text;
-    s.Replace(",", ".");
-    wxString digits;
-    for (wxUniChar c : s)
+bool isDigit(wxUniChar c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Digits grouped by points as thousands: "1", "1.500", "12.000.000"; never a leading zero
+// group, which no one writes before thousands.
+bool isThousandsGrouping(const wxString& s)
+{
+    wxArrayString groups = wxSplit(s, '.', '\0');
+    if (groups.empty() || groups[0].empty() || groups[0].length() > 3 || groups[0][0] == '0')
+        return groups.size() == 1 && !groups[0].empty();
+    for (size_t i = 0; i < groups.size(); ++i)
     {
-        if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')
-            digits += c;
+        if (i > 0 && groups[i].length() != 3)
+            return false;
+        for (wxUniChar c : groups[i])
+            if (!isDigit(c))
+                return false;
     }
+    return true;
+}
+
+bool allDigits(const wxString& s)
+{
+    for (wxUniChar c : s)
+        if (!isDigit(c))
+            return false;
+    return true;
+}
+} // namespace
+
+bool GridTable::readNumber(const wxString& text, const wxString& unit, double& x)
+{
+    wxString s = text;
+    s.Trim(true).Trim(false);
+    // The unit the program writes after a value ("100 Watt", "7,000 MHz").
+    if (!unit.empty() && s.EndsWith(unit))
+        s = s.Left(s.length() - unit.length()).Trim(true);
+
+    wxString sign;
+    if (s.StartsWith("+") || s.StartsWith("-"))
+    {
+        sign = s.Left(1);
+        s = s.Mid(1);
+    }
+
+    // German notation: the comma separates the decimals, and a point separates thousands
+    // only before groups of exactly three digits ("1.500", "1.500,5"); any other point is
+    // a decimal point ("2.15", "12.5").
+    wxString whole;
+    wxString decimals;
+    const int comma = s.Find(',');
+    if (comma != wxNOT_FOUND)
+    {
+        whole = s.Left(comma);
+        decimals = s.Mid(comma + 1);
+        if (!whole.empty() && !isThousandsGrouping(whole))
+            return false;
+        whole.Replace(".", "");
+    }
+    else if (s.Freq('.') > 1 || (s.Freq('.') == 1 && isThousandsGrouping(s)))
+    {
+        if (!isThousandsGrouping(s))
+            return false;
+        whole = s;
+        whole.Replace(".", "");
+    }
+    else
+    {
+        const int point = s.Find('.');
+        whole = point == wxNOT_FOUND ? s : s.Left(point);
+        decimals = point == wxNOT_FOUND ? wxString() : s.Mid(point + 1);
+    }
+    // Anything else (an exponent, a second number, letters) is no number at all: taking
+    // the digits out of it would make another number of it.
+    if ((whole.empty() && decimals.empty()) || !allDigits(whole) || !allDigits(decimals))
+        return false;
+
+    const wxString plain = sign + (whole.empty() ? wxString("0") : whole) + "." + decimals;
     // The program runs in the "C" locale; the C conversion keeps that true whatever
     // the environment says.
-    return digits.ToCDouble(&x);
+    return plain.ToCDouble(&x);
+}
+
+wxString GridTable::takeRefusal()
+{
+    wxString reason;
+    reason.swap(m_Refusal);
+    return reason;
 }
 
 GridData* GridTable::getCell(int row, int col)
@@ -161,13 +239,20 @@ void GridTable::SetValue(int row, int col, const wxString& value)
     if (!cell)
         return;
 
+    m_Refusal.clear();
     switch (cell->getType())
     {
     case GridData::TYPE_FLOAT:
     {
         double x = 0.0;
-        if (readNumber(value, x))
+        if (readNumber(value, cell->getUnit(), x))
             cell->setFloatValue(static_cast<float>(std::clamp(x, -3.0e38, 3.0e38)));
+        else if (!value.Strip(wxString::both).empty())
+            m_Refusal = wxString::Format(
+                _(L"\"%s\" ist keine Zahl und wurde nicht übernommen.\n"
+                  L"Bitte nur die Zahl eingeben, mit Komma vor den Nachkommastellen\n"
+                  L"(z.B. 12,5 oder 1.500); der bisherige Wert bleibt erhalten."),
+                value);
         break;
     }
     case GridData::TYPE_STRING:
@@ -398,7 +483,9 @@ wxGridCellAttr* GridTable::GetAttr(int row, int col, wxGridCellAttr::wxAttrKind 
         attr->SetTextColour(wxColour(96, 96, 96));
         attr->SetReadOnly(true);
     }
-    if (cell->getID() == NEARFIELD_REQUIRED)
+    // A verdict that cannot be computed shows empty and must not keep the colour of the
+    // text it had before.
+    if (cell->getID() == NEARFIELD_REQUIRED && cell->isValid())
     {
         const wxString text = cell->getStringValue();
         if (text == _(L"Ja"))

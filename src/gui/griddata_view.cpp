@@ -5,6 +5,7 @@
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/tooltip.h>
 
 #include "griddata.h"
@@ -32,24 +33,20 @@ struct Choice
     const wchar_t* value;
 };
 
-// The tab puts the emission class into the menu's second column.
+// GTK takes any text behind a tab for an accelerator and drops it, so the emission class
+// stands in brackets beside the mode's name.
 const Choice kModulations[] = {
-    {L"ALLE", L"ALLE"},
-    {L"CW        \tA1A", L"A1A"},
-    {L"AM        \tA3E", L"A3E"},
-    {L"SSB       \tJ3E", L"J3E"},
-    {L"FM        \tF3E", L"F3E"},
-    {L"ATV       \tA3F", L"A3F"},
-    {L"SATV      \tC3F", L"C3F"},
-    {L"FM-ATV    \tF3F", L"F3F"},
-    {L"Digimode,Fax,SSTV,... \tW9W ", L"W9W"},
+    {L"ALLE", L"ALLE"},      {L"CW (A1A)", L"A1A"},     {L"AM (A3E)", L"A3E"},
+    {L"SSB (J3E)", L"J3E"},  {L"FM (F3E)", L"F3E"},     {L"ATV (A3F)", L"A3F"},
+    {L"SATV (C3F)", L"C3F"}, {L"FM-ATV (F3F)", L"F3F"}, {L"Digimode,Fax,SSTV,... (W9W)", L"W9W"},
 };
 
-// Each band enters its lower edge in MHz.
+// Each band enters its lower edge in MHz, written as a user would type it: "18.068" would
+// be eighteen thousand in German notation.
 const Choice kBands[] = {
-    {L"630m", L"0.472"}, {L"160m", L"1.81"}, {L"80m", L"3.5"},    {L"40m", L"7"},
-    {L"30m", L"10.1"},   {L"20m", L"14"},    {L"17m", L"18.068"}, {L"15m", L"21"},
-    {L"12m", L"24.89"},  {L"10m", L"28"},    {L"6m", L"50.08"},   {L"2m", L"144"},
+    {L"630m", L"0,472"}, {L"160m", L"1,81"}, {L"80m", L"3,5"},    {L"40m", L"7"},
+    {L"30m", L"10,1"},   {L"20m", L"14"},    {L"17m", L"18,068"}, {L"15m", L"21"},
+    {L"12m", L"24,89"},  {L"10m", L"28"},    {L"6m", L"50,08"},   {L"2m", L"144"},
     {L"70cm", L"430"},   {L"23cm", L"1240"}, {L"13cm", L"2320"},  {L"9cm", L"3400"},
 };
 
@@ -119,6 +116,7 @@ Grid::Grid(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, lon
     GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &Grid::onLeftClick, this);
     Bind(wxEVT_MENU, &Grid::onMenu, this);
     GetGridWindow()->Bind(wxEVT_MOTION, &Grid::onMouseMove, this);
+    Bind(wxEVT_GRID_CELL_CHANGED, &Grid::onCellChanged, this);
 
     AutoSize();
 }
@@ -163,8 +161,11 @@ void Grid::onRightClick(wxMouseEvent& event)
     CalcUnscrolledPosition(event.GetX(), event.GetY(), &x, &y);
     const int col = XToCol(x);
     const int row = YToRow(y);
-    if (row >= 0 && col >= 0)
-        SetGridCursor(row, col);
+    // Outside the cells there is nothing to act on: a menu there would work on whichever
+    // cell happened to be current.
+    if (row < 0 || col < 0)
+        return;
+    SetGridCursor(row, col);
 
     wxMenu menu;
     const wxString label = m_Table->GetRowLabelValue(row);
@@ -189,7 +190,9 @@ void Grid::onRightClick(wxMouseEvent& event)
         menu.Append(ID_LOAD_H, _(L"Lade H-Nahfelddaten"));
         menu.Append(ID_CLEAR_H, _(L"Lösche H-Nahfelddaten"));
     }
-    PopupMenu(&menu);
+    // A row without choices gets no menu at all rather than an empty one.
+    if (menu.GetMenuItemCount() != 0)
+        PopupMenu(&menu);
 }
 
 void Grid::onMenu(wxCommandEvent& event)
@@ -229,6 +232,16 @@ void Grid::onMenu(wxCommandEvent& event)
 
     updateNearFieldList();
     Refresh(true);
+}
+
+void Grid::onCellChanged(wxGridEvent& event)
+{
+    // A typed text that is no number leaves the old value; the user is told why.
+    const wxString refusal = m_Table->takeRefusal();
+    if (!refusal.empty())
+        wxMessageBox(refusal, _(L"Eingabe nicht übernommen"), wxOK | wxCENTRE | wxICON_WARNING,
+                     this);
+    event.Skip();
 }
 
 void Grid::onLeftClick(wxMouseEvent& event)

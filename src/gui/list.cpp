@@ -89,9 +89,12 @@ void NearFieldList::update()
     if (GridTable* table = FileIO::getInstance()->getGridTable())
     {
         // A cell without a number counts as 0.
-        const auto numberFromText = [](const wxString& text) {
+        const auto numberFromCell = [table](int row, int col) {
+            GridData* cell = table->getCell(row, col);
             double x = 0.0;
-            return GridTable::readNumber(text, x) ? x : 0.0;
+            return cell && GridTable::readNumber(table->GetValue(row, col), cell->getUnit(), x)
+                       ? x
+                       : 0.0;
         };
         const wxString labelE = _(L"E-Nahfelddatei");
         const wxString labelH = _(L"H-Nahfelddatei");
@@ -110,11 +113,9 @@ void NearFieldList::update()
                 if (!cell)
                     continue;
                 ReadNEC* data = cell->getNecData();
-                const int powerRow = table->getIndex(c, GridTable::FEED_POWER);
-                data->setPower(powerRow >= 0 ? numberFromText(table->GetValue(powerRow, c)) : 0.0);
-                const int marginRow = table->getIndex(c, GridTable::SAFETY_MARGIN_NEAR);
-                data->setSafetydB(marginRow >= 0 ? numberFromText(table->GetValue(marginRow, c))
-                                                 : 0.0);
+                data->setPower(numberFromCell(table->getIndex(c, GridTable::FEED_POWER), c));
+                data->setSafetydB(
+                    numberFromCell(table->getIndex(c, GridTable::SAFETY_MARGIN_NEAR), c));
                 m_NearFields.push_back(data);
             }
         }

@@ -73,8 +73,9 @@ StationDialog::StationDialog()
                               wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
 
-    m_FirstNameCtrl = makeField(panel, io->getFirstName());
+    // Created in the order they are shown: the keyboard's Tab follows the creation order.
     m_LastNameCtrl = makeField(panel, io->getLastName());
+    m_FirstNameCtrl = makeField(panel, io->getFirstName());
     m_CallCtrl = makeField(panel, io->getCall());
     m_CallClassCtrl = makeField(panel, io->getCallClass());
     m_StreetCtrl = makeField(panel, io->getStreet());
@@ -83,12 +84,12 @@ StationDialog::StationDialog()
     m_CityCtrl = makeField(panel, io->getCity());
     m_PhoneNumberCtrl = makeField(panel, io->getPhoneNumber());
     m_EmailCtrl = makeField(panel, io->getEmail());
-    m_CountCtrl = makeField(panel, io->getCount());
-    m_LastDateCtrl = makeField(panel, io->getLastDate(), 40);
     m_StationStreetCtrl = makeField(panel, io->getStationStreet());
     m_StationStreetNumberCtrl = makeField(panel, io->getStationStreetNumber(), 40);
-    m_StationCityCtrl = makeField(panel, io->getStationCity());
     m_StationPLZCtrl = makeField(panel, io->getStationPLZ(), 64);
+    m_StationCityCtrl = makeField(panel, io->getStationCity());
+    m_CountCtrl = makeField(panel, io->getCount());
+    m_LastDateCtrl = makeField(panel, io->getLastDate(), 40);
 
     wxFlexGridSizer* grid = addGroup(panelSizer, panel, _(L"Betreiberdaten"), 1);
     addRow(grid, panel, _(L"Name:"), m_LastNameCtrl);

@@ -253,6 +253,18 @@ TEST_F(ConfigWindow, UnreadableStateFileIsKeptAsABackupAndReported)
     EXPECT_EQ(readFileBytes(m_Dir.file("config/userdata.xml.defekt2")), cases[1].content);
 }
 
+TEST_F(ConfigWindow, UnreadableWorkingDirectoryCopyIsReported)
+{
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("userdata.xml"), "Rufzeichen=DL1ABC"));
+    openFrame();
+    EXPECT_EQ(columns(), 3);
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, "Laden fehlgeschlagen");
+    EXPECT_TRUE(dialogs().records()[0].message.Contains(path("userdata.xml") + "\n"))
+        << dialogs().records()[0].message;
+    EXPECT_EQ(readFileBytes(m_Dir.file("userdata.xml")), "Rufzeichen=DL1ABC");
+}
+
 TEST_F(ConfigWindow, AFailedSaveAtExitIsReported)
 {
     ASSERT_TRUE(writeFileBytes(m_Dir.file("blocker"), "a file, not a folder"));
@@ -469,6 +481,15 @@ TEST_F(ConfigWindow, ClosingWithYesEndsTheApplication)
     ASSERT_EQ(dialogs().records().size(), 1u);
     EXPECT_EQ(dialogs().records()[0].title, "Programm beenden?");
     // The state file is written when the window goes with the application.
+    closeFrame();
+    EXPECT_TRUE(wxFileExists(path("config/userdata.xml")));
+}
+
+TEST_F(ConfigWindow, AForcedCloseAsksNothingAndSavesTheState)
+{
+    openFrame();
+    EXPECT_TRUE(endsTheMainLoop([this] { m_Frame->Close(true); }));
+    EXPECT_TRUE(dialogs().records().empty());
     closeFrame();
     EXPECT_TRUE(wxFileExists(path("config/userdata.xml")));
 }

@@ -81,6 +81,21 @@ TEST(GridTableView, AttributesOfResultAndVerdictCells)
     f.grid->GetCellBackgroundColour(0, 0);
     EXPECT_EQ(f.grid->GetCellBackgroundColour(24, 0), wxColour(192, 255, 192));
     EXPECT_EQ(f.grid->GetCellTextColour(24, 0), wxColour(96, 96, 96));
+
+    // A verdict that can no longer be computed (frequency 0) is empty and plain grey,
+    // whether it was "Nein" or "Ja" before.
+    for (const char* power : {"1500", "100"})
+    {
+        SCOPED_TRACE(power);
+        f.table->SetValue(0, GridTable::FREQUENCY, "14");
+        f.table->SetValue(0, GridTable::POWER_PEP, power);
+        ASSERT_NE(f.grid->GetCellValue(24, 0), "");
+        f.table->SetValue(0, GridTable::FREQUENCY, "0");
+        ASSERT_EQ(f.grid->GetCellValue(24, 0), "");
+        f.grid->GetCellBackgroundColour(0, 0);
+        EXPECT_EQ(f.grid->GetCellBackgroundColour(24, 0), grey);
+        EXPECT_EQ(f.grid->GetCellTextColour(24, 0), wxColour(96, 96, 96));
+    }
 }
 
 TEST(GridTableView, EveryAttributeGoesToTheCallerWithOneReference)

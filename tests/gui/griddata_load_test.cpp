@@ -100,28 +100,9 @@ TEST(GridDataLoad, LoadsMatchingFieldsWithAProgressDialog)
     EXPECT_TRUE(copy.isValid());
 }
 
-TEST(GridDataLoad, WrongFieldKindIsReportedAndStaysInvalid)
-{
-    GridData e(GridTable::NO_ID, "E-Nahfelddatei", GridData::TYPE_NEAR_E);
-    const wxString pathH = utf8(necSamplePath("inv_v_H.out"));
-    e.setFileName(pathH);
-    ASSERT_EQ(dialogs().records().size(), 1u);
-    EXPECT_EQ(dialogs().records()[0].title, "Message");
-    EXPECT_EQ(dialogs().records()[0].message, kWrongType);
-    // The data stay loaded, but an H field never makes an E cell valid.
-    EXPECT_EQ(e.getFileName(), pathH);
-    EXPECT_EQ(e.getNecData()->getNumX(), 9u);
-    EXPECT_FALSE(e.isValid());
-    EXPECT_FALSE(e.isValid());
-
-    GridData h(GridTable::NO_ID, "H-Nahfelddatei", GridData::TYPE_NEAR_H);
-    h.setFileName(utf8(necSamplePath("inv_v_E.out")));
-    ASSERT_EQ(dialogs().records().size(), 2u);
-    EXPECT_EQ(dialogs().records()[1].message, kWrongType);
-    EXPECT_FALSE(h.isValid());
-}
-
-TEST(GridDataLoad, UnusableFilesLeaveTheCellEmptyWithOneMessageNamingTheFile)
+// A file that is refused, whatever the reason, leaves the cell as it was before the
+// choice: its data set, its validity and its file name, empty or loaded.
+TEST(GridDataLoad, RefusedFilesLeaveTheCellAsItWasWithOneMessage)
 {
     TempDir dir;
     const std::string missing = dir.file("fehlt.out");
@@ -131,36 +112,63 @@ TEST(GridDataLoad, UnusableFilesLeaveTheCellEmptyWithOneMessageNamingTheFile)
     const std::string noPoints = dir.file("leer.out");
     ASSERT_TRUE(writeFileBytes(noPoints, " FREQUENCY= 7.1000E+00 MHZ\n"
                                          "                - - - NEAR ELECTRIC FIELDS - - -\n\n"));
+    const std::string pathE = necSamplePath("inv_v_E.out");
+    const std::string pathH = necSamplePath("inv_v_H.out");
 
     struct Case
     {
+        GridData::TYPE kind;
         std::string path;
         const wchar_t* says;
     };
     const Case cases[] = {
-        {missing, L"kann nicht geöffnet werden"},
-        {notNec, L"keine NEC2-Nahfelddaten"},
-        {noPoints, L"keine Nahfeld-Gitterpunkte"},
+        {GridData::TYPE_NEAR_E, missing, L"kann nicht geöffnet werden"},
+        {GridData::TYPE_NEAR_E, notNec, L"keine NEC2-Nahfelddaten"},
+        {GridData::TYPE_NEAR_E, noPoints, L"keine Nahfeld-Gitterpunkte"},
+        {GridData::TYPE_NEAR_E, pathH, kWrongType},
+        {GridData::TYPE_NEAR_H, pathE, kWrongType},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.path);
-        dialogs().clear();
-        GridData e(GridTable::NO_ID, "E-Nahfelddatei", GridData::TYPE_NEAR_E);
-        // A good file first: a failed load must not leave it looking loaded either.
-        e.setFileName(utf8(necSamplePath("inv_v_E.out")));
-        ASSERT_TRUE(e.isValid());
+        for (bool loadedBefore : {false, true})
+        {
+            SCOPED_TRACE(c.path + (loadedBefore ? " over a loaded set" : " into an empty cell"));
+            dialogs().clear();
+            const bool isE = c.kind == GridData::TYPE_NEAR_E;
+            GridData cell(GridTable::NO_ID, isE ? "E-Nahfelddatei" : "H-Nahfelddatei", c.kind);
+            const wxString good = utf8(isE ? pathE : pathH);
+            if (loadedBefore)
+            {
+                cell.setFileName(good);
+                ASSERT_TRUE(cell.isValid());
+            }
 
-        e.setFileName(utf8(c.path));
-        EXPECT_FALSE(e.isValid());
-        EXPECT_EQ(e.getFileName(), "");
-        EXPECT_EQ(e.getNecData()->getNumX(), 0u);
-        ASSERT_EQ(dialogs().records().size(), 1u);
-        const wxString message = dialogs().records()[0].message;
-        EXPECT_TRUE(message.Contains(utf8(c.path))) << message;
-        EXPECT_TRUE(message.Contains(c.says)) << message;
-        EXPECT_FALSE(message.Contains(L"falschen Typ")) << message;
+            cell.setFileName(utf8(c.path));
+            EXPECT_EQ(cell.isValid(), loadedBefore);
+            EXPECT_EQ(cell.getFileName(), loadedBefore ? good : wxString());
+            EXPECT_EQ(cell.getNecData()->getNumX(), loadedBefore ? 9u : 0u);
+            EXPECT_EQ(cell.getNecData()->isEField(), loadedBefore ? isE : ReadNEC().isEField());
+            ASSERT_EQ(dialogs().records().size(), 1u);
+            EXPECT_EQ(dialogs().records()[0].title, "Message");
+            const wxString message = dialogs().records()[0].message;
+            EXPECT_TRUE(message.Contains(c.says)) << message;
+            if (wxString(c.says) != kWrongType)
+            {
+                EXPECT_TRUE(message.Contains(utf8(c.path))) << message;
+            }
+        }
     }
+
+    // A check of the caller's can refuse a set of the right kind, with its own reason.
+    dialogs().clear();
+    GridData e(GridTable::NO_ID, "E-Nahfelddatei", GridData::TYPE_NEAR_E);
+    e.setFileName(utf8(pathE), [](const ReadNEC& d) {
+        return d.getFrequency() > 1.0f ? wxString("passt nicht") : wxString();
+    });
+    EXPECT_FALSE(e.isValid());
+    EXPECT_EQ(e.getFileName(), "");
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].message, "passt nicht");
 }
 
 TEST(GridDataLoad, FileNamesBeyondAsciiLoadAndComeBack)

@@ -177,45 +177,84 @@ TEST(GridTableModel, InputRangesAsTyped)
     }
 }
 
-TEST(GridTableModel, TypedNumbersAreCleanedAndShownWithDecimalCommas)
+// German notation is read as a German user means it; anything that is not one plain number
+// (with the unit the program writes after it) is refused and never made into another number.
+TEST(GridTableModel, TypedNumbersAreReadInGermanNotation)
 {
     struct Case
     {
         int row;
         const wchar_t* typed;
-        const wchar_t* shown;
+        const wchar_t* shown; // null: refused, the old value stays
     };
     const Case cases[] = {
         {0, L"430,000", L"430,000 MHz"},
         {0, L"14.2", L"14,200 MHz"},
+        {0, L"18,068", L"18,068 MHz"},
+        {0, L"0.472", L"0,472 MHz"}, // no one groups thousands behind a zero
         {0, L" 7,1 MHz", L"7,100 MHz"},
+        {0, L"7,000 MHz", L"7,000 MHz"},
+        {0, L"1.240,5", L"1240,500 MHz"},
+        {0, L"1.240.000", L"1240000,000 MHz"},
         {1, L"100", L"100 Watt"},
-        {1, L"5 W", L"  5 Watt"},
+        {1, L"100 Watt", L"100 Watt"},
+        {1, L"1.500", L"1500 Watt"},
+        {0, L"1.500,5", L"1500,500 MHz"},
         {2, L"1", L"1,00 "},
+        {2, L"0,50 ", L"0,50 "},
+        {2, L",25", L"0,25 "},
         {7, L"-2,15 dBi", L"-2,15 dBi"},
+        {7, L"2.15", L"2,15 dBi"},
         {14, L"12,5 dB", L"12,50 dB"},
+        {14, L"12.5", L"12,50 dB"},
         {25, L"+6", L"6,00 dB"},
-        // An exponent letter is dropped with the other letters: 1e2 reads as 12.
-        {12, L"1e2", L"12,00 m"},
+        {12, L"1e2", nullptr},
+        {12, L"12 5", nullptr},
+        {12, L"12abc", nullptr},
+        {1, L"5 W", nullptr},
+        {1, L"100 MHz", nullptr}, // another row's unit
+        {0, L"1,2,3", nullptr},
+        {0, L"1.2.3", nullptr},
+        {0, L"1.50,5", nullptr},
+        {0, L"--5", nullptr},
+        {0, L"+", nullptr},
+        {0, L"abc", nullptr},
+        {0, L"0x10", nullptr},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(wxString(c.typed));
         GridTable table;
         table.AddGridColumn();
+        table.SetValue(c.row, 0, "1");
+        const wxString before = table.GetValue(c.row, 0);
+        table.takeRefusal();
         table.SetValue(c.row, 0, c.typed);
-        EXPECT_EQ(table.GetValue(c.row, 0), c.shown);
+        EXPECT_EQ(table.GetValue(c.row, 0), c.shown ? wxString(c.shown) : before);
+        const wxString refusal = table.takeRefusal();
+        if (c.shown)
+        {
+            EXPECT_TRUE(refusal.empty()) << refusal;
+        }
+        else
+        {
+            EXPECT_TRUE(refusal.Contains(wxString("\"") + c.typed + "\"")) << refusal;
+        }
+        EXPECT_TRUE(table.takeRefusal().empty()); // told once
     }
 
-    // Texts that hold no number leave the old value.
+    // The stored value, not only its picture: 1.500 W are 1500 W, within the range.
     GridTable table;
     table.AddGridColumn();
-    table.SetValue(0, 0, L"430,000");
-    for (const wchar_t* junk : {L"abc", L"", L"1,2,3", L"--5", L"+"})
-    {
-        table.SetValue(0, 0, junk);
-        EXPECT_EQ(table.GetValue(0, 0), L"430,000 MHz") << wxString(junk);
-    }
+    table.SetValue(1, 0, "1.500");
+    EXPECT_FLOAT_EQ(GridTableCells::at(table, 1, 0)->getFloatValue(), 1500.0f);
+
+    // An out-of-range number and an empty text are ignored as before, without a reason.
+    table.SetValue(1, 0, "1.600");
+    EXPECT_FLOAT_EQ(GridTableCells::at(table, 1, 0)->getFloatValue(), 1500.0f);
+    table.SetValue(1, 0, "");
+    EXPECT_FLOAT_EQ(GridTableCells::at(table, 1, 0)->getFloatValue(), 1500.0f);
+    EXPECT_TRUE(table.takeRefusal().empty());
 }
 
 TEST(GridTableModel, TextRowsStoreTextsAsTheyAre)

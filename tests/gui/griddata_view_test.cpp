@@ -80,9 +80,10 @@ struct GridWindow
     std::vector<ReadNEC*> fields;
 };
 
-// Right-clicks a cell for real; the popup menu's item labels are recorded and then
-// `answer` runs from inside the menu's own loop (keys that pick an item or close it).
-std::vector<wxString> popupAt(GridWindow& w, int row, int col, std::function<void()> answer)
+// Right-clicks a point of the screen for real; the popup menu's item labels are recorded
+// and then `answer` runs from inside the menu's own loop (keys that pick an item or close
+// it). No menu at all gives no labels.
+std::vector<wxString> popupAtPoint(GridWindow& w, wxPoint point, std::function<void()> answer)
 {
     std::vector<wxString> items;
     bool opened = false;
@@ -101,7 +102,7 @@ std::vector<wxString> popupAt(GridWindow& w, int row, int col, std::function<voi
 
     alarm(20); // a stuck popup must fail the run, not hang it
     wxUIActionSimulator sim;
-    sim.MouseMove(w.screenPoint(row, col));
+    sim.MouseMove(point);
     processEvents();
     sim.MouseClick(wxMOUSE_BTN_RIGHT);
     for (int i = 0; i < 10; ++i)
@@ -112,6 +113,12 @@ std::vector<wxString> popupAt(GridWindow& w, int row, int col, std::function<voi
     alarm(0);
     w.grid->Unbind(wxEVT_MENU_OPEN, onOpen);
     return items;
+}
+
+// Right-clicks the centre of a cell.
+std::vector<wxString> popupAt(GridWindow& w, int row, int col, std::function<void()> answer)
+{
+    return popupAtPoint(w, w.screenPoint(row, col), answer);
 }
 
 void pressKeys(int downs)
@@ -166,6 +173,7 @@ TEST(GridView, MenuCommandsEnterTheirValuesIntoTheCurrentColumn)
     const Case cases[] = {
         {GridTable::FREQUENCY, 20012, L"430,000 MHz"},  // 70cm
         {GridTable::FREQUENCY, 20000, L"0,472 MHz"},    // 630m
+        {GridTable::FREQUENCY, 20006, L"18,068 MHz"},   // 17m, not eighteen thousand
         {GridTable::FREQUENCY, 20015, L"3400,000 MHz"}, // 9cm
         {GridTable::POWER_PEP, 25000, L"  1 Watt"},     {GridTable::POWER_PEP, 25007, L"750 Watt"},
         {GridTable::MODULATION, 15000, L"ALLE"},        {GridTable::MODULATION, 15003, L"J3E"},
@@ -278,8 +286,11 @@ TEST(GridView, RightClickPopsUpTheRowsMenu)
     const Case cases[] = {
         {w.row(GridTable::FREQUENCY), {"630m", "160m", "80m"}, 16},
         {w.row(GridTable::POWER_PEP), {"1 Watt", "5 Watt"}, 8},
-        // wxGTK keeps no text behind the tab of an entry.
-        {w.row(GridTable::MODULATION), {"ALLE", "CW        ", "AM        "}, 9},
+        // Each mode with its emission class, which GTK would drop behind a tab.
+        {w.row(GridTable::MODULATION),
+         {"ALLE", "CW (A1A)", "AM (A3E)", "SSB (J3E)", "FM (F3E)", "ATV (A3F)", "SATV (C3F)",
+          "FM-ATV (F3F)", "Digimode,Fax,SSTV,... (W9W)"},
+         9},
         {w.row(GridTable::CABLE_TYPE), {wxString(coax.getName(0).c_str(), wxConvLibc)}, 26},
         {kRowE, {"Lade E-Nahfelddaten", wxString(L"Lösche E-Nahfelddaten")}, 2},
         {kRowH, {"Lade H-Nahfelddaten", wxString(L"Lösche H-Nahfelddaten")}, 2},
@@ -303,6 +314,33 @@ TEST(GridView, RightClickPopsUpTheRowsMenu)
     EXPECT_EQ(w.text(band, 2), "430,000 MHz");
     EXPECT_EQ(w.text(band, 1), "MHz");
     EXPECT_TRUE(dialogs().records().empty());
+}
+
+TEST(GridView, RightClickOutsideTheCellsOffersNothing)
+{
+    GridWindow w;
+    const wxString fileE = wxString::FromUTF8(necSamplePath("inv_v_E.out"));
+    w.table().SetValue(kRowE, 0, fileE);
+    ASSERT_TRUE(w.cell(kRowE, 0)->isValid());
+    const int band = w.row(GridTable::FREQUENCY);
+
+    // In the grey area right of the last column, on rows whose cells have menus, while
+    // column A is current.
+    for (int row : {band, kRowE, kRowH})
+    {
+        SCOPED_TRACE(row);
+        w.grid->SetGridCursor(row, 0);
+        const wxPoint inside = w.screenPoint(row, 2);
+        const wxPoint beside(w.grid->GetGridWindow()->GetScreenRect().GetRight() - 10, inside.y);
+        ASSERT_EQ(w.grid->XToCol(w.grid->GetGridWindow()->ScreenToClient(beside).x), -1);
+        auto items = popupAtPoint(w, beside, [] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+        EXPECT_TRUE(items.empty());
+        EXPECT_EQ(w.grid->GetGridCursorRow(), row);
+        EXPECT_EQ(w.grid->GetGridCursorCol(), 0);
+    }
+    EXPECT_EQ(w.text(band, 0), "MHz");
+    EXPECT_TRUE(w.cell(kRowE, 0)->isValid());
+    EXPECT_EQ(w.fields.size(), 1u);
 }
 
 TEST(GridView, TooltipFollowsTheRowUnderTheMouse)
@@ -428,4 +466,14 @@ TEST(GridView, TypingIntoACellEntersTheValue)
     const wxString before = w.text(limit, 1);
     typeInto(limit, 1, "99");
     EXPECT_EQ(w.text(limit, 1), before);
+    EXPECT_TRUE(dialogs().records().empty());
+
+    // A text that is no number is refused with a message saying why.
+    typeInto(power, 2, "1e2");
+    EXPECT_EQ(w.text(power, 2), "Watt");
+    EXPECT_EQ(w.text(power, 1), "750 Watt");
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, wxString(L"Eingabe nicht übernommen"));
+    EXPECT_TRUE(dialogs().records()[0].message.Contains("\"1e2\" ist keine Zahl"))
+        << dialogs().records()[0].message;
 }

@@ -8,6 +8,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "guitest.h"
 #include "io.h"
@@ -217,4 +218,29 @@ TEST(StationDialog, CancelChangesNothing)
     size_t i = 0;
     for (const Field& f : kFields)
         EXPECT_EQ((io->*f.get)(), before[i++]) << wxString(f.label);
+}
+
+TEST(StationDialog, TabWalksTheFieldsInTheOrderTheyAreShown)
+{
+    fillFileIO("tab");
+    StationDialog dialog;
+    int emptyRows = 0;
+    auto fields = fieldsByLabel(&dialog, emptyRows);
+    ASSERT_EQ(fields.size(), std::size(kFields));
+    dialog.Show();
+    dialog.Raise();
+    processEvents();
+
+    // Real Tab keys from the first field on, group by group, each row left to right.
+    fields[key(kFields[0].group, kFields[0].label, 0)]->SetFocus();
+    processEvents();
+    wxUIActionSimulator sim;
+    for (const Field& f : kFields)
+    {
+        SCOPED_TRACE(key(f.group, f.label, f.place));
+        EXPECT_EQ(wxWindow::FindFocus(), fields[key(f.group, f.label, f.place)]);
+        sim.Char(WXK_TAB);
+        processEvents();
+    }
+    dialog.Hide();
 }
