@@ -613,3 +613,31 @@ EnvelopeStatus computeSimpleBorders(const std::vector<EnvelopeSource>& sources, 
         borders[i].swap(result[i]);
     return EnvelopeStatus::Done;
 }
+
+bool limitAtGridEdge(const std::vector<EnvelopeSource>& sources, VIEWS view)
+{
+    const AppliedSources applied(sources);
+    for (const ReadNEC* d : applied.data())
+    {
+        float min1 = d->m_MinX, max1 = d->m_MaxX, min2 = d->m_MinZ, max2 = d->m_MaxZ;
+        unsigned n1 = d->getNumX(), n2 = d->getNumZ();
+        if (view == VIEW_YZ)
+            min1 = d->m_MinY, max1 = d->m_MaxY, n1 = d->getNumY();
+        else if (view == VIEW_XY)
+            min2 = d->m_MinY, max2 = d->m_MaxY, n2 = d->getNumY();
+        auto at = [](float min, float max, unsigned n, unsigned i) {
+            return n > 1 ? min + (max - min) * float(i) / float(n - 1) : min;
+        };
+        // Along an edge the look-up is linear between grid points: testing the grid points
+        // finds every place the edge reaches the limit.
+        for (unsigned i = 0; i < n1; ++i)
+            for (unsigned j : {0u, n2 - 1})
+                if (limitReached(d, view, at(min1, max1, n1, i), at(min2, max2, n2, j)))
+                    return true;
+        for (unsigned j = 0; j < n2; ++j)
+            for (unsigned i : {0u, n1 - 1})
+                if (limitReached(d, view, at(min1, max1, n1, i), at(min2, max2, n2, j)))
+                    return true;
+    }
+    return false;
+}

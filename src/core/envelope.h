@@ -80,3 +80,8 @@ EnvelopeStatus computeSaveDistance(const std::vector<EnvelopeSource>& sources, f
 EnvelopeStatus computeSimpleBorders(const std::vector<EnvelopeSource>& sources, float radius,
                                     std::vector<Line2D> (&borders)[3],
                                     const EnvelopeProgress& progress = EnvelopeProgress());
+
+// Whether a source reaches its lowered limit on the outer boundary of its own grid in the
+// plane of a view: its envelope runs off the computed grid there, and any distance taken
+// from it is only a lower bound.
+bool limitAtGridEdge(const std::vector<EnvelopeSource>& sources, VIEWS view);

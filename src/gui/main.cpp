@@ -184,12 +184,7 @@ void MainFrame::onClearMeasures(wxCommandEvent&)
 
 void MainFrame::onClearEnvelopes(wxCommandEvent&)
 {
-    for (auto& borders : m_Display->m_Borders)
-        borders.clear();
-    for (auto& borders : m_Display->m_SimpleBorders)
-        borders.clear();
-    m_Display->m_SaveDistance = -1.0f;
-    m_Display->Refresh();
+    m_Display->clearEnvelopes();
 }
 
 void MainFrame::onClose(wxCloseEvent&)

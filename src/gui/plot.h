@@ -10,6 +10,18 @@
 class ReadNEC;
 class wxDC;
 
+// A picture of chosen data sets with envelopes computed for them, drawn in place of the
+// window's own state: a printed field page shows exactly its configuration.
+struct FieldPicture
+{
+    std::vector<EnvelopeSource> sources;
+    const std::vector<Line2D>* borders = nullptr;       // three lists, one per view, or none
+    const std::vector<Line2D>* simpleBorders = nullptr; // likewise
+    float radius = -1.0f;
+    bool gridEdge[3] = {};
+    VIEWS view = VIEW_XY;
+};
+
 // The field view: one plane of all shown near-field data sets as a colour map with
 // grid, wires, envelopes and measuring lines.
 class FieldDisplay : public wxPanel
@@ -32,6 +44,10 @@ public:
     void calculateBorder();
     void estimateSaveDistance();
     void estimateBorderSimple();
+    // Empties the envelopes, the radius and what is known about them, and repaints.
+    void clearEnvelopes();
+    // Draws a picture of the given data sets; the window's state is left as it was.
+    void drawFieldPicture(wxDC& dc, const FieldPicture& picture, bool printColours);
 
     void onPaint(wxPaintEvent& event);
     void onMouseRight(wxMouseEvent& event);
@@ -62,6 +78,9 @@ public:
     std::vector<Line2D> m_Borders[3];
     std::vector<Line2D> m_SimpleBorders[3];
     std::vector<Line2D> m_Measures[3];
+    // Per view: whether the last envelope or radius found the limit reached on the outer
+    // boundary of the computed grid, so that the grid is too small for it.
+    bool m_GridEdge[3] = {false, false, false};
     VIEWS m_ViewMode = VIEW_XZ;
     float m_HMin = 0.0f;
     float m_HMax = 0.0f;
@@ -115,6 +134,7 @@ private:
     void drawCaptions(wxDC& dc);
     void drawWires(wxDC& dc);
     void drawSegments(wxDC& dc, const std::vector<Line2D>& lines);
+    void drawCaptionsTopLeft(wxDC& dc, bool printColours);
     // The measurement being made, in pixels of the current frame.
     struct PendingLine
     {
@@ -143,6 +163,7 @@ private:
     std::vector<EnvelopeSource> shownSources() const;
     // True, after telling the user, when a view is too large for the envelope lattice.
     bool refuseHugeLattice(const std::vector<EnvelopeSource>& sources);
+    void markGridEdges(const std::vector<EnvelopeSource>& sources);
 
     Target m_Target;
     wxBitmap m_PaintBuffer;

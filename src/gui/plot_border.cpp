@@ -71,6 +71,7 @@ void FieldDisplay::calculateBorder()
         ProgressWindow progress(_(L"Bestimme Einhüllende..."));
         computeBorders(sources, m_Borders, progress.callback());
     }
+    markGridEdges(sources);
     m_ShowBorder = true;
     Refresh(true, nullptr);
 }
@@ -87,6 +88,25 @@ void FieldDisplay::estimateSaveDistance()
     }
     ProgressWindow progress(_("Bestimme Sicherheitsabstand..."));
     computeSaveDistance(sources, m_SaveDistance, progress.callback());
+    markGridEdges(sources);
+}
+
+void FieldDisplay::markGridEdges(const std::vector<EnvelopeSource>& sources)
+{
+    for (VIEWS v : {VIEW_XZ, VIEW_YZ, VIEW_XY})
+        m_GridEdge[v] = limitAtGridEdge(sources, v);
+}
+
+void FieldDisplay::clearEnvelopes()
+{
+    for (std::vector<Line2D>& lines : m_Borders)
+        lines.clear();
+    for (std::vector<Line2D>& lines : m_SimpleBorders)
+        lines.clear();
+    m_SaveDistance = -1.0f;
+    for (bool& edge : m_GridEdge)
+        edge = false;
+    Refresh(true, nullptr);
 }
 
 void FieldDisplay::estimateBorderSimple()

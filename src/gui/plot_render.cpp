@@ -184,19 +184,42 @@ bool FieldDisplay::drawPicture(wxDC& dc, bool useDcSize, bool printColours)
                     wxString::Format(_("%3.2f m"), length));
     }
 
+    drawCaptionsTopLeft(dc, printColours);
+    return true;
+}
+
+void FieldDisplay::drawCaptionsTopLeft(wxDC& dc, bool printColours)
+{
+    const wxColour foreground = dc.GetTextForeground();
+    const wxFont font = dc.GetFont();
+    dc.SetFont(wxFont(wxFontInfo(10).Bold()));
+    int y = 16;
     if (m_ShowSimpleBorder && m_SaveDistance > 0)
     {
-        const wxColour foreground = dc.GetTextForeground();
-        const wxFont font = dc.GetFont();
+        const wxString text =
+            wxString::Format(_(L" Radius vereinfachte Einhüllende: %3.2f Meter"), m_SaveDistance);
         dc.SetTextForeground(wxColour(255, 128, 0));
-        dc.SetFont(wxFont(wxFontInfo(10).Bold()));
-        dc.DrawText(
-            wxString::Format(_(L" Radius vereinfachte Einhüllende: %3.2f Meter"), m_SaveDistance),
-            16, 16);
-        dc.SetTextForeground(foreground);
-        dc.SetFont(font);
+        dc.DrawText(text, 16, y);
+        y += dc.GetTextExtent(text).y + 4;
     }
-    return true;
+    // An envelope that runs off the computed grid is no complete answer: say so.
+    const bool envelopeShown = (m_ShowBorder && !m_Borders[m_ViewMode].empty()) ||
+                               (m_ShowSimpleBorder && m_SaveDistance > 0);
+    if (envelopeShown && m_GridEdge[m_ViewMode])
+    {
+        dc.SetTextForeground(wxColour(255, 0, 0));
+        dc.SetTextBackground(printColours ? *wxWHITE : *wxBLACK);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        for (const wxString& line :
+             {wxString(_(L" Achtung: Der Grenzwert wird am Rand des Rechengitters erreicht.")),
+              wxString(_(L" Das Gitter ist zu klein, der Abstand ist nur eine Untergrenze."))})
+        {
+            dc.DrawText(line, 16, y);
+            y += dc.GetTextExtent(line).y;
+        }
+    }
+    dc.SetTextForeground(foreground);
+    dc.SetFont(font);
 }
 
 void FieldDisplay::drawColourMap(wxDC& dc, bool printColours)
@@ -567,6 +590,7 @@ std::vector<std::uint32_t> FieldDisplay::pictureKey() const
     key.push_back((m_ShowGrid ? 1u : 0u) | (m_ShowSimpleBorder ? 2u : 0u) |
                   (m_ShowBorder ? 4u : 0u) | (m_ShowField ? 8u : 0u) |
                   (m_ShowStructure ? 16u : 0u));
+    key.push_back(m_GridEdge[m_ViewMode] ? 1u : 0u);
     appendFloat(key, m_SaveDistance);
     appendLines(key, m_Borders[m_ViewMode]);
     appendLines(key, m_SimpleBorders[m_ViewMode]);

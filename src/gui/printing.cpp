@@ -7,6 +7,7 @@
 #include <wx/datetime.h>
 #include <wx/dc.h>
 #include <wx/intl.h>
+#include <wx/progdlg.h>
 
 #include "io.h"
 #include "list.h"
@@ -39,15 +40,7 @@ QuickPrint::QuickPrint(wxString title) : wxPrintout(title)
     m_PageSetupData.SetMarginTopLeft(wxPoint(m_MarginLeft, m_MarginTop));
     m_PageSetupData.SetMarginBottomRight(wxPoint(m_MarginRight, m_MarginBottom));
 
-    FileIO* io = FileIO::getInstance();
-    int columns = io->getGridTable() ? io->getGridTable()->GetNumberCols() : 0;
-    int nearFields = io->getList() ? io->getList()->GetItemCount() : 0;
-    m_ConfigPages = int(std::ceil(columns * 0.25));
-    m_NearFieldPages = nearFields / 2;
-    if (io->getGridTable())
-        m_Antennas = io->getGridTable()->getUniqueAntennas();
-    m_AntennaCount = int(m_Antennas.size());
-    m_PageCount = 3 + m_ConfigPages + m_NearFieldPages + m_AntennaCount;
+    planPages();
 }
 
 void QuickPrint::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo)
@@ -67,7 +60,20 @@ bool QuickPrint::OnBeginDocument(int startPage, int endPage)
 {
     std::cout << "beginning to print document, from page " << startPage << " to " << endPage
               << std::endl;
-    return wxPrintout::OnBeginDocument(startPage, endPage);
+    // The field pages' envelopes are computed before the first page goes out, so that
+    // cancelling prints nothing.
+    bool done = true;
+    if (std::any_of(m_Pages.begin(), m_Pages.end(),
+                    [](const PrintPage& p) { return !p.sources.empty() && !p.computed; }))
+    {
+        const wxString text = _(L"Bestimme Einhüllende...");
+        wxProgressDialog dialog(text, text, 100, nullptr,
+                                wxPD_AUTO_HIDE | wxPD_APP_MODAL | wxPD_CAN_ABORT |
+                                    wxPD_ELAPSED_TIME | wxPD_SMOOTH);
+        done = computeFieldPages([&dialog](int percent) { return dialog.Update(percent); });
+        dialog.Hide();
+    }
+    return done && wxPrintout::OnBeginDocument(startPage, endPage);
 }
 
 void QuickPrint::OnBeginPrinting()
@@ -111,24 +117,32 @@ bool QuickPrint::OnPrintPage(int page)
     wxRect margins = GetLogicalPageMarginsRect(m_PageSetupData);
     OffsetLogicalOrigin((margins.width - m_PageWidth) / 2, (margins.height - m_PageHeight) / 2);
 
-    if (page < 1 || page > m_PageCount)
+    if (page < 1 || page > m_PageCount || page > int(m_Pages.size()))
         return true;
-    if (page == 1)
-        printBNetzAPage1(*dc);
-    else if (page == 2)
-        printBNetzAPage2(*dc);
-    else if (page == 3)
-        printBNetzAPage3(*dc);
-    else if (page <= m_ConfigPages + 3)
+    PrintPage& p = m_Pages[page - 1];
+    switch (p.kind)
     {
-        printConfigTable(*dc, page - 4);
-        printBNetzAFooter(*dc, page, true);
+    case PrintPage::FORM:
+        if (p.index == 0)
+            printBNetzAPage1(*dc);
+        else if (p.index == 1)
+            printBNetzAPage2(*dc);
+        else
+            printBNetzAPage3(*dc);
+        return true;
+    case PrintPage::TABLE:
+        printConfigTable(*dc, p.index);
+        break;
+    case PrintPage::FIELD:
+    case PrintPage::ANTENNA:
+        if (!printNearfieldPage(*dc, p))
+            return false;
+        break;
+    default:
+        clearPage(*dc);
+        break;
     }
-    else
-    {
-        printNearfield(*dc, page - 4 - m_ConfigPages);
-        printBNetzAFooter(*dc, page, true);
-    }
+    printBNetzAFooter(*dc, page, true);
     return true;
 }
 
@@ -261,7 +275,7 @@ void QuickPrint::printBNetzAFooter(wxDC& dc, int page, bool withNote)
         m_CursorX = 0;
         m_CursorY = y;
         dc.SetFont(m_FontSmall);
-        wxString note = wxString(_(L"QUORVELANTIS: ")) + _(L"Diese Seite verbeibt bei ") +
+        wxString note = wxString(_(L"QUORVELANTIS: ")) + _(L"Diese Seite verbleibt bei ") +
                         _(L"der anzeigenden Station!");
         printLine(dc, note, wxTEXT_ALIGNMENT_DEFAULT);
         printLine(dc, wxDateTime::Now().Format("%d.%m.%Y"), wxTEXT_ALIGNMENT_DEFAULT);

@@ -6,9 +6,39 @@
 #include <wx/prntbase.h>
 #include <wx/textctrl.h>
 
+#include "envelope.h"
 #include "griddata.h"
 
 class wxDC;
+
+// One page of a print job, in print order.
+struct PrintPage
+{
+    enum KIND
+    {
+        FORM,      // sheets 1 to 3
+        TABLE,     // the configuration table, four configurations a page
+        FIELD,     // one configuration with near-field data
+        ANTENNA,   // one antenna over all its configurations
+        NEC_DATA,  // appendix with the NEC computation data
+        SITE_PLAN, // site plan or building drawing
+    };
+
+    PrintPage(KIND k, int i) : kind(k), index(i) {}
+
+    KIND kind;
+    int index;        // which page of its kind, from 0
+    int col = -1;     // a field page's configuration column
+    wxString antenna; // an antenna page's antenna
+    // Field and antenna pages: the data sets shown, at the power and margin of their own
+    // configuration, and what is computed for them before printing.
+    std::vector<EnvelopeSource> sources;
+    bool computed = false;
+    std::vector<Line2D> borders[3];
+    std::vector<Line2D> simpleBorders[3];
+    float radius = -1.0f;
+    bool gridEdge[3] = {false, false, false};
+};
 
 // The whole declaration as one print job: the three form sheets, the configuration table
 // turned sideways and one field-view page per near-field pair and per antenna.
@@ -43,6 +73,12 @@ public:
     void printConfigTable(wxDC& dc, int tablePage);
     void printNearfield(wxDC& dc, int index);
 
+    // Envelopes and radius of every field and antenna page not computed yet; false when the
+    // progress callback cancelled.
+    bool computeFieldPages(const EnvelopeProgress& progress);
+    // Number of pages of one kind.
+    int countPages(PrintPage::KIND kind) const;
+
     wxPageSetupDialogData m_PageSetupData;
     int m_PaperId = wxPAPER_A4;
     int m_Orientation = wxPORTRAIT;
@@ -68,6 +104,8 @@ public:
     int m_AntennaCount = 0;
     std::vector<int> m_NearFieldColumns;
     std::vector<GridTable::antenna_t> m_Antennas;
+    // Every page, in print order; the counts on sheet 3 come from here.
+    std::vector<PrintPage> m_Pages;
 
 private:
     // Millimetres to design units, truncated.
@@ -76,4 +114,12 @@ private:
     void lineDown(wxDC& dc, int lines = 1);
     // A text of repeated characters at least the given width in design units.
     wxString fillToWidth(wxDC& dc, wxChar c, int width);
+    // Builds m_Pages and the counts from the table.
+    void planPages();
+    // Computes one page's envelopes; false when cancelled.
+    bool computeFieldPage(PrintPage& page, const EnvelopeProgress& progress);
+    bool printNearfieldPage(wxDC& dc, PrintPage& page);
+    void printRadiusLines(wxDC& dc, const PrintPage& page);
+    // Prints "... mit _____ Seite(n)" on sheet 3 with the count on the rule when it is known.
+    void printPageCountRow(wxDC& dc, const wxString& text, int count, int entryX = -1);
 };

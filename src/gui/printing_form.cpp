@@ -164,7 +164,7 @@ void QuickPrint::printBNetzAPage1(wxDC& dc)
     lineDown(dc);
     printLine(dc,
               wxString(_(L"Der Einsatz von speziell zur Anzeige angebotenen ")) +
-                  _(L"Softwarehilfen entbinded den Anzeigenden nicht von ") +
+                  _(L"Softwarehilfen entbindet den Anzeigenden nicht von ") +
                   _(L"seiner Verantwortung"),
               wxTEXT_ALIGNMENT_DEFAULT);
     printLine(dc, _(L"für die Richtigkeit seiner Angaben."), wxTEXT_ALIGNMENT_DEFAULT);
@@ -279,48 +279,65 @@ void QuickPrint::printBNetzAPage3(wxDC& dc)
               wxTEXT_ALIGNMENT_DEFAULT);
     lineDown(dc);
 
+    // Every count comes from the pages this job prints.
     printBox(dc, 3, 3, true);
     printLine(dc,
               wxString(_(L"         Dokumentation über die Einhaltung der ")) +
                   _(L"Anforderungen nach § 8 Abs. 2 und 3"),
               wxTEXT_ALIGNMENT_DEFAULT);
-    printLine(dc, _(L"         mit _____Seiten"), wxTEXT_ALIGNMENT_DEFAULT);
-    m_CursorX = mm(24);
-    printDataEntry(dc, wxString::Format("%i", m_ConfigPages));
-    m_CursorX = mm(5);
+    printPageCountRow(dc, _(L"         mit _____Seiten"), countPages(PrintPage::TABLE), mm(24));
     lineDown(dc);
 
-    bool nearFields = nearFieldListHasItems();
-    printBox(dc, 3, 3, nearFields);
-    printLine(dc, _(L"         Antennendiagramm(e) mit _____ Seiten"), wxTEXT_ALIGNMENT_DEFAULT);
-    if (nearFields)
-    {
-        m_CursorX = mm(68);
-        printDataEntry(dc, wxString::Format("%i", m_AntennaCount + m_NearFieldPages));
-        m_CursorX = mm(5);
-    }
+    const int diagrams = countPages(PrintPage::FIELD) + countPages(PrintPage::ANTENNA);
+    printBox(dc, 3, 3, diagrams > 0);
+    printPageCountRow(dc, _(L"         Antennendiagramm(e) mit _____ Seiten"),
+                      diagrams > 0 ? diagrams : -1, mm(68));
     lineDown(dc);
 
-    const std::pair<bool, wxString> rest[] = {
-        {true, _(L"         Lageplan und ggf. Bauzeichnung mit _____ Seiten")},
-        {false, _(L"         Konfiguration der Funkanlage mit _____ Seiten")},
-        {false, _(L"         ____________________________ mit _____ Seiten")},
-        {false, _(L"         ____________________________ mit _____ Seiten")},
-    };
-    for (size_t i = 0; i < 4; ++i)
-    {
-        printBox(dc, 3, 3, rest[i].first);
-        printLine(dc, rest[i].second, wxTEXT_ALIGNMENT_DEFAULT);
-        if (i < 3)
-            lineDown(dc);
-    }
+    const int plans = countPages(PrintPage::SITE_PLAN);
+    printBox(dc, 3, 3, true);
+    printPageCountRow(dc, _(L"         Lageplan und ggf. Bauzeichnung mit _____ Seiten"),
+                      plans > 0 ? plans : -1);
+    lineDown(dc);
+    printBox(dc, 3, 3, false);
+    printLine(dc, _(L"         Konfiguration der Funkanlage mit _____ Seiten"),
+              wxTEXT_ALIGNMENT_DEFAULT);
+    lineDown(dc);
+    // The NEC computation data take the first free row.
+    const int necPages = countPages(PrintPage::NEC_DATA);
+    printBox(dc, 3, 3, necPages > 0);
+    if (necPages > 0)
+        printPageCountRow(dc, _(L"         NEC-Berechnungsdaten mit _____ Seiten"), necPages);
+    else
+        printLine(dc, _(L"         ____________________________ mit _____ Seiten"),
+                  wxTEXT_ALIGNMENT_DEFAULT);
+    lineDown(dc);
+    printBox(dc, 3, 3, false);
+    printLine(dc, _(L"         ____________________________ mit _____ Seiten"),
+              wxTEXT_ALIGNMENT_DEFAULT);
 
     lineDown(dc, 10);
     m_CursorX = 0;
-    printLine(dc, _(L"Diese Anzeige umfasst insgesamt: _____ Seiten"), wxTEXT_ALIGNMENT_DEFAULT);
+    printPageCountRow(dc, _(L"Diese Anzeige umfasst insgesamt: _____ Seiten"), m_PageCount);
     lineDown(dc, 5);
     printLine(dc, fillToWidth(dc, '_', mm(65)), wxTEXT_ALIGNMENT_DEFAULT);
     printLine(dc, _(L"(Unterschrift)"), wxTEXT_ALIGNMENT_DEFAULT);
 
     printBNetzAFooter(dc, 3, false);
+}
+
+void QuickPrint::printPageCountRow(wxDC& dc, const wxString& text, int count, int entryX)
+{
+    // One page is "1 Seite".
+    wxString line = text;
+    if (count == 1 && line.EndsWith(_(L"Seiten")))
+        line.RemoveLast();
+    printLine(dc, line, wxTEXT_ALIGNMENT_DEFAULT);
+    if (count < 0)
+        return;
+    const int x = m_CursorX;
+    // On the rule: where the underscores begin, unless the form fixes the place.
+    m_CursorX = entryX >= 0 ? entryX : x + dc.GetTextExtent(line.Left(line.Find("_____"))).x;
+    printDataEntry(dc, wxString::Format("%i", count));
+    m_CursorX = x;
 }

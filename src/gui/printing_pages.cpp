@@ -3,6 +3,7 @@
 #include "printing.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
@@ -13,54 +14,143 @@
 
 namespace
 {
-// The near-field data sets of one configuration column.
-struct NearFieldConfig
+// A number the way the user reads it in the table: with a decimal comma.
+wxString german(double x, int decimals)
 {
-    int col;
-    ReadNEC* e;
-    ReadNEC* h;
-};
+    wxString text = wxString::Format("%.*f", decimals, x);
+    text.Replace(".", ",");
+    return text;
+}
 
-// The view's state that a field page changes, put back afterwards so the window looks
-// as before the printout.
-struct DisplayState
+// The planes as the view's buttons name them.
+const wchar_t* planeName(VIEWS v)
 {
-    explicit DisplayState(FieldDisplay* d) : display(d)
-    {
-        view = d->m_ViewMode;
-        showBorder = d->m_ShowBorder;
-        for (int v = 0; v < 3; ++v)
-            borders[v] = d->m_Borders[v];
-        for (ReadNEC* n : d->m_NearFields)
-            plots.push_back(n && n->m_Plot);
-    }
-    void restore()
-    {
-        display->m_ViewMode = view;
-        display->m_ShowBorder = showBorder;
-        for (int v = 0; v < 3; ++v)
-            display->m_Borders[v] = borders[v];
-        for (size_t i = 0; i < display->m_NearFields.size() && i < plots.size(); ++i)
-            if (display->m_NearFields[i])
-                display->m_NearFields[i]->m_Plot = plots[i];
-        display->Refresh();
-    }
-
-    FieldDisplay* display;
-    VIEWS view;
-    bool showBorder;
-    std::vector<Line2D> borders[3];
-    std::vector<bool> plots;
-};
-
-// Draws exactly the given data sets of the view's list.
-void plotOnly(FieldDisplay* display, const std::vector<ReadNEC*>& shown)
-{
-    for (ReadNEC* n : display->m_NearFields)
-        if (n)
-            n->m_Plot = std::find(shown.begin(), shown.end(), n) != shown.end();
+    return v == VIEW_XY ? L"XY" : v == VIEW_XZ ? L"XZ" : L"YZ";
 }
 } // namespace
+
+void QuickPrint::planPages()
+{
+    m_Pages.clear();
+    m_NearFieldColumns.clear();
+    m_Antennas.clear();
+    for (int i = 0; i < 3; ++i)
+        m_Pages.push_back({PrintPage::FORM, i});
+
+    GridTable* table = FileIO::getInstance()->getGridTable();
+    const int columns = table ? table->GetNumberCols() : 0;
+    m_ConfigPages = int(std::ceil(columns * 0.25));
+    for (int i = 0; i < m_ConfigPages; ++i)
+        m_Pages.push_back({PrintPage::TABLE, i});
+
+    // Every configuration with a near-field file gets its page, with its own data sets at
+    // its own feed-point power and margin; antennas over all their configurations follow.
+    const wxString eLabel = _(L"E-Nahfelddatei");
+    const wxString hLabel = _(L"H-Nahfelddatei");
+    auto number = [table](int col, GridTable::ID id) {
+        const int row = table->getIndex(col, id);
+        double x = 0.0;
+        return row >= 0 && GridTable::readNumber(table->GetValue(row, col), x) ? float(x) : 0.0f;
+    };
+    std::vector<PrintPage> antennaPages;
+    int listIndex = 0;
+    for (int c = 0; c < columns; ++c)
+    {
+        PrintPage page{PrintPage::FIELD, int(m_NearFieldColumns.size())};
+        page.col = c;
+        std::vector<int> indices;
+        for (const wxString& label : {eLabel, hLabel})
+            for (int r = 0; r < table->GetNumberRows(); ++r)
+                if (table->GetRowLabelValue(r) == label && !table->GetValue(r, c).empty())
+                {
+                    page.sources.push_back({table->getCell(r, c)->getNecData(),
+                                            number(c, GridTable::FEED_POWER),
+                                            number(c, GridTable::SAFETY_MARGIN_NEAR)});
+                    indices.push_back(listIndex++);
+                    break;
+                }
+        if (page.sources.empty())
+            continue;
+        m_NearFieldColumns.push_back(c);
+        GridData* cell = table->findCell(c, GridTable::ANTENNA);
+        const wxString name = cell ? cell->getStringValue() : wxString();
+        auto it = std::find_if(m_Antennas.begin(), m_Antennas.end(),
+                               [&name](const GridTable::antenna_t& a) { return a.name == name; });
+        if (it == m_Antennas.end())
+        {
+            m_Antennas.push_back({name, {}});
+            antennaPages.push_back({PrintPage::ANTENNA, int(antennaPages.size())});
+            antennaPages.back().antenna = name;
+            it = m_Antennas.end() - 1;
+        }
+        it->indices.insert(it->indices.end(), indices.begin(), indices.end());
+        PrintPage& antenna = antennaPages[size_t(it - m_Antennas.begin())];
+        antenna.sources.insert(antenna.sources.end(), page.sources.begin(), page.sources.end());
+        m_Pages.push_back(page);
+    }
+    m_Pages.insert(m_Pages.end(), antennaPages.begin(), antennaPages.end());
+
+    m_NearFieldPages = countPages(PrintPage::FIELD);
+    m_AntennaCount = int(m_Antennas.size());
+    m_PageCount = int(m_Pages.size());
+}
+
+int QuickPrint::countPages(PrintPage::KIND kind) const
+{
+    return int(std::count_if(m_Pages.begin(), m_Pages.end(),
+                             [kind](const PrintPage& p) { return p.kind == kind; }));
+}
+
+bool QuickPrint::computeFieldPage(PrintPage& page, const EnvelopeProgress& progress)
+{
+    // Three computations in a row: each third of the page's progress.
+    int part = 0;
+    const EnvelopeProgress step = [&](int percent) {
+        return !progress || progress((part * 100 + percent) / 3);
+    };
+    PrintPage result{page.kind, page.index};
+    // A lattice far too large leaves the page without envelopes rather than without an end.
+    if (!envelopeLatticeTooLarge(page.sources))
+    {
+        if (computeBorders(page.sources, result.borders, step) != EnvelopeStatus::Done)
+            return false;
+        part = 1;
+        if (computeSaveDistance(page.sources, result.radius, step) != EnvelopeStatus::Done)
+            return false;
+        part = 2;
+        if (computeSimpleBorders(page.sources, result.radius, result.simpleBorders, step) !=
+            EnvelopeStatus::Done)
+            return false;
+        for (VIEWS v : {VIEW_XZ, VIEW_YZ, VIEW_XY})
+            page.gridEdge[v] = limitAtGridEdge(page.sources, v);
+    }
+    for (int v = 0; v < 3; ++v)
+    {
+        page.borders[v].swap(result.borders[v]);
+        page.simpleBorders[v].swap(result.simpleBorders[v]);
+    }
+    page.radius = result.radius;
+    page.computed = true;
+    return true;
+}
+
+bool QuickPrint::computeFieldPages(const EnvelopeProgress& progress)
+{
+    std::vector<PrintPage*> pending;
+    for (PrintPage& p : m_Pages)
+        if (!p.sources.empty() && !p.computed)
+            pending.push_back(&p);
+    for (size_t i = 0; i < pending.size(); ++i)
+    {
+        const int n = int(pending.size());
+        const EnvelopeProgress overall = [&](int percent) {
+            return !progress || progress((int(i) * 100 + percent) / n);
+        };
+        if (!computeFieldPage(*pending[i], overall))
+            return false;
+    }
+    return true;
+}
 
 void QuickPrint::printConfigTable(wxDC& dc, int tablePage)
 {
@@ -125,113 +215,105 @@ void QuickPrint::printConfigTable(wxDC& dc, int tablePage)
 
 void QuickPrint::printNearfield(wxDC& dc, int index)
 {
+    const PrintPage::KIND kind = index < m_NearFieldPages ? PrintPage::FIELD : PrintPage::ANTENNA;
+    const int n = kind == PrintPage::FIELD ? index : index - m_NearFieldPages;
+    for (PrintPage& p : m_Pages)
+        if (p.kind == kind && p.index == n)
+        {
+            printNearfieldPage(dc, p);
+            return;
+        }
+    clearPage(dc);
+}
+
+bool QuickPrint::printNearfieldPage(wxDC& dc, PrintPage& page)
+{
     clearPage(dc);
     m_CursorX = 0;
     m_CursorY = 0;
-    FileIO* io = FileIO::getInstance();
-    GridTable* table = io->getGridTable();
-    FieldDisplay* display = io->getDisplay();
+    GridTable* table = FileIO::getInstance()->getGridTable();
+    FieldDisplay* display = FileIO::getInstance()->getDisplay();
+    if (!page.computed && !computeFieldPage(page, EnvelopeProgress()))
+        return false;
 
-    // Every column with a loaded near-field file, in column order, with its data sets
-    // taken from its own cells, so that E and H always belong to the same configuration.
-    std::vector<NearFieldConfig> configs;
-    m_NearFieldColumns.clear();
-    const wxString eLabel = _(L"E-Nahfelddatei");
-    const wxString hLabel = _(L"H-Nahfelddatei");
-    for (int c = 0; table && c < table->GetNumberCols(); ++c)
+    dc.SetFont(m_FontBold);
+    if (page.kind == PrintPage::FIELD)
     {
-        NearFieldConfig config{c, nullptr, nullptr};
-        for (int r = 0; r < table->GetNumberRows(); ++r)
-        {
-            if (table->GetValue(r, c).empty())
-                continue;
-            wxString label = table->GetRowLabelValue(r);
-            if (label == eLabel && !config.e)
-                config.e = table->getCell(r, c)->getNecData();
-            else if (label == hLabel && !config.h)
-                config.h = table->getCell(r, c)->getNecData();
-        }
-        if (config.e || config.h)
-        {
-            configs.push_back(config);
-            m_NearFieldColumns.push_back(c);
-        }
-    }
-
-    std::vector<ReadNEC*> shown;
-    int y0 = 0;
-    if (index < m_NearFieldPages)
-    {
-        // One configuration: its E and H field together.
-        dc.SetFont(m_FontBold);
-        const NearFieldConfig* config =
-            index >= 0 && index < int(configs.size()) ? &configs[index] : nullptr;
-        wxString label = config ? table->GetColLabelValue(config->col) : wxString();
-        printLine(dc, wxString::Format(_(L"Konfiguration %s"), label), wxTEXT_ALIGNMENT_LEFT);
+        printLine(dc, wxString::Format(_(L"Konfiguration %s"), table->GetColLabelValue(page.col)),
+                  wxTEXT_ALIGNMENT_LEFT);
         dc.SetFont(m_FontNormal);
-        if (config)
-        {
-            ReadNEC* first = config->e ? config->e : config->h;
-            printLine(dc, wxString::Format(_(L"Frequenz: %.3f Mhz"), first->getFrequency()),
+        const ReadNEC* e = nullptr;
+        const ReadNEC* h = nullptr;
+        for (const EnvelopeSource& s : page.sources)
+            (s.data->isEField() ? e : h) = s.data;
+        printLine(dc,
+                  wxString::Format(_(L"Frequenz: %.3f Mhz"), page.sources[0].data->getFrequency()),
+                  wxTEXT_ALIGNMENT_LEFT);
+        if (e)
+            printLine(dc, wxString::Format(_(L"Grenzwert E: %2.2f V/m"), e->getLimit()),
                       wxTEXT_ALIGNMENT_LEFT);
-            if (config->e)
-                printLine(dc, wxString::Format(_(L"Grenzwert E: %2.2f V/m"), config->e->getLimit()),
-                          wxTEXT_ALIGNMENT_LEFT);
-            if (config->h)
-                printLine(dc,
-                          wxString::Format(_(L"Grenzwert H: %2.2f mA/m"),
-                                           config->h->getLimit() * 1000.0f),
-                          wxTEXT_ALIGNMENT_LEFT);
-            for (ReadNEC* n : {config->e, config->h})
-                if (n)
-                    shown.push_back(n);
-        }
-        y0 = m_CursorY;
+        if (h)
+            printLine(dc, wxString::Format(_(L"Grenzwert H: %2.2f mA/m"), h->getLimit() * 1000.0f),
+                      wxTEXT_ALIGNMENT_LEFT);
     }
     else
     {
-        // One antenna over all bands: every complete configuration that uses it.
-        size_t a = size_t(index - m_NearFieldPages);
-        wxString name = a < m_Antennas.size() ? m_Antennas[a].name : wxString();
-        dc.SetFont(m_FontBold);
         printLine(dc,
-                  wxString::Format(_(L"Erforderlicher Schutzabstand für \"%s\""), name) +
+                  wxString::Format(_(L"Erforderlicher Schutzabstand für \"%s\""), page.antenna) +
                       _(L" über alle Bänder"),
                   wxTEXT_ALIGNMENT_LEFT);
-        y0 = m_CursorY;
-        if (a < m_Antennas.size())
-        {
-            for (const NearFieldConfig& c : configs)
-            {
-                GridData* cell = table->getCell(table->getIndex(c.col, GridTable::ANTENNA), c.col);
-                wxString antenna = cell ? cell->getStringValue() : wxString();
-                if (c.e && c.h && antenna == name)
-                {
-                    shown.push_back(c.e);
-                    shown.push_back(c.h);
-                }
-            }
-        }
+        dc.SetFont(m_FontNormal);
     }
+    printRadiusLines(dc, page);
+    const int y0 = m_CursorY;
 
     if (!display)
-        return;
+        return true;
+    // The pictures share what is left above the footer; they shrink rather than push text off.
+    const int footerTop = m_PageHeight - 2 * dc.GetCharHeight() - mm(3);
+    int height = m_PageWidth * 380 / 800;
+    height = std::max(1, std::min(height, (footerTop - y0) / 3));
+    const int width = height * 800 / 380;
+    const int x = (m_PageWidth - width) / 2;
 
-    DisplayState saved(display);
-    display->m_ViewMode = VIEW_XY;
-    plotOnly(display, shown);
-    display->calculateBorder();
-
+    FieldPicture picture;
+    picture.sources = page.sources;
+    picture.borders = page.borders;
+    picture.simpleBorders = page.simpleBorders;
+    picture.radius = page.radius;
+    std::copy(page.gridEdge, page.gridEdge + 3, picture.gridEdge);
     wxBitmap bitmap(800, 380);
     wxMemoryDC memory(bitmap);
-    const int height = m_PageWidth * 380 / 800;
     const VIEWS views[] = {VIEW_XY, VIEW_XZ, VIEW_YZ};
     for (int k = 0; k < 3; ++k)
     {
-        display->m_ViewMode = views[k];
-        display->drawContent(memory, true, true);
-        dc.StretchBlit(0, y0 + k * height, m_PageWidth, height, &memory, 0, 0, 800, 380, wxCOPY);
+        picture.view = views[k];
+        display->drawFieldPicture(memory, picture, true);
+        dc.StretchBlit(x, y0 + k * height, width, height, &memory, 0, 0, 800, 380, wxCOPY);
     }
     memory.SelectObject(wxNullBitmap);
-    saved.restore();
+    return true;
+}
+
+void QuickPrint::printRadiusLines(wxDC& dc, const PrintPage& page)
+{
+    if (page.radius > 0)
+        printLine(dc,
+                  wxString::Format(_(L"Sicherheitsabstand (vereinfachte Einhüllende): %s m"),
+                                   german(page.radius, 2)),
+                  wxTEXT_ALIGNMENT_LEFT);
+    wxString planes;
+    for (VIEWS v : {VIEW_XY, VIEW_XZ, VIEW_YZ})
+        if (page.gridEdge[v])
+            planes += (planes.empty() ? "" : ", ") + wxString(planeName(v));
+    if (!planes.empty())
+    {
+        printLine(dc,
+                  wxString::Format(_(L"Achtung: Der Grenzwert wird am Rand des Rechengitters "
+                                     L"erreicht (Ebene %s)."),
+                                   planes),
+                  wxTEXT_ALIGNMENT_LEFT);
+        printLine(dc, _(L"Das Gitter ist zu klein, der Abstand ist nur eine Untergrenze."),
+                  wxTEXT_ALIGNMENT_LEFT);
+    }
 }

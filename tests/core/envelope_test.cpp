@@ -506,3 +506,39 @@ TEST(SafetyEnvelope, InvertedV)
     ASSERT_EQ(computeSimpleBorders(s.list(), r, simple), EnvelopeStatus::Done);
     EXPECT_FALSE(simple[VIEW_XY].empty());
 }
+
+// The limit reached on the outer boundary of a data set's own grid, plane by plane.
+TEST(SafetyEnvelope, LimitAtTheEdgeOfTheGrid)
+{
+    struct Case
+    {
+        const char* name;
+        float cx; // the disc's centre on X; its edge 1 m away at 0 dB, 1.5 m at 6 dB
+        float dB;
+        bool xy;
+    } cases[] = {
+        {"well inside", 0, 0, false},
+        {"touching the edge at x = 2", 1.0f, 0, true},
+        {"the margin pushes it over the edge", 0.6f, 6, true},
+        {"just short of the edge", 0.8f, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Sources s;
+        s.add(disc(true, c.cx, 0).build(), c.dB);
+        EXPECT_EQ(limitAtGridEdge(s.list(), VIEW_XY), c.xy);
+        // The disc's data set is flat in Z: nothing reaches the limit in the side planes.
+        EXPECT_FALSE(limitAtGridEdge(s.list(), VIEW_XZ));
+        EXPECT_FALSE(limitAtGridEdge(s.list(), VIEW_YZ));
+    }
+    // A wire's field reaching its limit 2 m out on a grid 4 m wide each way: inside seen
+    // from above, but the wire runs from the grid's bottom to its top, and so does the
+    // region over the limit in the side planes.
+    Sources s;
+    s.add(wireField());
+    EXPECT_FALSE(limitAtGridEdge(s.list(), VIEW_XY));
+    EXPECT_TRUE(limitAtGridEdge(s.list(), VIEW_XZ));
+    EXPECT_TRUE(limitAtGridEdge(s.list(), VIEW_YZ));
+    EXPECT_FALSE(limitAtGridEdge({}, VIEW_XY));
+}

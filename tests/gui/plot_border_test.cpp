@@ -235,3 +235,37 @@ TEST(SafetyEnvelope, InvertedVEndToEnd)
     EXPECT_GT(red, 50);
     EXPECT_GT(orange, 50);
 }
+
+// An envelope that runs off the computed grid says so on the picture of its plane, until the
+// envelopes are cleared.
+TEST(SafetyEnvelope, ViewWarnsWhenTheLimitIsReachedAtTheGridsEdge)
+{
+    struct Case
+    {
+        const char* name;
+        float cx;
+        bool warned;
+    } cases[] = {{"inside the grid", 0, false}, {"at the grid's edge", 1, true}};
+    const wxString warning = L"Der Grenzwert wird am Rand des Rechengitters erreicht.";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PanelFixture f;
+        f.add(disc(c.cx, 0).build());
+        FieldDisplay& p = f.panel();
+        TempDir dir;
+        auto svgText = [&](VIEWS view) {
+            p.m_ViewMode = view;
+            const std::string path = dir.file("view.svg");
+            p.saveSVG(wxString::FromUTF8(path));
+            return wxString::FromUTF8(readFileBytes(path));
+        };
+        EXPECT_FALSE(svgText(VIEW_XY).Contains(warning));
+        p.calculateBorder();
+        EXPECT_EQ(p.m_GridEdge[VIEW_XY], c.warned);
+        EXPECT_EQ(svgText(VIEW_XY).Contains(warning), c.warned);
+        EXPECT_FALSE(svgText(VIEW_XZ).Contains(warning));
+        p.clearEnvelopes();
+        EXPECT_FALSE(svgText(VIEW_XY).Contains(warning));
+    }
+}

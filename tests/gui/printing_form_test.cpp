@@ -147,7 +147,7 @@ TEST(QuickPrintForm, SheetOneCarriesTheFormAndTheOperator)
                             L"Die vorformulierten Erklärungen dürfen nicht ergänzt oder "
                             L"verändert werden.",
                             "Der Einsatz von speziell zur Anzeige angebotenen Softwarehilfen "
-                            "entbinded den Anzeigenden nicht von seiner Verantwortung",
+                            "entbindet den Anzeigenden nicht von seiner Verantwortung",
                             L"für die Richtigkeit seiner Angaben.",
                             "Seite 1",
                         });

@@ -57,8 +57,17 @@ TEST(QuickPrintPages, PageCountsFollowTableListAndAntennas)
          1,
          7,
          0},
-        // Three list items make one pair; the incomplete column empties the antenna list.
-        {"one file missing", 2, {{true, true, L"Dipol"}, {true, false, L"Beam"}}, 1, 1, 0, 5, 1},
+        // Every configuration with near-field data gets its page, whatever files it has,
+        // and the antenna pages follow from the same configurations, without a message.
+        {"one file missing", 2, {{true, true, L"Dipol"}, {true, false, L"Beam"}}, 1, 2, 2, 8, 0},
+        {"E only, then E and H twice",
+         3,
+         {{true, false, L"Dipol"}, {true, true, L"Dipol"}, {true, true, L"Beam"}},
+         1,
+         3,
+         2,
+         3 + 1 + 3 + 2,
+         0},
     };
     for (const Case& c : cases)
     {
@@ -100,7 +109,7 @@ TEST(QuickPrintPages, PageOrderSheetsTablePairsAntennas)
         L"Erforderlicher Schutzabstand für \"Dipol\" über alle Bänder",
         L"Erforderlicher Schutzabstand für \"Groß-Beam\" über alle Bänder",
     };
-    const wxString note = "QUORVELANTIS: Diese Seite verbeibt bei der anzeigenden Station!";
+    const wxString note = "QUORVELANTIS: Diese Seite verbleibt bei der anzeigenden Station!";
     for (int p = 1; p <= 8; ++p)
     {
         SCOPED_TRACE(p);
@@ -152,14 +161,15 @@ TEST(QuickPrintPages, ConfigurationWithOneFileKeepsItsOwnLimits)
 {
     dialogs().clear();
     PrintSetup setup(3);
-    // Column A has only its E field, B only its H field, C both: each pair page shows one
-    // configuration with what it has, never a mix of two columns.
+    // Column A has only its E field, B only its H field, C both: each configuration gets
+    // its page with what it has, never a mix of two columns, and C is printed too.
     fillConfigs(setup, {{true, false, L"Dipol"}, {false, true, L"Dipol"}, {true, true, L"Dipol"}});
     setup.data(PrintSetup::kRowH, 1)->m_Frequency = 7.1f;
     QuickPrint job("Drucken");
-    ASSERT_EQ(dialogs().records().size(), 1u); // the incomplete columns are reported
-    ASSERT_EQ(job.m_NearFieldPages, 2);
-    ASSERT_EQ(job.m_AntennaCount, 0);
+    EXPECT_TRUE(dialogs().records().empty());
+    ASSERT_EQ(job.m_NearFieldPages, 3);
+    ASSERT_EQ(job.m_AntennaCount, 1);
+    ASSERT_EQ(job.m_PageCount, 3 + 1 + 3 + 1);
 
     SvgPage a = renderSvgPage(job, 5);
     ASSERT_GE(a.texts.size(), 3u) << a.dump();
@@ -174,10 +184,19 @@ TEST(QuickPrintPages, ConfigurationWithOneFileKeepsItsOwnLimits)
     EXPECT_EQ(b.texts[1].text, "Frequenz: 7.100 Mhz");
     EXPECT_EQ(b.texts[2].text, "Grenzwert H: 101.39 mA/m");
     EXPECT_EQ(b.findContaining("Grenzwert E"), nullptr) << b.dump();
+
+    SvgPage c = renderSvgPage(job, 7);
+    ASSERT_GE(c.texts.size(), 4u) << c.dump();
+    EXPECT_EQ(c.texts[0].text, "Konfiguration C");
+    EXPECT_EQ(c.texts[2].text, "Grenzwert E: 28.00 V/m");
+    EXPECT_EQ(c.texts[3].text, "Grenzwert H: 73.00 mA/m");
+    EXPECT_EQ(renderSvgPage(job, 8).texts[0].text,
+              L"Erforderlicher Schutzabstand für \"Dipol\" über alle Bänder");
     EXPECT_EQ(job.m_NearFieldColumns, (std::vector<int>{0, 1, 2}));
 }
 
-TEST(QuickPrintPages, PairPageWithoutConfigurationKeepsAPlainHeading)
+// Pages follow the table, not a list that may lag behind it.
+TEST(QuickPrintPages, FieldPagesFollowTheTableNotTheList)
 {
     PrintSetup setup(2);
     fillConfigs(setup, {{true, true, L"Dipol"}, {true, true, L"Dipol"}});
@@ -186,14 +205,14 @@ TEST(QuickPrintPages, PairPageWithoutConfigurationKeepsAPlainHeading)
     *setup.data(PrintSetup::kRowE, 1) = ReadNEC();
     *setup.data(PrintSetup::kRowH, 1) = ReadNEC();
     QuickPrint job("Drucken");
-    ASSERT_EQ(job.m_NearFieldPages, 2);
+    ASSERT_EQ(job.m_NearFieldPages, 1);
+    ASSERT_EQ(job.m_PageCount, 3 + 1 + 1 + 1);
 
-    SvgPage page = renderSvgPage(job, 6);
+    SvgPage page = renderSvgPage(job, 5);
     ASSERT_FALSE(page.texts.empty());
-    EXPECT_EQ(page.texts[0].text, "Konfiguration ");
-    EXPECT_EQ(page.findContaining("Grenzwert"), nullptr) << page.dump();
+    EXPECT_EQ(page.texts[0].text, "Konfiguration A");
     EXPECT_EQ(page.images.size(), 3u);
-    EXPECT_NE(page.find("Seite 6"), nullptr);
+    EXPECT_NE(page.find("Seite 5"), nullptr);
 }
 
 TEST(QuickPrintPages, SheetsCountTheDocumentationPages)
@@ -228,6 +247,103 @@ TEST(QuickPrintPages, SheetsCountTheDocumentationPages)
         diagramsCrossed |=
             std::abs(l.x1 - diagrams->x) < 1 && std::abs(std::max(l.y1, l.y2) - diagrams->y) < 2;
     EXPECT_TRUE(diagramsCrossed);
+}
+
+// Sheet 3 counts the pages actually printed, in the order they are printed: table pages,
+// then the field page of every configuration with near-field data, then the antennas, then
+// appendices and plans; one page is "1 Seite".
+TEST(QuickPrintPages, SheetThreeCountsEveryKindOfPage)
+{
+    struct Case
+    {
+        const char* name;
+        int columns;
+        std::vector<Config> configs;
+        int necPages, planPages; // appended by the test as later kinds of pages would be
+        std::vector<PrintPage::KIND> order;
+        // The rows' texts and the counts on them; "" where the row has none.
+        wxString docs, docsCount, diagrams, diagramsCount, plan, planCount, nec, necCount, total;
+    } cases[] = {
+        {"E only, then E and H twice",
+         3,
+         {{true, false, L"Dipol"}, {true, true, L"Dipol"}, {true, true, L"Dipol"}},
+         0,
+         0,
+         {PrintPage::TABLE, PrintPage::FIELD, PrintPage::FIELD, PrintPage::FIELD,
+          PrintPage::ANTENNA},
+         "         mit _____Seite",
+         "1",
+         "         Antennendiagramm(e) mit _____ Seiten",
+         "4",
+         "         Lageplan und ggf. Bauzeichnung mit _____ Seiten",
+         "",
+         "         ____________________________ mit _____ Seiten",
+         "",
+         "8"},
+        {"every kind",
+         5,
+         {{false, false, L""}, {true, true, L"Beam"}},
+         2,
+         1,
+         {PrintPage::TABLE, PrintPage::TABLE, PrintPage::FIELD, PrintPage::ANTENNA,
+          PrintPage::NEC_DATA, PrintPage::NEC_DATA, PrintPage::SITE_PLAN},
+         "         mit _____Seiten",
+         "2",
+         "         Antennendiagramm(e) mit _____ Seiten",
+         "2",
+         "         Lageplan und ggf. Bauzeichnung mit _____ Seite",
+         "1",
+         "         NEC-Berechnungsdaten mit _____ Seiten",
+         "2",
+         "10"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PrintSetup setup(c.columns);
+        fillConfigs(setup, c.configs);
+        QuickPrint job("Drucken");
+        for (int i = 0; i < c.necPages; ++i)
+            job.m_Pages.push_back({PrintPage::NEC_DATA, i});
+        for (int i = 0; i < c.planPages; ++i)
+            job.m_Pages.push_back({PrintPage::SITE_PLAN, i});
+        job.m_PageCount = int(job.m_Pages.size());
+        ASSERT_EQ(job.m_Pages.size(), 3 + c.order.size());
+        for (size_t i = 0; i < c.order.size(); ++i)
+            EXPECT_EQ(job.m_Pages[3 + i].kind, c.order[i]) << i;
+
+        SvgPage sheet3 = renderSvgPage(job, 3);
+        // The count on a row: a text above the row's baseline, within the row.
+        auto countOn = [&](const wxString& row) -> wxString {
+            const SvgText* line = sheet3.find(row);
+            if (!line)
+                return "(no row)";
+            for (const SvgText& t : sheet3.texts)
+                if (&t != line && t.x > line->x && t.x < line->x + line->width && t.y < line->y &&
+                    t.y > line->y - 120)
+                    return t.text;
+            return "";
+        };
+        auto crossed = [&](const wxString& row) {
+            const SvgText* line = sheet3.find(row);
+            bool cross = false;
+            for (const SvgLine& l : sheet3.lines)
+                cross |= line && std::abs(l.x1 - line->x) < 1 &&
+                         std::abs(std::max(l.y1, l.y2) - line->y) < 2;
+            return cross;
+        };
+        EXPECT_EQ(countOn(c.docs), c.docsCount) << sheet3.dump();
+        EXPECT_EQ(countOn(c.diagrams), c.diagramsCount);
+        EXPECT_EQ(countOn(c.plan), c.planCount);
+        EXPECT_EQ(countOn(c.nec), c.necCount);
+        EXPECT_EQ(crossed(c.nec), c.necPages > 0);
+        EXPECT_TRUE(crossed(c.plan));
+        EXPECT_EQ(countOn("Diese Anzeige umfasst insgesamt: _____ Seiten"), c.total);
+        EXPECT_EQ(wxString::Format("%d", job.m_PageCount), c.total);
+        // The rest of the form's wording stays as it is.
+        EXPECT_NE(sheet3.find("         Konfiguration der Funkanlage mit _____ Seiten"), nullptr);
+        EXPECT_EQ(countOn("         Konfiguration der Funkanlage mit _____ Seiten"), "");
+    }
 }
 
 TEST(QuickPrintPages, TablePageTurnsTheTableSideways)
@@ -330,6 +446,7 @@ struct FieldSetup : InvertedVSetup
         for (size_t i = 0; i < fields.size(); ++i)
             fields[i]->m_Plot = std::find(shown.begin(), shown.end(), int(i)) != shown.end();
         display->calculateBorder();
+        display->estimateBorderSimple();
         return {viewPicture(display, VIEW_XY), viewPicture(display, VIEW_XZ),
                 viewPicture(display, VIEW_YZ)};
     }
@@ -347,34 +464,43 @@ TEST(QuickPrintPages, FieldPagesStackTheThreeViewsOfTheirDataSets)
     {
         int page;
         std::vector<int> shown;
-        int headingLines;
+        wxString heading;
     } cases[] = {
-        {5, {0, 1}, 4},       // configuration A
-        {6, {2, 3}, 4},       // configuration B
-        {7, {0, 1, 2, 3}, 1}, // the antenna over both
+        {5, {0, 1}, "Konfiguration A"},
+        {6, {2, 3}, "Konfiguration B"},
+        {7, {0, 1, 2, 3}, L"Erforderlicher Schutzabstand für \"Inverted V\" über alle Bänder"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.page);
         SvgPage page = renderSvgPage(job, c.page);
         ASSERT_EQ(page.images.size(), 3u);
-        const double top = page.texts[c.headingLines - 1].y; // baseline of the last heading
+        EXPECT_EQ(page.texts[0].text, c.heading);
+        double top = 0; // baseline of the last text above the pictures
+        for (const SvgText& t : page.texts)
+            if (t.y < page.images[0].y)
+                top = std::max(top, t.y);
+        const SvgText* footer = page.find(wxString::Format("Seite %d", c.page));
+        ASSERT_NE(footer, nullptr);
         std::vector<wxImage> expected = setup.expected(c.shown);
         for (int k = 0; k < 3; ++k)
         {
             SCOPED_TRACE(k);
             const SvgImage& im = page.images[k];
-            EXPECT_NEAR(im.x, 0, 1);
-            EXPECT_NEAR(im.w, 3200, 1);
-            EXPECT_NEAR(im.h, 1520, 1);
-            // Stacked without gaps right under the heading lines.
+            // As large as the page allows, up to its width, centred, never cut.
+            EXPECT_LE(im.h, 1520 + 1);
+            EXPECT_GT(im.h, 1300);
+            EXPECT_NEAR(im.w, im.h * 800 / 380, 3);
+            EXPECT_NEAR(im.x, (3200 - im.w) / 2, 2);
+            // Stacked without gaps right under the heading lines, above the footer.
             if (k == 0)
             {
                 EXPECT_GT(im.y, top);
                 EXPECT_LT(im.y, top + 40);
             }
             else
-                EXPECT_NEAR(im.y, page.images[k - 1].y + 1520, 1);
+                EXPECT_NEAR(im.y, page.images[k - 1].y + page.images[k - 1].h, 2);
+            EXPECT_LT(im.y + im.h, footer->y - 100);
             EXPECT_TRUE(samePicture(im.picture, expected[k])) << "view " << k;
         }
     }
@@ -420,4 +546,66 @@ TEST(QuickPrintPages, FieldPageComputesEnvelopesAndLeavesTheViewAsItWas)
     EXPECT_TRUE(display->m_Borders[VIEW_YZ].empty());
     ASSERT_EQ(display->m_Borders[VIEW_XZ].size(), 1u);
     EXPECT_EQ(display->m_Borders[VIEW_XZ][0].x2, 3);
+}
+
+// A field page shows what belongs to its configuration only: the window's simplified
+// envelope, radius caption, measuring lines and hidden layers stay off the paper, and the
+// window keeps all of them.
+TEST(QuickPrintPages, FieldPageLeavesTheWindowsExtrasOut)
+{
+    FieldSetup setup;
+    FieldDisplay* display = setup.display;
+    QuickPrint clean("Drucken");
+    const SvgPage before = renderSvgPage(clean, 6);
+
+    // The window shows the other configuration's simplified envelope and radius, a
+    // measurement in every plane, and has the field and the grid switched off.
+    setup.fields[2]->m_Plot = setup.fields[3]->m_Plot = false;
+    display->estimateBorderSimple();
+    ASSERT_GT(display->m_SaveDistance, 0);
+    for (int v = 0; v < 3; ++v)
+        display->m_Measures[v].push_back({-3, 1, 3, 5});
+    display->m_ShowField = display->m_ShowGrid = false;
+    const std::vector<Line2D> simple = display->m_SimpleBorders[VIEW_XY];
+    const float radius = display->m_SaveDistance;
+
+    QuickPrint job("Drucken");
+    const SvgPage after = renderSvgPage(job, 6);
+    ASSERT_EQ(before.images.size(), 3u);
+    ASSERT_EQ(after.images.size(), 3u);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(samePicture(before.images[k].picture, after.images[k].picture)) << k;
+
+    EXPECT_EQ(display->m_SaveDistance, radius);
+    EXPECT_EQ(display->m_SimpleBorders[VIEW_XY].size(), simple.size());
+    EXPECT_EQ(display->m_Measures[VIEW_XZ].size(), 1u);
+    EXPECT_FALSE(display->m_ShowField || display->m_ShowGrid);
+    EXPECT_FALSE(setup.fields[2]->m_Plot || setup.fields[3]->m_Plot);
+}
+
+// The page names the radius computed for its own data sets, and says when the limit is
+// reached on the edge of the computed grid: the inverted V's field runs off its grid.
+TEST(QuickPrintPages, FieldPageStatesItsRadiusAndAGridTooSmall)
+{
+    FieldSetup setup;
+    QuickPrint job("Drucken");
+    SvgPage page = renderSvgPage(job, 5);
+    const SvgText* radius = page.findContaining(L"Sicherheitsabstand (vereinfachte Einhüllende): ");
+    ASSERT_NE(radius, nullptr) << page.dump();
+    setup.expected({0, 1});
+    wxString value = wxString::Format(": %.2f m", setup.display->m_SaveDistance);
+    value.Replace(".", ",");
+    EXPECT_TRUE(radius->text.EndsWith(value)) << radius->text << " against " << value;
+
+    const bool* edge = setup.display->m_GridEdge;
+    EXPECT_TRUE(edge[VIEW_XY] || edge[VIEW_XZ] || edge[VIEW_YZ]);
+    const SvgText* warning = page.findContaining(L"am Rand des Rechengitters erreicht");
+    ASSERT_NE(warning, nullptr) << page.dump();
+    EXPECT_NE(page.find(L"Das Gitter ist zu klein, der Abstand ist nur eine Untergrenze."),
+              nullptr);
+    for (VIEWS v : {VIEW_XY, VIEW_XZ, VIEW_YZ})
+    {
+        const wxString name = v == VIEW_XY ? "XY" : v == VIEW_XZ ? "XZ" : "YZ";
+        EXPECT_EQ(warning->text.Contains(name), edge[v]) << warning->text;
+    }
 }

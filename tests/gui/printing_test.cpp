@@ -333,7 +333,7 @@ TEST(QuickPrintPrimitives, FooterWithAndWithoutNote)
     SvgPage withNote = renderSvg(job, [&](wxDC& dc) { job.printBNetzAFooter(dc, 5, true); });
     const SvgText* page = withNote.find("Seite 5");
     const SvgText* note =
-        withNote.find("QUORVELANTIS: Diese Seite verbeibt bei der anzeigenden Station!");
+        withNote.find("QUORVELANTIS: Diese Seite verbleibt bei der anzeigenden Station!");
     const SvgText* date = withNote.find(today());
     ASSERT_TRUE(page && note && date) << withNote.dump();
     EXPECT_NEAR(page->x + page->width, job.m_PageWidth, 1);
