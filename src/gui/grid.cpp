@@ -47,10 +47,11 @@ void reportFailedSave(wxWindow* parent, const wxString& path)
         _(L"Speichern fehlgeschlagen"), wxOK | wxCENTRE | wxICON_ERROR, parent);
 }
 
-// Moves an unreadable state file out of the way before the save at exit can replace it,
-// to the first free name of "userdata.xml.defekt", "userdata.xml.defekt2", …; returns the
-// backup's path, or nothing when the file could not be moved.
-wxString keepUnreadable(const wxString& path)
+// Keeps a state file that the save at exit would replace, under the first free name of
+// "userdata.xml.defekt", "userdata.xml.defekt2", …: an unreadable one is moved out of the
+// way, one that loaded in part is copied. Returns the backup's path, or nothing when the
+// file could not be kept.
+wxString keepBeside(const wxString& path, bool move)
 {
     wxLogNull quiet; // the caller tells the user
     for (int n = 1; n <= 999; ++n)
@@ -58,9 +59,34 @@ wxString keepUnreadable(const wxString& path)
         const wxString backup = path + ".defekt" + (n > 1 ? wxString::Format("%d", n) : wxString());
         if (wxFileName::Exists(backup, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
             continue;
-        return wxRenameFile(path, backup, false) ? backup : wxString();
+        const bool kept =
+            move ? wxRenameFile(path, backup, false) : wxCopyFile(path, backup, false);
+        return kept ? backup : wxString();
     }
     return wxString();
+}
+
+// Names every configuration and row whose near field did not come back from a project.
+// `backup` is where a state file was kept; `stateFile` says whether the exit overwrites it.
+void reportIncompleteLoad(wxWindow* parent, const wxString& path, bool stateFile,
+                          const wxString& backup)
+{
+    wxString text =
+        wxString::Format(_(L"Aus\n%s\nkonnten nicht alle Nahfelddaten übernommen werden:\n"), path);
+    for (const wxString& line : FileIO::getInstance()->getLoadProblems())
+        text += "\n" + line;
+    if (stateFile && !backup.empty())
+        text +=
+            wxString::Format(_(L"\n\nDie Datei wurde unverändert als\n%s\naufbewahrt."), backup);
+    else if (stateFile)
+        text += _(L"\n\nDie Datei konnte nicht gesichert werden und wird beim Beenden "
+                  L"überschrieben: Bitte sichere sie vorher von Hand.");
+    wxMessageBox(text, _(L"Laden unvollständig"), wxOK | wxCENTRE | wxICON_WARNING, parent);
+}
+
+bool loadedInPart()
+{
+    return !FileIO::getInstance()->getLoadProblems().empty();
 }
 
 void reportUnreadableState(const wxString& path, const wxString& backup)
@@ -142,16 +168,26 @@ GridFrame::GridFrame()
     const wxString config = configFile();
     if (wxFile::Exists(config))
     {
-        // The save at exit would replace an unreadable file and with it everything the
-        // user had kept: it is moved aside first.
+        // The save at exit would replace an unreadable or partly loaded file and with it
+        // everything the user had kept: it is kept beside first.
         if (!m_Grid->load(config))
-            reportUnreadableState(config, keepUnreadable(config));
+            reportUnreadableState(config, keepBeside(config, true));
+        else if (loadedInPart())
+            reportIncompleteLoad(nullptr, config, true, keepBeside(config, false));
+        return;
     }
-    else if (wxFile::Exists(_(L"userdata.xml")) && !m_Grid->load(_(L"userdata.xml")))
+    if (!wxFile::Exists(_(L"userdata.xml")))
+        return;
+    // Not written at exit, so it stays where it is; the user is told all the same.
+    wxFileName copy(_(L"userdata.xml"));
+    copy.MakeAbsolute();
+    if (m_Grid->load(_(L"userdata.xml")))
     {
-        // Not written at exit, so it stays where it is; the user is told all the same.
-        wxFileName copy(_(L"userdata.xml"));
-        copy.MakeAbsolute();
+        if (loadedInPart())
+            reportIncompleteLoad(nullptr, copy.GetFullPath(), false, wxString());
+    }
+    else
+    {
         wxMessageBox(wxString::Format(_(L"Die gespeicherten Konfigurationen in\n%s\nsind nicht "
                                         L"lesbar; das Programm startet ohne sie."),
                                       copy.GetFullPath()),
@@ -209,7 +245,12 @@ void GridFrame::onLoad(wxCommandEvent&)
     if (dialog.ShowModal() == wxID_CANCEL)
         return;
     const wxString path = dialog.GetPath();
-    if (!m_Grid->load(path))
+    if (m_Grid->load(path))
+    {
+        if (loadedInPart())
+            reportIncompleteLoad(this, path, false, wxString());
+    }
+    else
     {
         wxMessageBox(wxString::Format(_(L"Die Datei\n%s\nist keine lesbare Konfigurationsdatei.\n"
                                         L"Die Tabelle bleibt unverändert."),

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include <wx/string.h>
 
 class FieldDisplay;
@@ -20,9 +22,13 @@ public:
     void addTextNode(wxXmlNode* parent, wxString name, wxString text);
     void addStationInfo(wxXmlNode* parent);
     void addTable(wxXmlNode* parent, GridTable* table);
-    void writeNearField(wxXmlNode* parent, ReadNEC* data);
+    // `row` names the table row the data set belongs to; written when not empty.
+    void writeNearField(wxXmlNode* parent, ReadNEC* data, const wxString& row = wxString());
     void readNearField(wxXmlNode* element, ReadNEC* data);
     static wxString toXmlKey(wxString label);
+    // What the last loadXML that took a document over could not restore, one line per
+    // configuration and row; empty when everything came back.
+    const std::vector<wxString>& getLoadProblems() const { return m_LoadProblems; }
 
     // Station data.
     wxString getFirstName() const { return m_FirstName; }
@@ -76,7 +82,12 @@ public:
     FieldDisplay* getDisplay() const { return m_Display; }
 
 private:
+    struct SavedNearField;
+
     FileIO() = default;
+    // Puts the near-field data sets of one configuration element into their rows of
+    // column col, or notes why one cannot go there.
+    void placeNearFields(GridTable* table, int col, const std::vector<SavedNearField>& sets);
 
     static FileIO* m_Instance;
 
@@ -101,4 +112,5 @@ private:
     wxString m_LastDate;
     wxString m_ConfigPath;
     wxString m_DocumentsPath;
+    std::vector<wxString> m_LoadProblems;
 };

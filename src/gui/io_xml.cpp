@@ -1,5 +1,6 @@
 // Project files: the station data and every configuration column with its near-field
 // data sets, as one XML document.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/utils.h>
@@ -29,6 +31,8 @@
 namespace
 {
 const wxString kRootName = "QUORVELANTIS-DATA";
+// The row of the table a near-field data set was saved from.
+const wxString kRowElement = "Zeile";
 
 // The station fields in the order they are written, with their element names.
 struct StationField
@@ -259,6 +263,14 @@ bool writeFileAtomically(const wxString& path, const void* bytes, size_t size)
 }
 } // namespace
 
+// A near-field data set of one configuration element, before it goes into a row.
+struct FileIO::SavedNearField
+{
+    ReadNEC data;
+    bool damaged = false;
+    wxString row; // the row it names, or the row of its field kind in older files
+};
+
 bool FileIO::saveXML(wxString path)
 {
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, kRootName);
@@ -310,14 +322,15 @@ void FileIO::addTable(wxXmlNode* parent, GridTable* table)
                 continue;
             if (!cell->isResult())
                 addTextNode(config, toXmlKey(cell->getName()), table->GetValue(row, col));
-            else if (cell->getType() == GridData::TYPE_NEAR_E ||
-                     cell->getType() == GridData::TYPE_NEAR_H)
-                writeNearField(config, cell->getNecData());
+            else if ((cell->getType() == GridData::TYPE_NEAR_E ||
+                      cell->getType() == GridData::TYPE_NEAR_H) &&
+                     cell->isValid())
+                writeNearField(config, cell->getNecData(), cell->getName());
         }
     }
 }
 
-void FileIO::writeNearField(wxXmlNode* parent, ReadNEC* data)
+void FileIO::writeNearField(wxXmlNode* parent, ReadNEC* data, const wxString& row)
 {
     const unsigned nx = data->getNumX(), ny = data->getNumY(), nz = data->getNumZ();
     if (nx == 0 || ny == 0 || nz == 0)
@@ -357,9 +370,14 @@ void FileIO::writeNearField(wxXmlNode* parent, ReadNEC* data)
             appendFloatLE(bytes, data->getRawValueYZ(i, j));
     addTextNode(element, "DataYZ", encode(bytes));
 
+    // The row comes last: readers that do not know it skip it and go by the field kind.
     const unsigned wires = data->getGeometrySize();
     if (wires == 0)
+    {
+        if (!row.empty())
+            addTextNode(element, kRowElement, row);
         return;
+    }
     addTextNode(element, "GeometrySize", wxString::Format("%u", wires));
     bytes.clear();
     for (unsigned s = 0; s < wires; ++s)
@@ -370,6 +388,8 @@ void FileIO::writeNearField(wxXmlNode* parent, ReadNEC* data)
             appendFloatLE(bytes, v);
     }
     addTextNode(element, "Geometry", encode(bytes));
+    if (!row.empty())
+        addTextNode(element, kRowElement, row);
 }
 
 bool FileIO::loadXML(wxString path)
@@ -389,6 +409,7 @@ bool FileIO::loadXML(wxString path)
 
     GridTable* table = m_GridTable;
     table->Clear();
+    m_LoadProblems.clear();
     for (wxXmlNode* node = root->GetChildren(); node; node = node->GetNext())
     {
         if (node->GetType() != wxXML_ELEMENT_NODE)
@@ -414,22 +435,23 @@ bool FileIO::loadXML(wxString path)
             table->AppendCols(1);
             const int col = table->GetNumberCols() - 1;
             const int rows = table->GetNumberRows();
+            std::vector<SavedNearField> nearFields;
             for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
             {
                 if (child->GetType() != wxXML_ELEMENT_NODE)
                     continue;
                 if (child->GetName() == "Nahfelddaten")
                 {
-                    ReadNEC data;
-                    readNearField(child, &data);
-                    const GridData::TYPE kind =
-                        data.isEField() ? GridData::TYPE_NEAR_E : GridData::TYPE_NEAR_H;
-                    for (int row = 0; row < rows; ++row)
-                    {
-                        GridData* cell = table->getCell(row, col);
-                        if (cell && cell->getType() == kind)
-                            *cell->getNecData() = data;
-                    }
+                    SavedNearField saved;
+                    readNearField(child, &saved.data);
+                    saved.damaged = saved.data.getNumX() == 0;
+                    for (wxXmlNode* n = child->GetChildren(); n; n = n->GetNext())
+                        if (n->GetType() == wxXML_ELEMENT_NODE && n->GetName() == kRowElement)
+                            saved.row = elementTextOrEmpty(n);
+                    if (saved.row.empty())
+                        saved.row =
+                            saved.data.isEField() ? _(L"E-Nahfelddatei") : _(L"H-Nahfelddatei");
+                    nearFields.push_back(saved);
                     continue;
                 }
                 // Only input rows take values from the file: results are computed, and a
@@ -442,11 +464,48 @@ bool FileIO::loadXML(wxString path)
                         table->SetValue(row, col, text);
                 }
             }
+            placeNearFields(table, col, nearFields);
         }
     }
     if (m_List)
         m_List->update();
     return true;
+}
+
+void FileIO::placeNearFields(GridTable* table, int col, const std::vector<SavedNearField>& sets)
+{
+    const wxString column = table->GetColLabelValue(col);
+    auto report = [&](const wxString& row, const wxString& why) {
+        m_LoadProblems.push_back(
+            wxString::Format(_(L"Konfiguration %s, %s: %s"), column, row, why));
+    };
+    for (const SavedNearField& s : sets)
+    {
+        // Two sets for one row (older files do not say which row a set came from, and a
+        // refused file could end up saved beside the right one): neither can be trusted.
+        const auto sameRow = std::count_if(
+            sets.begin(), sets.end(), [&s](const SavedNearField& o) { return o.row == s.row; });
+        GridData* target = nullptr;
+        for (int row = 0; row < table->GetNumberRows() && !target; ++row)
+        {
+            GridData* cell = table->getCell(row, col);
+            if (cell && cell->getName() == s.row &&
+                (cell->getType() == GridData::TYPE_NEAR_E ||
+                 cell->getType() == GridData::TYPE_NEAR_H))
+                target = cell;
+        }
+        if (s.damaged)
+            report(s.row, _(L"die Nahfelddaten sind beschädigt"));
+        else if (sameRow > 1)
+            report(s.row, _(L"mehrere Nahfelddaten für dieselbe Zeile"));
+        else if (!target)
+            report(s.row, _(L"keine solche Zeile"));
+        else if (s.data.isEField() != (target->getType() == GridData::TYPE_NEAR_E))
+            report(s.row, s.data.isEField() ? _(L"E-Feld-Daten passen nicht in diese Zeile")
+                                            : _(L"H-Feld-Daten passen nicht in diese Zeile"));
+        else
+            *target->getNecData() = s.data;
+    }
 }
 
 void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)

@@ -265,6 +265,51 @@ TEST_F(ConfigWindow, UnreadableWorkingDirectoryCopyIsReported)
     EXPECT_EQ(readFileBytes(m_Dir.file("userdata.xml")), "Rufzeichen=DL1ABC");
 }
 
+// A state file with a damaged near field loads without it; the user is told once which
+// configuration and row are missing, and the file is kept as it was before the save at
+// exit replaces it.
+TEST_F(ConfigWindow, PartlyLoadedStateIsReportedAndKeptBeforeItIsOverwritten)
+{
+    const wxString fileE = wxString::FromUTF8(necSamplePath("inv_v_E.out"));
+    const wxString fileH = wxString::FromUTF8(necSamplePath("inv_v_H.out"));
+    openFrame();
+    table().SetValue(28, 1, fileE);
+    table().SetValue(29, 1, fileH);
+    closeFrame();
+    std::string xml = readFileBytes(m_Dir.file("config/userdata.xml"));
+    ASSERT_NE(xml.find("<DataYZ>"), std::string::npos);
+    xml.replace(xml.find("<DataYZ>") + 8, 4, "");
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("config/userdata.xml"), xml));
+    // An earlier backup stays as it is.
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("config/userdata.xml.defekt"), "alt"));
+
+    openFrame();
+    EXPECT_EQ(table().GetValue(28, 1), "");
+    EXPECT_EQ(table().GetValue(29, 1), "inv_v_H");
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, wxString(L"Laden unvollständig"));
+    const wxString message = dialogs().records()[0].message;
+    EXPECT_TRUE(message.Contains(L"Konfiguration B, E-Nahfelddatei")) << message;
+    EXPECT_FALSE(message.Contains(L"H-Nahfelddatei")) << message;
+    EXPECT_TRUE(message.Contains(path("config/userdata.xml.defekt2"))) << message;
+    EXPECT_EQ(readFileBytes(m_Dir.file("config/userdata.xml.defekt2")), xml);
+    closeFrame();
+    EXPECT_EQ(readFileBytes(m_Dir.file("config/userdata.xml.defekt2")), xml);
+    EXPECT_EQ(readFileBytes(m_Dir.file("config/userdata.xml.defekt")), "alt");
+
+    // The same file chosen with "Laden" is reported too; nothing is kept, nothing overwritten.
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("projekt.xml"), xml));
+    dialogs().clear();
+    openFrame();
+    EXPECT_TRUE(dialogs().records().empty());
+    dialogs().answerFileDialog(path("projekt.xml"));
+    press(4);
+    ASSERT_EQ(dialogs().records().size(), 2u);
+    EXPECT_EQ(dialogs().records()[1].title, wxString(L"Laden unvollständig"));
+    EXPECT_TRUE(dialogs().records()[1].message.Contains(L"Konfiguration B, E-Nahfelddatei"));
+    EXPECT_FALSE(wxFileExists(path("projekt.xml.defekt")));
+}
+
 TEST_F(ConfigWindow, AFailedSaveAtExitIsReported)
 {
     ASSERT_TRUE(writeFileBytes(m_Dir.file("blocker"), "a file, not a folder"));

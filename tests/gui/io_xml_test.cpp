@@ -1,6 +1,9 @@
 // Project files: element names of the table rows, saving and loading whole projects.
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <regex>
+#include <string>
 #include <vector>
 
 #include <signal.h>
@@ -988,4 +991,107 @@ TEST_F(ProjectFile, RealNearFieldsFromFileWithUmlautsSurviveSaveAndLoad)
     const wxString again = fromUtf8(m_Dir.file("nochmal.xml"));
     ASSERT_TRUE(io()->saveXML(again));
     EXPECT_EQ(readFileBytes(m_Dir.file("nochmal.xml")), readFileBytes(m_Dir.file("projekt.xml")));
+}
+
+// Every row's near field after a save and a load, for cells filled the way a user fills them
+// (right files, a file of the wrong kind for a row) and for files changed behind the
+// program's back (a damaged set, files written before sets recorded their row).
+TEST_F(ProjectFile, NearFieldsComeBackIntoTheirOwnRowsOrAreReported)
+{
+    const wxString e7 = fromUtf8(necSamplePath("inv_v_E.out"));
+    const wxString h7 = fromUtf8(necSamplePath("inv_v_H.out"));
+    const wxString e14 = fromUtf8(testDataPath("readnec/grid_3x2x1_E.out"));
+    const std::regex rowElement("\\s*<Zeile>[^<]*</Zeile>");
+    const wxString damaged = L"Konfiguration A, E-Nahfelddatei: die Nahfelddaten sind beschädigt";
+
+    struct Case
+    {
+        const char* what;
+        std::vector<wxString> chosenE; // files chosen for the E row, in order
+        std::vector<wxString> chosenH;
+        size_t refusals;                              // wrong-type messages while choosing
+        std::function<std::string(std::string)> edit; // the file changed after saving
+        const char* shownE;                           // what each row holds after loading
+        const char* shownH;
+        std::vector<wxString> problems;
+    };
+    const Case cases[] = {
+        {"valid", {e7}, {h7}, 0, nullptr, "inv_v_E", "inv_v_H", {}},
+        {"14 MHz E file chosen for the H row", {e7}, {e14}, 1, nullptr, "inv_v_E", "", {}},
+        {"H file chosen for the E row", {h7}, {h7}, 1, nullptr, "", "inv_v_H", {}},
+        {"wrong file after a right one", {e7, h7}, {h7, e14}, 2, nullptr, "inv_v_E", "inv_v_H", {}},
+        {"damaged set in the file",
+         {e7},
+         {h7},
+         0,
+         [](std::string xml) { return xml.replace(xml.find("<DataXY>") + 8, 0, "*"); },
+         "",
+         "inv_v_H",
+         {damaged}},
+        {"older file without rows",
+         {e7},
+         {h7},
+         0,
+         [&](std::string xml) { return std::regex_replace(xml, rowElement, ""); },
+         "inv_v_E",
+         "inv_v_H",
+         {}},
+        {"older file with the wrong kind saved from the H row",
+         {e7},
+         {h7},
+         0,
+         [&](std::string xml) {
+             xml = std::regex_replace(xml, rowElement, "");
+             return xml.replace(xml.find("<Type>H-Feld</Type>"), 19, "<Type>E-Feld</Type>");
+         },
+         "",
+         "",
+         {L"Konfiguration A, E-Nahfelddatei: mehrere Nahfelddaten für dieselbe Zeile",
+          L"Konfiguration A, E-Nahfelddatei: mehrere Nahfelddaten für dieselbe Zeile"}},
+        {"row that contradicts the kind",
+         {e7},
+         {},
+         0,
+         [](std::string xml) {
+             const std::string e = "<Zeile>E-Nahfelddatei</Zeile>";
+             return xml.replace(xml.find(e), e.size(), "<Zeile>H-Nahfelddatei</Zeile>");
+         },
+         "",
+         "",
+         {L"Konfiguration A, H-Nahfelddatei: E-Feld-Daten passen nicht in diese Zeile"}},
+    };
+    const int eRow = rowLabelled("E-Nahfelddatei");
+    const int hRow = rowLabelled("H-Nahfelddatei");
+    const std::string file = m_Dir.file("projekt.xml");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        dialogs().clear();
+        m_Table->Clear();
+        m_Table->AppendCols(2);
+        m_Table->SetValue(0, GridTable::FREQUENCY, "7,1");
+        for (const wxString& f : c.chosenE)
+            m_Table->SetValue(eRow, 0, f);
+        for (const wxString& f : c.chosenH)
+            m_Table->SetValue(hRow, 0, f);
+        EXPECT_EQ(dialogs().records().size(), c.refusals);
+        ASSERT_TRUE(io()->saveXML(fromUtf8(file)));
+        if (c.edit)
+        {
+            ASSERT_TRUE(writeFileBytes(file, c.edit(readFileBytes(file))));
+        }
+
+        m_Table->Clear();
+        ASSERT_TRUE(io()->loadXML(fromUtf8(file)));
+        ASSERT_EQ(m_Table->GetNumberCols(), 2);
+        EXPECT_EQ(m_Table->GetValue(eRow, 0), c.shownE);
+        EXPECT_EQ(m_Table->GetValue(hRow, 0), c.shownH);
+        EXPECT_EQ(m_Table->GetValue(eRow, 1), "");
+        EXPECT_EQ(m_Table->GetValue(hRow, 1), "");
+        EXPECT_EQ(m_NearFields.size(), size_t(*c.shownE != 0) + size_t(*c.shownH != 0));
+        for (ReadNEC* d : m_NearFields)
+            EXPECT_FLOAT_EQ(d->getFrequency(), 7.1f);
+        EXPECT_EQ(io()->getLoadProblems(), c.problems);
+    }
+    EXPECT_EQ(dialogs().records().size(), 0u); // the data code shows nothing itself
 }
