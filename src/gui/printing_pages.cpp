@@ -48,9 +48,12 @@ void QuickPrint::planPages()
     const wxString eLabel = _(L"E-Nahfelddatei");
     const wxString hLabel = _(L"H-Nahfelddatei");
     auto number = [table](int col, GridTable::ID id) {
-        const int row = table->getIndex(col, id);
+        GridData* cell = table->findCell(col, id);
         double x = 0.0;
-        return row >= 0 && GridTable::readNumber(table->GetValue(row, col), x) ? float(x) : 0.0f;
+        return cell && GridTable::readNumber(table->GetValue(table->getIndex(col, id), col),
+                                             cell->getUnit(), x)
+                   ? float(x)
+                   : 0.0f;
     };
     std::vector<PrintPage> antennaPages;
     int listIndex = 0;
