@@ -212,7 +212,7 @@ void GridFrame::onNewColumn(wxCommandEvent&)
 void GridFrame::onDeleteColumn(wxCommandEvent&)
 {
     wxArrayInt selected = m_Grid->GetSelectedCols();
-    if (!selected.empty() && m_Grid->GetNumberCols() > 1)
+    if (!selected.empty() && m_Grid->GetNumberCols() > 1 && confirmDeleting(selected))
     {
         // From the right, so the indices still to come keep pointing at their columns,
         // whatever order the columns were selected in.
@@ -224,6 +224,34 @@ void GridFrame::onDeleteColumn(wxCommandEvent&)
     }
     for (int col = 0; col < m_Grid->GetNumberCols(); ++col)
         m_Grid->DeselectCol(col);
+}
+
+bool GridFrame::confirmDeleting(wxArrayInt columns)
+{
+    // Deleting cannot be undone: columns holding what the user entered or loaded are
+    // named and go only when the user says so.
+    std::sort(columns.begin(), columns.end());
+    GridTable* table = m_Grid->getTable();
+    wxArrayString named;
+    wxString list;
+    for (int col : columns)
+        if (table->holdsUserData(col))
+        {
+            list += (named.empty() ? "" : ", ") + table->GetColLabelValue(col);
+            named.push_back(table->GetColLabelValue(col));
+        }
+    if (named.empty())
+        return true;
+    const wxString text =
+        named.size() == 1
+            ? wxString::Format(_(L"Die Spalte %s enthält Eingaben oder Nahfelddaten.\n"
+                                 L"Soll sie wirklich entfernt werden?"),
+                               named[0])
+            : wxString::Format(_(L"Die Spalten %s enthalten Eingaben oder Nahfelddaten.\n"
+                                 L"Sollen sie wirklich entfernt werden?"),
+                               list);
+    wxMessageDialog ask(this, text, _(L"Spalten entfernen?"), wxYES_NO | wxNO_DEFAULT);
+    return ask.ShowModal() == wxID_YES;
 }
 
 void GridFrame::onCopyColumn(wxCommandEvent&)

@@ -1,4 +1,5 @@
 #pragma once
+#include <wx/dynarray.h>
 #include <wx/frame.h>
 
 class Grid;
@@ -22,5 +23,8 @@ public:
     Grid* m_Grid = nullptr;
 
 private:
+    // Asks before columns with entered values or near fields are deleted; true to go on.
+    bool confirmDeleting(wxArrayInt columns);
+
     wxDECLARE_EVENT_TABLE();
 };

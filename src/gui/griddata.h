@@ -137,6 +137,9 @@ public:
     void UpdateTableLayout();
     std::vector<antenna_t> getUniqueAntennas();
     void calculateCol(int col);
+    // Whether column col holds a loaded near field or an input that differs from a new
+    // column's.
+    bool holdsUserData(int col);
     // Why the last text given to SetValue was not taken, once; empty when it was.
     wxString takeRefusal();
 

@@ -123,6 +123,24 @@ bool GridTable::readNumber(const wxString& text, const wxString& unit, double& x
     return plain.ToCDouble(&x);
 }
 
+bool GridTable::holdsUserData(int col)
+{
+    if (col < 0 || col >= GetNumberCols())
+        return false;
+    GridTable defaults;
+    defaults.AddGridColumn();
+    for (int row = 0; row < GetNumberRows(); ++row)
+    {
+        GridData* cell = getCell(row, col);
+        const bool fileCell =
+            cell->getType() == GridData::TYPE_NEAR_E || cell->getType() == GridData::TYPE_NEAR_H;
+        if (fileCell ? cell->isValid()
+                     : !cell->isResult() && GetValue(row, col) != defaults.GetValue(row, 0))
+            return true;
+    }
+    return false;
+}
+
 wxString GridTable::takeRefusal()
 {
     wxString reason;

@@ -346,6 +346,7 @@ TEST_F(ConfigWindow, ColumnButtonsAddCopyAndDeleteTheSelectedColumns)
     // Deleting 4 and 1, selected in that order: the columns behind move up.
     grid->SelectCol(4, true);
     grid->SelectCol(1, true);
+    dialogs().answerNext(wxID_YES); // column 4 holds a frequency
     press(2);
     ASSERT_EQ(columns(), 4);
     EXPECT_EQ(table().GetNumberCols(), 4);
@@ -362,6 +363,7 @@ TEST_F(ConfigWindow, ColumnButtonsAddCopyAndDeleteTheSelectedColumns)
     // Everything selected goes; a new column brings the rows back.
     for (int c = 0; c < 4; ++c)
         grid->SelectCol(c, true);
+    dialogs().answerNext(wxID_YES);
     press(2);
     EXPECT_EQ(columns(), 0);
     EXPECT_EQ(table().GetNumberCols(), 0);
@@ -392,11 +394,59 @@ TEST_F(ConfigWindow, DeletingAColumnWithNearFieldsUpdatesTheList)
     EXPECT_EQ(m_Fields.size(), 3u);
 
     grid->SelectCol(0);
+    dialogs().answerNext(wxID_YES);
     press(2);
     ASSERT_EQ(m_Fields.size(), 2u);
     // Only data sets that still live in the table are listed.
     EXPECT_EQ(m_Fields[0], GridTableCells::at(table(), 28, 1)->getNecData());
     EXPECT_EQ(m_Fields[1], GridTableCells::at(table(), 28, 2)->getNecData());
+}
+
+// Deleting cannot be undone: columns with entered values or near fields are named in a
+// question first; untouched columns go without one.
+TEST_F(ConfigWindow, DeletingColumnsWithDataAsksFirst)
+{
+    openFrame();
+    Grid* grid = m_Frame->m_Grid;
+    press(0);
+    ASSERT_EQ(columns(), 4);
+    table().SetValue(1, GridTable::ANTENNA, "Dipol");
+    table().SetValue(2, GridTable::SAFETY_MARGIN_NEAR, "3,00 dB"); // the default again
+    table().SetValue(28, 3, wxString::FromUTF8(necSamplePath("inv_v_E.out")));
+
+    struct Case
+    {
+        const char* what;
+        std::vector<int> selected;
+        int answer; // 0: no question expected
+        const wchar_t* names;
+        int columnsAfter;
+    };
+    const Case cases[] = {
+        {"entered text, kept", {1, 2}, wxID_NO, L"Die Spalte B enthält", 4},
+        {"near field and text, kept", {3, 1}, wxID_NO, L"Die Spalten B, D enthalten", 4},
+        {"untouched columns", {0, 2}, 0, nullptr, 2},
+        {"near field and text, deleted", {0, 1}, wxID_YES, L"Die Spalten A, B enthalten", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        dialogs().clear();
+        for (int col : c.selected)
+            grid->SelectCol(col, true);
+        if (c.answer)
+            dialogs().answerNext(c.answer);
+        press(2);
+        ASSERT_EQ(dialogs().records().size(), c.answer ? 1u : 0u);
+        if (c.answer)
+        {
+            EXPECT_EQ(dialogs().records()[0].title, "Spalten entfernen?");
+            EXPECT_TRUE(dialogs().records()[0].message.StartsWith(c.names))
+                << dialogs().records()[0].message;
+        }
+        EXPECT_EQ(columns(), c.columnsAfter);
+        EXPECT_TRUE(grid->GetSelectedCols().empty());
+    }
 }
 
 TEST_F(ConfigWindow, LoadButtonReadsAProjectOrReportsWhyNot)
