@@ -272,6 +272,17 @@ private:
     wxString m_Reason;
 };
 
+// Comments of decks from Windows editors are often Latin-1; kept as UTF-8 so that project
+// files and printouts show them.
+std::string asUtf8(const std::string& s)
+{
+    if (wxString::FromUTF8(s.data(), s.size()).size() > 0 || s.empty())
+        return s;
+    const wxString latin1(s.data(), wxConvISO8859_1, s.size());
+    const wxScopedCharBuffer u = latin1.utf8_str();
+    return std::string(u.data(), u.length());
+}
+
 bool isOperator(char c)
 {
     return c == '+' || c == '-' || c == '*' || c == '/' || c == '^';
@@ -414,7 +425,7 @@ bool NecDeck::read(const std::string& text)
         {
             if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t'))
                 rest.erase(0, 1);
-            card.comment = rest;
+            card.comment = asUtf8(rest);
             m_Cards.push_back(card);
             continue;
         }
@@ -607,8 +618,9 @@ NecGrid suggestNecGrid(const double min[3], const double max[3], double margin, 
     for (int k = 0; k < 3; ++k)
     {
         double lo = min[k] - margin, hi = max[k] + margin;
+        // Over ground people stand on it: the box reaches down to it, never below.
         if (k == 2 && ground)
-            lo = std::max(lo, 0.0);
+            lo = 0;
         // Round outwards to whole steps, with a little slack against 0.1 + 0.2 style rounding.
         const double a = std::floor(lo / spacing + 1e-9), b = std::ceil(hi / spacing - 1e-9);
         *first[k] = a * spacing;

@@ -61,7 +61,7 @@ bool evaluateNecTerm(const std::string& text,
 // A spacing fine enough for the envelope at this frequency: at most a twentieth of the
 // wavelength and 0.5 m, rounded down to a round number.
 double suggestNecSpacing(double mhz);
-// A grid with `margin` metres around a structure's extent on every side (the ground as the
-// lower bound over ground), its points on multiples of `spacing`.
+// A grid with `margin` metres around a structure's extent on every side (over ground down
+// to the ground), its points on multiples of `spacing`.
 NecGrid suggestNecGrid(const double min[3], const double max[3], double margin, double spacing,
                        bool ground);

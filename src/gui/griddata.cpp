@@ -125,12 +125,20 @@ wxString GridData::getFileName() const
     return fromFileSystemName(m_NecData.getFileName());
 }
 
+void GridData::setNecRun(const std::string& deck, const std::string& engine)
+{
+    m_NecDeck = deck;
+    m_NecEngine = engine;
+}
+
 void GridData::setFileName(wxString path, const NearFieldCheck& check)
 {
     if (path.empty())
     {
         m_NecData = ReadNEC();
         m_Valid = false;
+        m_NecDeck.clear();
+        m_NecEngine.clear();
         return;
     }
 
@@ -171,4 +179,7 @@ void GridData::setFileName(wxString path, const NearFieldCheck& check)
     }
     m_NecData = std::move(loaded);
     m_Valid = true;
+    // A file of its own is no longer the computed data set.
+    m_NecDeck.clear();
+    m_NecEngine.clear();
 }

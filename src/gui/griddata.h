@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <wx/grid.h>
@@ -9,6 +10,8 @@
 #include "readnec.h"
 
 class Grid;
+class NecDeck;
+struct NecRequest;
 class wxProgressDialog;
 
 // One cell of the configuration table: one row of one antenna configuration.
@@ -53,6 +56,12 @@ public:
     void setFileName(wxString path, const NearFieldCheck& check = NearFieldCheck());
     wxString getFileName() const;
 
+    // The deck as run and the engine that ran it, for a near field computed by the
+    // program; both empty for a file the user loaded.
+    const std::string& getNecDeck() const { return m_NecDeck; }
+    const std::string& getNecEngine() const { return m_NecEngine; }
+    void setNecRun(const std::string& deck, const std::string& engine);
+
     static bool updateProgressDialog(int value);
     static wxProgressDialog* s_ProgressDialog;
 
@@ -75,6 +84,8 @@ private:
     wxString m_StringValue;
     wxString m_ToolTip;
     ReadNEC m_NecData;
+    std::string m_NecDeck;
+    std::string m_NecEngine;
 };
 
 // The model of the configuration table: one column per antenna configuration.
@@ -189,6 +200,15 @@ public:
     void onMouseMove(wxMouseEvent& event);
 
     GridTable* getTable() const { return m_Table; }
+
+    // Computes the near fields of column col with the NEC2 engine from a deck the user picks.
+    void computeNearFields(int col);
+    // The computation behind the dialogs: runs the engine for the request, keeps the outputs
+    // in the documents folder and loads them into the column's cells. Without a progress
+    // function a progress dialog shows; progress returning false cancels and changes nothing.
+    bool runNearFields(int col, const NecDeck& deck, const wxString& deckName,
+                       const NecRequest& request,
+                       const std::function<bool(double)>& progress = nullptr);
 
 private:
     Coax m_Coax;

@@ -20,6 +20,7 @@ enum
     ID_LOAD_H = 1,
     ID_CLEAR_E = 2,
     ID_CLEAR_H = 3,
+    ID_COMPUTE = 4,
     ID_CABLE = 10000,
     ID_MODULATION = 15000,
     ID_BAND = 20000,
@@ -184,11 +185,15 @@ void Grid::onRightClick(wxMouseEvent& event)
     {
         menu.Append(ID_LOAD_E, _(L"Lade E-Nahfelddaten"));
         menu.Append(ID_CLEAR_E, _(L"Lösche E-Nahfelddaten"));
+        menu.AppendSeparator();
+        menu.Append(ID_COMPUTE, _(L"Nahfeld mit NEC2 berechnen …"));
     }
     else if (label == _(L"H-Nahfelddatei"))
     {
         menu.Append(ID_LOAD_H, _(L"Lade H-Nahfelddaten"));
         menu.Append(ID_CLEAR_H, _(L"Lösche H-Nahfelddaten"));
+        menu.AppendSeparator();
+        menu.Append(ID_COMPUTE, _(L"Nahfeld mit NEC2 berechnen …"));
     }
     // A row without choices gets no menu at all rather than an empty one.
     if (menu.GetMenuItemCount() != 0)
@@ -212,6 +217,15 @@ void Grid::onMenu(wxCommandEvent& event)
         if (dialog.ShowModal() == wxID_OK && isFileCell(cell))
             cell->setFileName(dialog.GetPath());
         updateNearFieldList();
+        return;
+    }
+
+    if (id == ID_COMPUTE)
+    {
+        if (isFileCell(cell))
+            computeNearFields(col);
+        updateNearFieldList();
+        Refresh(true);
         return;
     }
 

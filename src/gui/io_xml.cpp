@@ -261,6 +261,37 @@ bool writeFileAtomically(const wxString& path, const void* bytes, size_t size)
         wxRemoveFile(temp);
     return ok;
 }
+// The deck a computed near field was run with, inside its "Nahfelddaten" element; readers
+// that do not know the element pass over it.
+void addNecDeck(wxXmlNode* config, const GridData& cell)
+{
+    if (cell.getNecDeck().empty())
+        return;
+    wxXmlNode* element = config->GetChildren();
+    while (element && element->GetNext())
+        element = element->GetNext();
+    if (!element || element->GetName() != "Nahfelddaten")
+        return;
+    auto* deck = new wxXmlNode(wxXML_ELEMENT_NODE, "NECDeck");
+    deck->AddAttribute("Engine", xmlText(wxString::FromUTF8(cell.getNecEngine())));
+    deck->AddChild(
+        new wxXmlNode(wxXML_TEXT_NODE, wxString(), xmlText(wxString::FromUTF8(cell.getNecDeck()))));
+    element->AddChild(deck);
+}
+
+void readNecDeck(const wxXmlNode* nearField, std::string& deck, std::string& engine)
+{
+    for (const wxXmlNode* child = nearField->GetChildren(); child; child = child->GetNext())
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "NECDeck")
+        {
+            wxString text;
+            if (!elementText(child, text))
+                return;
+            deck = std::string(text.utf8_str());
+            engine = std::string(child->GetAttribute("Engine").utf8_str());
+            return;
+        }
+}
 } // namespace
 
 // A near-field data set of one configuration element, before it goes into a row.
@@ -269,6 +300,7 @@ struct FileIO::SavedNearField
     ReadNEC data;
     bool damaged = false;
     wxString row; // the row it names, or the row of its field kind in older files
+    std::string deck, engine; // what a computed data set was run with
 };
 
 bool FileIO::saveXML(wxString path)
@@ -325,7 +357,10 @@ void FileIO::addTable(wxXmlNode* parent, GridTable* table)
             else if ((cell->getType() == GridData::TYPE_NEAR_E ||
                       cell->getType() == GridData::TYPE_NEAR_H) &&
                      cell->isValid())
+            {
                 writeNearField(config, cell->getNecData(), cell->getName());
+                addNecDeck(config, *cell);
+            }
         }
     }
 }
@@ -445,6 +480,8 @@ bool FileIO::loadXML(wxString path)
                     SavedNearField saved;
                     readNearField(child, &saved.data);
                     saved.damaged = saved.data.getNumX() == 0;
+                    if (!saved.damaged)
+                        readNecDeck(child, saved.deck, saved.engine);
                     for (wxXmlNode* n = child->GetChildren(); n; n = n->GetNext())
                         if (n->GetType() == wxXML_ELEMENT_NODE && n->GetName() == kRowElement)
                             saved.row = elementTextOrEmpty(n);
@@ -504,7 +541,10 @@ void FileIO::placeNearFields(GridTable* table, int col, const std::vector<SavedN
             report(s.row, s.data.isEField() ? _(L"E-Feld-Daten passen nicht in diese Zeile")
                                             : _(L"H-Feld-Daten passen nicht in diese Zeile"));
         else
+        {
             *target->getNecData() = s.data;
+            target->setNecRun(s.deck, s.engine);
+        }
     }
 }
 

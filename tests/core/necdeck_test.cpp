@@ -78,6 +78,14 @@ TEST(NecDeck, WritesTheDeckToRun)
          {"CM Yagi", "CM two lines", "CE", "GW 1 11 0 -2.6 10 0 2.6 10 1.5e-3",
           "GW 2 11 0 0 10 2.2516660498395407 0 11.3 0.004", "GE 1", "GN 2 0 0 0 13 0.005",
           "EX 0 1 6 0 1 0", "FR 0 1 0 0 7.1 0", "NE 0 17 29 41 -2 -3.5 0 0.25 0.25 0.25", "EN"}},
+        {"Latin-1 comment of a Windows editor kept as UTF-8",
+         "CM Gr\xfc\xdf"
+         "e\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n",
+         false,
+         {"CE Gr\xc3\xbc\xc3\x9f"
+          "e",
+          "GW 1 3 0 0 0 0 0 1 0.001", "GE 0", "EX 0 1 2 0 1 0", "FR 0 1 0 0 7.1 0",
+          "NH 0 17 29 41 -2 -3.5 0 0.25 0.25 0.25", "EN"}},
         {"comments without CE and cards after EN",
          "CM only a remark\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\nGW 7\nbroken\n",
          true,
@@ -245,6 +253,10 @@ TEST(NecDeck, SuggestedGrid)
     EXPECT_EQ(g.nz, 35u);        // 0 .. 17
     EXPECT_DOUBLE_EQ(g.dz, 0.5);
     EXPECT_EQ(g.points(), 31ULL * 67 * 35);
+
+    g = suggestNecGrid(min, max, 2.0, 0.5, true);
+    EXPECT_DOUBLE_EQ(g.z0, 0.0); // down to the ground even when the margin ends above it
+    EXPECT_EQ(g.nz, 25u);
 
     g = suggestNecGrid(min, max, 2.0, 0.1, false);
     EXPECT_NEAR(g.z0, 2.0, 1e-12); // free space: below the structure as well

@@ -292,8 +292,14 @@ TEST(GridView, RightClickPopsUpTheRowsMenu)
           "FM-ATV (F3F)", "Digimode,Fax,SSTV,... (W9W)"},
          9},
         {w.row(GridTable::CABLE_TYPE), {wxString(coax.getName(0).c_str(), wxConvLibc)}, 26},
-        {kRowE, {"Lade E-Nahfelddaten", wxString(L"Lösche E-Nahfelddaten")}, 2},
-        {kRowH, {"Lade H-Nahfelddaten", wxString(L"Lösche H-Nahfelddaten")}, 2},
+        {kRowE,
+         {"Lade E-Nahfelddaten", wxString(L"Lösche E-Nahfelddaten"), "",
+          wxString(L"Nahfeld mit NEC2 berechnen …")},
+         4},
+        {kRowH,
+         {"Lade H-Nahfelddaten", wxString(L"Lösche H-Nahfelddaten"), "",
+          wxString(L"Nahfeld mit NEC2 berechnen …")},
+         4},
     };
     for (const Case& c : cases)
     {
@@ -306,7 +312,7 @@ TEST(GridView, RightClickPopsUpTheRowsMenu)
         EXPECT_EQ(w.grid->GetGridCursorCol(), 1);
     }
     EXPECT_EQ(popupAt(w, kRowH, 2, [] { wxUIActionSimulator().Char(WXK_ESCAPE); }).back(),
-              wxString(L"Lösche H-Nahfelddaten"));
+              wxString(L"Nahfeld mit NEC2 berechnen …"));
 
     // Picking "70cm" (the 13th entry) with the keys sets column 2 only.
     const int band = w.row(GridTable::FREQUENCY);
