@@ -138,6 +138,9 @@ bool QuickPrint::OnPrintPage(int page)
         if (!printNearfieldPage(*dc, p))
             return false;
         break;
+    case PrintPage::NEC_DATA:
+        printNecData(*dc, p);
+        break;
     default:
         clearPage(*dc);
         break;

@@ -72,6 +72,8 @@ public:
     // The documentation pages behind the form.
     void printConfigTable(wxDC& dc, int tablePage);
     void printNearfield(wxDC& dc, int index);
+    // The appendix of a configuration computed with NEC2: deck, grid, engine and peaks.
+    void printNecData(wxDC& dc, const PrintPage& page);
 
     // Envelopes and radius of every field and antenna page not computed yet; false when the
     // progress callback cancelled.

@@ -93,6 +93,24 @@ void QuickPrint::planPages()
     }
     m_Pages.insert(m_Pages.end(), antennaPages.begin(), antennaPages.end());
 
+    // The computation data of every configuration whose near fields the program computed.
+    std::vector<PrintPage> necPages;
+    for (const PrintPage& field : m_Pages)
+    {
+        if (field.kind != PrintPage::FIELD)
+            continue;
+        bool computed = false;
+        for (int r = 0; r < table->GetNumberRows(); ++r)
+            if (GridData* cell = table->getCell(r, field.col))
+                computed = computed || !cell->getNecDeck().empty();
+        if (!computed)
+            continue;
+        necPages.push_back({PrintPage::NEC_DATA, int(necPages.size())});
+        necPages.back().col = field.col;
+        necPages.back().sources = field.sources;
+    }
+    m_Pages.insert(m_Pages.end(), necPages.begin(), necPages.end());
+
     m_NearFieldPages = countPages(PrintPage::FIELD);
     m_AntennaCount = int(m_Antennas.size());
     m_PageCount = int(m_Pages.size());

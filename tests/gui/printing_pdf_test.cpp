@@ -183,3 +183,54 @@ TEST(QuickPrintPdf, WholeDeclarationPrintsToA4)
         EXPECT_EQ(count, 3) << images;
     }
 }
+
+TEST(QuickPrintPdf, ComputedConfigurationGetsItsNecDataPage)
+{
+    InvertedVSetup setup;
+    const std::string deckE = "CM 40 m inverted V\nCE\nGW 1 9 0.0 -9.5 4.0 0.0 -0.3 10.0 0.001\n"
+                              "GE 1\nGN 1\nEX 0 2 1 0 1.0 0.0\nFR 0 1 0 0 7.1 0\n"
+                              "NE 0 9 17 9 -6 -12 0 1.5 1.5 1.5\nEN\n";
+    std::string deckH = deckE;
+    deckH.replace(deckH.find("NE 0"), 2, "NH");
+    GridTableCells::at(setup.table, PrintSetup::kRowE, 0)->setNecRun(deckE, "nec2c 1.3");
+    GridTableCells::at(setup.table, PrintSetup::kRowH, 0)->setNecRun(deckH, "nec2c 1.3");
+
+    QuickPrint job("Drucken");
+    ASSERT_EQ(job.m_PageCount, 3 + 1 + 2 + 1 + 1);
+    EXPECT_EQ(job.countPages(PrintPage::NEC_DATA), 1);
+    TempDir dir;
+    const std::string pdf = dir.file("anzeige.pdf");
+    printToPdf(job, pdf);
+
+    // Where the highest E field lies, found from two other planes than the page uses.
+    const ReadNEC* e = setup.data(PrintSetup::kRowE, 0);
+    unsigned bx = 0, by = 0, bz = 0;
+    for (unsigned i = 0; i < e->getNumX(); ++i)
+        for (unsigned j = 0; j < e->getNumY(); ++j)
+            if (e->getRawValueXY(i, j) > e->getRawValueXY(bx, by))
+                bx = i, by = j;
+    for (unsigned k = 0; k < e->getNumZ(); ++k)
+        if (e->getRawValueYZ(by, k) > e->getRawValueYZ(by, bz))
+            bz = k;
+    const wxString where = wxString::Format("bei X = %.2f m, Y = %.2f m, Z = %.2f m", -6 + 1.5 * bx,
+                                            -12 + 1.5 * by, 1.5 * bz);
+
+    const wxString sheet3 = pageText(pdf, 3);
+    EXPECT_TRUE(sheet3.Contains("NEC-Berechnungsdaten mit _____ Seite ")) << sheet3;
+    EXPECT_TRUE(sheet3.Contains("insgesamt: _____ Seiten")) << sheet3;
+    const wxString page = pageText(pdf, 8);
+    for (const wxString& t :
+         {wxString("NEC-Berechnungsdaten der Konfiguration A"),
+          wxString("Rechenprogramm: nec2c 1.3"), wxString("Frequenz: 7.100 MHz"),
+          wxString("Gitter: X -6.00 m bis 6.00 m, Y -12.00 m bis 12.00 m, Z 0.00 m bis 12.00 m"),
+          wxString(L"Gitterabstand: 1.500 m, 9 × 17 × 9 Punkte"),
+          wxString(L"Höchste elektrische Feldstärke:"), where,
+          wxString(L"Höchste magnetische Feldstärke:"), wxString("CM 40 m inverted V"),
+          wxString("GW 1 9 0.0 -9.5 4.0 0.0 -0.3 10.0 0.001"),
+          wxString("NE 0 9 17 9 -6 -12 0 1.5 1.5 1.5"),
+          wxString(L"NH 0 9 17 9 -6 -12 0 1.5 1.5 1.5 (für das H-Feld statt NE)"),
+          wxString("Seite 8")})
+        EXPECT_TRUE(page.Contains(t)) << "[" << t << "] not in: " << page;
+    // The other configuration was loaded from files: no page of its own.
+    EXPECT_FALSE(page.Contains("Konfiguration B"));
+}
