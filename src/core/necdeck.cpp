@@ -629,3 +629,20 @@ NecGrid suggestNecGrid(const double min[3], const double max[3], double margin, 
     }
     return g;
 }
+
+NecGrid enlargeNecGrid(const NecGrid& grid, bool ground)
+{
+    NecGrid g = grid;
+    double* first[3] = {&g.x0, &g.y0, &g.z0};
+    const double step[3] = {g.dx, g.dy, g.dz};
+    unsigned* count[3] = {&g.nx, &g.ny, &g.nz};
+    for (int k = 0; k < 3; ++k)
+    {
+        const unsigned more = std::max(1u, (*count[k] - 1) / 4);
+        const bool floorStays = k == 2 && ground;
+        if (!floorStays)
+            *first[k] -= more * step[k];
+        *count[k] += floorStays ? more : 2 * more;
+    }
+    return g;
+}

@@ -209,6 +209,9 @@ public:
     bool runNearFields(int col, const NecDeck& deck, const wxString& deckName,
                        const NecRequest& request,
                        const std::function<bool(double)>& progress = nullptr);
+    // Whether the envelope of the column's computed near fields, at its feed-point power and
+    // margin, reaches the edge of their grid.
+    bool envelopeAtGridEdge(int col);
 
 private:
     Coax m_Coax;

@@ -14,6 +14,7 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 
+#include "envelope.h"
 #include "griddata.h"
 #include "io.h"
 #include "necdeck.h"
@@ -251,11 +252,38 @@ void Grid::computeNearFields(int col)
     request.grid = suggestNecGrid(lo, hi, margin, suggestNecSpacing(request.mhz), deck.hasGround());
 
     const wxString name = wxFileName(path).GetFullName();
-    NecDialog dialog(this, name, request, source);
-    if (dialog.ShowModal() != wxID_OK)
-        return;
-    wxString reason;
-    if (!dialog.getRequest(request, reason))
-        return;
-    runNearFields(col, deck, name, request);
+    while (true)
+    {
+        NecDialog dialog(this, name, request, source);
+        wxString reason;
+        if (dialog.ShowModal() != wxID_OK || !dialog.getRequest(request, reason))
+            return;
+        if (!runNearFields(col, deck, name, request) || !envelopeAtGridEdge(col))
+            return;
+        // A distance read from an envelope cut off by the grid is only a lower bound.
+        if (wxMessageBox(_(L"Die Einhüllende reicht bis an den Rand des berechneten Gitters; "
+                           L"der Schutzabstand ist dann nur eine untere Grenze.\n\nMit einem "
+                           L"größeren Gitter neu berechnen?"),
+                         wxGetTranslation(kTitle), wxYES_NO | wxICON_QUESTION, this) != wxYES)
+            return;
+        request.grid = enlargeNecGrid(request.grid, deck.hasGround());
+    }
+}
+
+bool Grid::envelopeAtGridEdge(int col)
+{
+    GridData* power = m_Table->findCell(col, GridTable::FEED_POWER);
+    GridData* margin = m_Table->findCell(col, GridTable::SAFETY_MARGIN_NEAR);
+    std::vector<EnvelopeSource> sources;
+    for (int row = 0; row < m_Table->GetNumberRows(); ++row)
+    {
+        GridData* c = m_Table->getCell(row, col);
+        if (c && !c->getNecDeck().empty() && c->isValid())
+            sources.push_back({c->getNecData(), power ? power->getFloatValue() : 0.0f,
+                               margin ? margin->getFloatValue() : 0.0f});
+    }
+    for (VIEWS v : {VIEW_XZ, VIEW_YZ, VIEW_XY})
+        if (!sources.empty() && limitAtGridEdge(sources, v))
+            return true;
+    return false;
 }

@@ -262,4 +262,19 @@ TEST(NecDeck, SuggestedGrid)
     EXPECT_NEAR(g.z0, 2.0, 1e-12); // free space: below the structure as well
     EXPECT_EQ(g.nz, 101u);         // 2.0 .. 12.0 on whole steps despite rounding
     EXPECT_EQ(g.nx, 47u);          // -2.3 .. 2.3
+
+    // Grown for a second computation: a quarter on every side, the floor over ground kept.
+    const NecGrid small = suggestNecGrid(min, max, 2.0, 0.5, true); // 11 x 47 x 25 points
+    const NecGrid big = enlargeNecGrid(small, true);
+    EXPECT_DOUBLE_EQ(big.x0, small.x0 - 2 * 0.5);
+    EXPECT_EQ(big.nx, small.nx + 4);
+    EXPECT_DOUBLE_EQ(big.y0, small.y0 - 11 * 0.5);
+    EXPECT_EQ(big.ny, small.ny + 22);
+    EXPECT_DOUBLE_EQ(big.z0, 0.0);
+    EXPECT_EQ(big.nz, small.nz + 6);
+    EXPECT_DOUBLE_EQ(enlargeNecGrid(small, false).z0, -6 * 0.5);
+    NecGrid one;
+    one = enlargeNecGrid(one, false);
+    EXPECT_EQ(one.nx, 3u);
+    EXPECT_DOUBLE_EQ(one.x0, -1.0);
 }

@@ -174,6 +174,50 @@ TEST(GridNec, MenuComputesBothFieldsIntoTheColumn)
     EXPECT_TRUE(e->getNecDeck().empty());
 }
 
+TEST(GridNec, EnvelopeAtTheGridEdgeOffersALargerGrid)
+{
+    NecWindow w;
+    const std::pair<GridTable::ID, const char*> values[] = {
+        {GridTable::FREQUENCY, "14"},    {GridTable::POWER_PEP, "750"},
+        {GridTable::ANTENNA_GAIN, "2"},  {GridTable::CABLE_LOSS_100M, "1"},
+        {GridTable::CABLE_LENGTH, "10"}, {GridTable::EXTRA_LOSS, "0"},
+        {GridTable::ANTENNA, "Dipol"}};
+    for (const auto& v : values)
+        w.table().SetValue(0, v.first, v.second);
+    w.table().calculateCol(0);
+    DialogSeen seen;
+    NecRequest second;
+    dialogs().answerFileDialog(wxString::FromUTF8(testDataPath("nec2c/dipole_E.nec")));
+    dialogs().answerNext(smallBox(seen)); // 3 m under the wire at 750 W: the limit is on the edge
+    dialogs().answerNext(wxID_YES);
+    dialogs().answerNext([&second](wxDialog* d) {
+        wxString reason;
+        if (auto* dlg = dynamic_cast<NecDialog*>(d))
+            EXPECT_TRUE(dlg->getRequest(second, reason)) << reason;
+        return int(wxID_CANCEL);
+    });
+    w.command(w.fileRow(GridData::TYPE_NEAR_E), 0, kCompute);
+
+    ASSERT_EQ(dialogs().records().size(), 4u);
+    EXPECT_NE(dialogs().records()[2].message.Find("Rand des berechneten Gitters"), wxNOT_FOUND)
+        << dialogs().records()[2].message;
+    EXPECT_TRUE(w.grid->envelopeAtGridEdge(0));
+    // Grown by a step on every side but the floor over the ground.
+    EXPECT_DOUBLE_EQ(second.grid.x0, -6.0);
+    EXPECT_EQ(second.grid.nx, 7u);
+    EXPECT_DOUBLE_EQ(second.grid.z0, 1.0);
+    EXPECT_EQ(second.grid.nz, 5u);
+    // Cancelled the second time: the first results stay.
+    EXPECT_EQ(filesIn(w.docs.path()),
+              (std::vector<std::string>{"Dipol_14MHz_E.out", "Dipol_14MHz_H.out"}));
+    EXPECT_TRUE(w.fileCell(0, GridData::TYPE_NEAR_H)->isValid());
+
+    // At a watt the same grid holds the whole envelope: no question.
+    w.table().SetValue(0, GridTable::POWER_PEP, "1");
+    w.table().calculateCol(0);
+    EXPECT_FALSE(w.grid->envelopeAtGridEdge(0));
+}
+
 TEST(GridNec, WithoutBandTheDecksFrequencyIsOffered)
 {
     NecWindow w;
