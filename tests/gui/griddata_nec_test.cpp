@@ -193,7 +193,9 @@ TEST(GridNec, EnvelopeAtTheGridEdgeOffersALargerGrid)
     dialogs().answerNext([&second](wxDialog* d) {
         wxString reason;
         if (auto* dlg = dynamic_cast<NecDialog*>(d))
+        {
             EXPECT_TRUE(dlg->getRequest(second, reason)) << reason;
+        }
         return int(wxID_CANCEL);
     });
     w.command(w.fileRow(GridData::TYPE_NEAR_E), 0, kCompute);
