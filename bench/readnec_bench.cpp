@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <locale>
+#include <malloc.h>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -228,6 +229,37 @@ long peakKiB()
     return -1;
 }
 
+// Bytes the heap has handed out and not had back, large blocks included.
+long heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return long(m.uordblks + m.hblkhd);
+}
+
+// What a fresh copy of this program still holds after loading the file once, with the
+// data set alive: heap bytes, in bytes.
+long childKept(const char* self, const std::string& path)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        execl(self, self, "--kept", path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[64] = {0};
+    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return n > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atol(buf) : -1;
+}
+
 // Peak resident memory of a fresh copy of this program that loads the file once (or
 // does nothing, for the program's own baseline), in KiB.
 long childPeak(const char* self, const std::string& path, bool load)
@@ -256,6 +288,15 @@ long childPeak(const char* self, const std::string& path, bool load)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--kept") == 0)
+    {
+        const long before = heapInUse();
+        ReadNEC r;
+        if (!r.load(argv[2], nullptr))
+            return 1;
+        std::printf("%ld\n", heapInUse() - before);
+        return 0;
+    }
     if (argc == 3 &&
         (std::strcmp(argv[1], "--load-once") == 0 || std::strcmp(argv[1], "--idle") == 0))
     {
@@ -344,6 +385,12 @@ int main(int argc, char** argv)
     std::printf("budget 1.3 x file + value arrays: %.1f MB; load's share / budget: %.2f, "
                 "whole process / budget: %.2f\n",
                 budget / 1e6, (peak - idle) * 1024.0 / budget, peak * 1024.0 / budget);
+
+    const long kept = childKept(self.c_str(), path);
+    std::printf("memory a loaded data set keeps: %.1f MB, its value arrays %.1f MB: "
+                "kept / arrays %.2f (goal <= 1.3)\n",
+                kept / 1e6, arrays / 1e6, kept / arrays);
+    ok = ok && kept > 0;
 
     if (std::getenv("QV_BENCH_KEEP"))
         std::printf("kept %s\n", path.c_str());

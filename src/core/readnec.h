@@ -11,13 +11,36 @@ public:
     // Progress in percent; the result is ignored (loading cannot be cancelled).
     typedef bool (*ProgressCallback)(int percent);
 
+    // Why a load refused its file. A refused file leaves the data set without grid points.
+    enum PROBLEM
+    {
+        PROBLEM_NONE,
+        PROBLEM_NO_NEAR_FIELD,   // neither near-field heading
+        PROBLEM_NO_TABLE,        // no unit line of the field table
+        PROBLEM_NO_POWER,        // no usable input power
+        PROBLEM_NO_FREQUENCY,    // no usable frequency
+        PROBLEM_FREQUENCY_RANGE, // a frequency without an exposure limit
+        PROBLEM_NO_GRID,         // no grid card, or one without points
+        PROBLEM_NOT_RECTANGULAR, // a grid in spherical coordinates
+        PROBLEM_BROKEN_LINE,     // a table line that is not one full record
+        PROBLEM_MISSING_POINTS,  // a grid point that the table gives no value
+        PROBLEM_TOO_LARGE,       // more than the machine's memory can hold
+    };
+
     ReadNEC();
     ReadNEC(const ReadNEC& other);
     ReadNEC& operator=(const ReadNEC& other);
+    ReadNEC(ReadNEC&& other) noexcept = default;
+    ReadNEC& operator=(ReadNEC&& other) noexcept = default;
     ~ReadNEC();
 
-    // Reading a NEC2 output file.
+    // Reading a NEC2 output file. False when the file is refused (see getProblem); a file
+    // that cannot be opened leaves the data set empty and counts as read.
     bool load(const std::string& path, ProgressCallback progress);
+    PROBLEM getProblem() const { return m_Problem; }
+    // Whether the file held more near-field tables (frequencies or requests) than the
+    // first one, which was read.
+    bool hasFurtherTables() const { return m_FurtherTables; }
     void removeCRLF();
     void readFrequency();
     void readPower();
@@ -139,6 +162,8 @@ private:
 
     // Which program wrote m_Buffer: the classic FORTRAN NEC2 or nec2c (other markers).
     bool m_Nec2c = false;
+    PROBLEM m_Problem = PROBLEM_NONE;
+    bool m_FurtherTables = false;
 
     float scale() const;
     void storeValue(float x, float y, float z, float v);
@@ -148,10 +173,19 @@ private:
     // blankLines: where the text has empty lines, when known; otherwise they are searched.
     bool findTable(std::size_t& begin, std::size_t& length,
                    const std::vector<std::size_t>* blankLines = nullptr) const;
-    void readTable(ProgressCallback progress, std::size_t begin, std::size_t length);
+    PROBLEM readTable(ProgressCallback progress, std::size_t begin, std::size_t length);
+    // The general way for tables whose lines differ in length: each line on its own.
+    PROBLEM readTableLines(ProgressCallback progress, std::size_t begin, std::size_t length);
+    // The grid card's coordinate flag (0 rectangular), or -1 without a card.
+    int readGridCard();
+    // Turns axes with negative steps around, so that every axis runs upwards.
+    void normaliseGrid();
+    bool refuse(PROBLEM problem);
+    PROBLEM checkHeader() const;
+    PROBLEM checkGrid(int flag, bool hasTable, std::size_t tableLength) const;
     // 0 E, 1 H, -1 neither heading; sets m_Nec2c. letterN: where the text has an N,
-    // when known.
-    int detectFormat(const std::vector<std::size_t>* letterN = nullptr);
+    // when known. tables: how many tables of the kind found the text has headings for.
+    int detectFormat(const std::vector<std::size_t>* letterN = nullptr, int* tables = nullptr);
     static bool findBlankLine(const std::string& text, std::size_t from, std::size_t& pos);
     static bool findText(const std::string& text, const std::string& needle, std::size_t from,
                          std::size_t& pos);

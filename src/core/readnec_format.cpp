@@ -3,6 +3,7 @@
 #include <cstring>
 #include <locale>
 #include <sstream>
+#include <utility>
 
 #include "readnec.h"
 #include "readnec_internal.h"
@@ -74,10 +75,11 @@ void ReadNEC::readPower()
         m_ReferencePower = p;
 }
 
-int ReadNEC::detectFormat(const std::vector<std::size_t>* letterN)
+int ReadNEC::detectFormat(const std::vector<std::size_t>* letterN, int* tables)
 {
     // One pass over the text for all four headings: each has "NEAR" in it, and 'N' is
-    // rare in NEC2 output. A classic E heading anywhere decides at once.
+    // rare in NEC2 output. Every heading is counted: a second one of the kind read
+    // means tables that are not read.
     const char* headings[4] = {kFortran.headingE, kFortran.headingH, kNec2c.headingE,
                                kNec2c.headingH};
     std::size_t lengths[4], nAt[4];
@@ -86,35 +88,31 @@ int ReadNEC::detectFormat(const std::vector<std::size_t>* letterN)
         lengths[h] = std::strlen(headings[h]);
         nAt[h] = static_cast<std::size_t>(std::strchr(headings[h], 'N') - headings[h]);
     }
-    bool found[4] = {false, false, false, false};
+    int found[4] = {0, 0, 0, 0};
     const char* data = m_Buffer.data();
     const char* stop = data + m_Buffer.size();
     auto check = [&](std::size_t at) {
         for (int h = 0; h < 4; ++h)
-            if (!found[h] && at >= nAt[h] && at - nAt[h] + lengths[h] <= m_Buffer.size() &&
+            if (at >= nAt[h] && at - nAt[h] + lengths[h] <= m_Buffer.size() &&
                 std::memcmp(data + at - nAt[h], headings[h], lengths[h]) == 0)
-                found[h] = true;
+                ++found[h];
     };
     if (letterN)
     {
-        for (std::size_t i = 0; !found[0] && i < letterN->size(); ++i)
-            check((*letterN)[i]);
+        for (std::size_t at : *letterN)
+            check(at);
     }
     else
     {
         const char* n = data;
-        while (!found[0] &&
-               (n = static_cast<const char*>(std::memchr(n, 'N', stop - n))) != nullptr)
+        while ((n = static_cast<const char*>(std::memchr(n, 'N', stop - n))) != nullptr)
             check(static_cast<std::size_t>(n++ - data));
     }
-    m_Nec2c = false;
-    if (found[0])
-        return 0;
-    if (found[1])
-        return 1;
     // Only without the classic headings is the text taken for nec2c's.
-    const int kind = found[2] ? 0 : found[3] ? 1 : -1;
-    m_Nec2c = kind >= 0;
+    m_Nec2c = !found[0] && !found[1] && (found[2] || found[3]);
+    const int kind = found[0] || (!found[1] && found[2]) ? 0 : found[1] || found[3] ? 1 : -1;
+    if (tables)
+        *tables = kind < 0 ? 0 : found[(m_Nec2c ? 2 : 0) + kind];
     return kind;
 }
 
@@ -151,15 +149,21 @@ void ReadNEC::readGeometry()
 
 void ReadNEC::readNearFieldParams()
 {
-    std::istringstream in =
-        classicStream(stringInBetween(m_Buffer, m_FieldType == 1 ? " NH " : " NE ", "\n"));
-    int flag = 0;
+    readGridCard();
+}
+
+int ReadNEC::readGridCard()
+{
+    const std::string card = stringInBetween(m_Buffer, m_FieldType == 1 ? " NH " : " NE ", "\n");
+    std::istringstream in = classicStream(card);
+    int flag = -1;
     unsigned n[3] = {0, 0, 0};
     float first[3] = {0, 0, 0};
     float step[3] = {0, 0, 0};
     // Extraction stops at the first text that is not a number; the rest stays 0.
-    in >> flag >> n[0] >> n[1] >> n[2] >> first[0] >> first[1] >> first[2] >> step[0] >> step[1] >>
-        step[2];
+    if (!(in >> flag))
+        flag = -1;
+    in >> n[0] >> n[1] >> n[2] >> first[0] >> first[1] >> first[2] >> step[0] >> step[1] >> step[2];
     m_NumX = n[0];
     m_NumY = n[1];
     m_NumZ = n[2];
@@ -172,4 +176,21 @@ void ReadNEC::readNearFieldParams()
     m_MaxX = (static_cast<float>(m_NumX) - 1.0f) * m_StepX + m_MinX;
     m_MaxY = (static_cast<float>(m_NumY) - 1.0f) * m_StepY + m_MinY;
     m_MaxZ = (static_cast<float>(m_NumZ) - 1.0f) * m_StepZ + m_MinZ;
+    return flag;
+}
+
+void ReadNEC::normaliseGrid()
+{
+    // NEC accepts negative steps; the grid is the same one walked the other way, and
+    // every look-up expects the minimum below the maximum.
+    auto turn = [](float& step, float& lo, float& hi) {
+        if (step < 0.0f)
+        {
+            step = -step;
+            std::swap(lo, hi);
+        }
+    };
+    turn(m_StepX, m_MinX, m_MaxX);
+    turn(m_StepY, m_MinY, m_MaxY);
+    turn(m_StepZ, m_MinZ, m_MaxZ);
 }

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace readnec
 {
@@ -245,6 +248,21 @@ inline void addComponent(double a, double phase, int key, const PhaseTable& tabl
     S += a2;
     C += a2 * c;
     D += a2 * s;
+}
+
+// Whether the n bytes at p (n at least 16) hold a line break.
+inline bool hasLineBreak(const char* p, std::size_t n)
+{
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    __m128i any = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)), lf);
+    for (std::size_t i = 0; i + 16 <= n; i += 16)
+        any = _mm_or_si128(
+            any, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf));
+    return _mm_movemask_epi8(any) != 0;
+#else
+    return std::memchr(p, '\n', n) != nullptr;
+#endif
 }
 
 // Where the text has empty lines ("\n\n", by the position of the first line break),

@@ -1,10 +1,17 @@
 // Loading a NEC2 output file into a near-field data set: reading it, then its parts in turn.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <locale>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 
 #include "readnec.h"
 #include "readnec_internal.h"
@@ -45,52 +52,58 @@ private:
     std::clock_t m_Start;
     std::clock_t m_Last;
 };
-} // namespace
 
-bool ReadNEC::load(const std::string& path, ProgressCallback progress)
+struct CloseFile
 {
-    TimingLog timing;
-    deleteNearField();
-    timing.step("deleteNearField() ");
-    deleteGeometry();
-    timing.step("deleteGeometry() ");
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
-    m_Frequency = 0.0f;
-    m_ReferencePower = 0.0f;
-    clearGrid();
-    m_Nec2c = false;
-    std::string().swap(m_Buffer);
-
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    struct stat info;
-    // Only a regular file has a size to read; anything else counts as not openable.
-    if (file && (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)))
+// What the machine can still give: available memory plus free swap. With overcommit a
+// large allocation may succeed and the process be killed later when it is touched, so
+// sizes are checked against this before anything is allocated.
+std::uint64_t availableMemory()
+{
+    std::ifstream in("/proc/meminfo");
+    in.imbue(std::locale::classic());
+    std::string key;
+    std::uint64_t kB = 0, available = 0, swap = 0;
+    bool known = false;
+    while (in >> key >> kB)
     {
-        std::fclose(file);
-        file = nullptr;
+        if (key == "MemAvailable:")
+        {
+            available = kB;
+            known = true;
+        }
+        else if (key == "SwapFree:")
+            swap = kB;
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     }
-    if (!file)
-    {
-        timing.end();
-        m_FileName = path;
-        return true;
-    }
+    if (known)
+        return (available + swap) * 1024;
+    struct sysinfo info;
+    if (sysinfo(&info) == 0)
+        return (std::uint64_t(info.freeram) + info.bufferram + info.freeswap) * info.mem_unit;
+    return std::numeric_limits<std::uint64_t>::max();
+}
 
+// Reads the whole file into text, dropping carriage returns and noting empty lines and
+// where the letter N is as it goes. Progress from 5 to 25 while reading.
+void readText(std::FILE* file, std::size_t size, std::string& text,
+              ReadNEC::ProgressCallback progress, BlankLines& blankLines, LetterN& letterN)
+{
     // The file goes straight into the text buffer: no second copy of a large file.
-    const std::size_t size = static_cast<std::size_t>(info.st_size);
-    m_Buffer.reserve(size);
-    readnec::adviseLargePages(&m_Buffer[0], size);
-    m_Buffer.resize(size);
+    text.reserve(size);
+    readnec::adviseLargePages(&text[0], size);
+    text.resize(size);
     std::size_t done = 0; // bytes read from the file
     std::size_t kept = 0; // bytes of text after dropping carriage returns
-    BlankLines blankLines;
-    LetterN letterN;
     int lastReported = 0;
     while (done < size)
     {
         const std::size_t want = std::min(kChunk, size - done);
         const std::size_t got =
-            readnec::readPart(file, &m_Buffer[0], done, want, kept, blankLines, letterN);
+            readnec::readPart(file, &text[0], done, want, kept, blankLines, letterN);
         done += got;
         if (progress && size >= 25)
         {
@@ -104,54 +117,149 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
         if (got < want)
             break;
     }
-    std::fclose(file);
-    m_Buffer.resize(kept);
+    text.resize(kept);
     // A file too short for the percentage formula reports the end of reading once.
     if (progress && size < 25)
         progress(25);
-    timing.step("rawload ");
-    timing.step("Copy to m_Buffer ");
-    timing.step("delete IO-buffer ");
+}
+} // namespace
 
-    // Carriage returns went while reading.
-    timing.step("removeCRLF() ");
-    const int kind = detectFormat(letterN.complete() ? &letterN.positions() : nullptr);
-    readFrequency();
-    timing.step("readFrequency() ");
-    readPower();
-    timing.step("readPower() ");
-    if (kind < 0)
-        return false;
-    m_FieldType = kind;
-    timing.step("test content ");
+bool ReadNEC::refuse(PROBLEM problem)
+{
+    m_Problem = problem;
+    deleteNearField();
+    deleteGeometry();
+    clearGrid();
+    std::string().swap(m_Buffer);
+    return false;
+}
 
-    readGeometry();
-    timing.step("readGeometry() ");
-    readNearFieldParams();
-    // A grid that the table cannot possibly hold (or whose size overflows) would only
-    // lead to an absurd allocation: such a file has no usable grid.
-    // Without a table, the grid must at least fit the whole text.
-    std::size_t tableBegin = 0, tableLength = 0;
-    const bool hasTable = findTable(tableBegin, tableLength,
-                                    blankLines.complete() ? &blankLines.positions() : nullptr);
+ReadNEC::PROBLEM ReadNEC::checkHeader() const
+{
+    // Without a frequency or power every value and limit would be 0 and look safe.
+    if (!(m_Frequency > 0.0f) || !std::isfinite(m_Frequency))
+        return PROBLEM_NO_FREQUENCY;
+    if (!(getLimit() > 0.0f))
+        return PROBLEM_FREQUENCY_RANGE;
+    if (!(m_ReferencePower > 0.0f) || !std::isfinite(m_ReferencePower))
+        return PROBLEM_NO_POWER;
+    return PROBLEM_NONE;
+}
+
+ReadNEC::PROBLEM ReadNEC::checkGrid(int flag, bool hasTable, std::size_t tableLength) const
+{
+    if (flag > 0)
+        return PROBLEM_NOT_RECTANGULAR;
+    std::size_t N = 0;
+    const bool overflow = __builtin_mul_overflow(static_cast<std::size_t>(m_NumX), m_NumY, &N) ||
+                          __builtin_mul_overflow(N, static_cast<std::size_t>(m_NumZ), &N);
+    if (flag < 0 || overflow || N == 0)
+        return PROBLEM_NO_GRID;
+    if (!hasTable)
+        return PROBLEM_NO_TABLE;
+    // A grid that the table cannot possibly hold would only lead to an absurd allocation.
+    if (N > (tableLength + 1) / kMinTableLine)
+        return PROBLEM_MISSING_POINTS;
+    // The values and the three planes.
+    const std::uint64_t planes = std::uint64_t(m_NumX) * m_NumY + std::uint64_t(m_NumX) * m_NumZ +
+                                 std::uint64_t(m_NumY) * m_NumZ;
+    if ((N + planes) * sizeof(float) > availableMemory())
+        return PROBLEM_TOO_LARGE;
+    return PROBLEM_NONE;
+}
+
+bool ReadNEC::load(const std::string& path, ProgressCallback progress)
+{
+    TimingLog timing;
+    m_Problem = PROBLEM_NONE;
+    m_FurtherTables = false;
+    deleteNearField();
+    timing.step("deleteNearField() ");
+    deleteGeometry();
+    timing.step("deleteGeometry() ");
+
+    m_Frequency = 0.0f;
+    m_ReferencePower = 0.0f;
+    clearGrid();
+    m_Nec2c = false;
+    std::string().swap(m_Buffer);
+
+    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
+    struct stat info;
+    // Only a regular file has a size to read; anything else counts as not openable.
+    if (file && (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)))
+        file.reset();
+    if (!file)
     {
-        const std::size_t L = hasTable ? tableLength : m_Buffer.size();
-        std::size_t N = 0;
-        const bool overflow =
-            __builtin_mul_overflow(static_cast<std::size_t>(m_NumX), m_NumY, &N) ||
-            __builtin_mul_overflow(N, static_cast<std::size_t>(m_NumZ), &N);
-        if (overflow || N == 0 || N > (L + 1) / kMinTableLine)
-            clearGrid();
+        timing.end();
+        m_FileName = path;
+        return true;
     }
-    timing.step("readNearFieldParams() ");
-    newNearField();
-    timing.step("newNearField() ");
-    readTable(progress, tableBegin, tableLength);
-    timing.step("readNearFieldData() ");
+    // Nothing that loading allocates may end the program: a file too large for the
+    // machine is refused like any other file that cannot be used.
+    try
+    {
+        const std::size_t size = static_cast<std::size_t>(info.st_size);
+        BlankLines blankLines;
+        LetterN letterN;
+        // The text, and at most a quarter of it again for the values.
+        if (std::uint64_t(info.st_size) / 4 * 5 > availableMemory())
+            return refuse(PROBLEM_TOO_LARGE);
+        readText(file.get(), size, m_Buffer, progress, blankLines, letterN);
+        file.reset();
+        timing.step("rawload ");
+        timing.step("Copy to m_Buffer ");
+        timing.step("delete IO-buffer ");
+
+        // Carriage returns went while reading.
+        timing.step("removeCRLF() ");
+        int tables = 0;
+        const int kind = detectFormat(letterN.complete() ? &letterN.positions() : nullptr, &tables);
+        readFrequency();
+        timing.step("readFrequency() ");
+        readPower();
+        timing.step("readPower() ");
+        if (kind < 0)
+            return refuse(PROBLEM_NO_NEAR_FIELD);
+        m_FieldType = kind;
+        m_FurtherTables = tables > 1;
+        timing.step("test content ");
+        const PROBLEM header = checkHeader();
+        if (header != PROBLEM_NONE)
+            return refuse(header);
+
+        readGeometry();
+        timing.step("readGeometry() ");
+        const int flag = readGridCard();
+        std::size_t tableBegin = 0, tableLength = 0;
+        const bool hasTable = findTable(tableBegin, tableLength,
+                                        blankLines.complete() ? &blankLines.positions() : nullptr);
+        const PROBLEM grid = checkGrid(flag, hasTable, tableLength);
+        if (grid != PROBLEM_NONE)
+            return refuse(grid);
+        normaliseGrid();
+        timing.step("readNearFieldParams() ");
+        newNearField();
+        timing.step("newNearField() ");
+        const PROBLEM table = readTable(progress, tableBegin, tableLength);
+        if (table != PROBLEM_NONE)
+            return refuse(table);
+        timing.step("readNearFieldData() ");
+    }
+    catch (const std::bad_alloc&)
+    {
+        return refuse(PROBLEM_TOO_LARGE);
+    }
+    catch (const std::length_error&)
+    {
+        return refuse(PROBLEM_TOO_LARGE);
+    }
     removeOutliers();
     timing.step("removeOutliers() ");
     updateMaxPlanes();
     timing.step("updateMaxPlanes() ");
+    // The data set keeps its values, not the text they came from.
+    std::string().swap(m_Buffer);
     timing.end();
     m_FileName = path;
     return true;

@@ -160,6 +160,23 @@ private:
     Entry m_Entries[1 << kBits];
 };
 
+// Grid points that no table line has reached yet hold this; every field value is >= 0.
+const float kNoValue = -1.0f;
+
+// Whether [p, end) holds nothing but white space.
+inline bool onlyBlanks(const char* p, const char* end)
+{
+    while (p < end && isSpace(*p))
+        ++p;
+    return p == end;
+}
+
+// Whether the n bytes at p hold a line break.
+inline bool anyLineBreak(const char* p, std::size_t n)
+{
+    return n >= 16 ? hasLineBreak(p, n) : std::memchr(p, '\n', n) != nullptr;
+}
+
 // A line's numbers as either way of reading leaves them. Phases (every second number
 // from the fifth on) may come from the table by their keys.
 struct ParsedLine
@@ -195,7 +212,8 @@ inline bool readFixedLine(FixedState& state, const char* p, const char* end, con
     if (fixed)
     {
         const char after = p[layout.end[8]];
-        fixed = after == ' ' || after == '\n';
+        // Nothing but blanks may follow the last number.
+        fixed = after == '\n' || (after == ' ' && onlyBlanks(p + layout.end[8], end));
     }
     for (int i = 0; fixed && i < 3; ++i)
     {
@@ -333,6 +351,64 @@ LineLayout layoutOf(const int ends[9])
     }
     return layout;
 }
+
+// Whether a line read the general way is one full record: nine finite numbers, then
+// nothing but blanks up to end.
+bool fullRecord(int read, const ParsedLine& line, const char* lineStart, const int ends[9],
+                const char* end)
+{
+    if (read != 9)
+        return false;
+    for (double v : line.v)
+        if (!std::isfinite(v))
+            return false;
+    return onlyBlanks(lineStart + ends[8], end);
+}
+
+// The RMS value of the polarisation ellipse's major axis.
+inline float lineValue(const ParsedLine& l, const PhaseTable& table)
+{
+    double S = 0.0, C = 0.0, D = 0.0;
+    addComponent(l.v[3], l.v[4], l.keys[4], table, S, C, D);
+    addComponent(l.v[5], l.v[6], l.keys[6], table, S, C, D);
+    addComponent(l.v[7], l.v[8], l.keys[8], table, S, C, D);
+    const double peak = std::sqrt(0.5 * (S + std::sqrt(C * C + D * D)));
+    return static_cast<float>(peak * 0.7071067811865475);
+}
+
+// Progress while the table is read: from 30 up to 100 in steps of 5, each value once.
+class TableProgress
+{
+public:
+    TableProgress(ReadNEC::ProgressCallback progress, std::size_t length)
+        : m_Progress(progress), m_Step(length / 75)
+    {
+    }
+
+    void at(std::size_t offset)
+    {
+        if (!m_Progress || m_Step == 0)
+            return;
+        const long q = std::min<long>(static_cast<long>(offset / m_Step) + 30, 100);
+        if (q != m_Last && q % 5 == 0)
+        {
+            m_Progress(static_cast<int>(q));
+            m_Last = q;
+        }
+    }
+
+    // A table too short for the percentage formula reports its end once.
+    void end()
+    {
+        if (m_Progress && m_Step == 0)
+            m_Progress(100);
+    }
+
+private:
+    ReadNEC::ProgressCallback m_Progress;
+    std::size_t m_Step;
+    long m_Last = -1;
+};
 } // namespace
 
 bool ReadNEC::findTable(std::size_t& begin, std::size_t& length,
@@ -384,23 +460,28 @@ void ReadNEC::readNearFieldData(ProgressCallback progress)
     readTable(progress, begin, L);
 }
 
-void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_t L)
+ReadNEC::PROBLEM ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_t L)
 {
     // The C conversion must read "." as the decimal point whatever the user's locale.
     std::setlocale(LC_ALL, "C");
 
     const std::size_t N = static_cast<std::size_t>(m_NumX) * m_NumY * m_NumZ;
-    if (L == 0 || N == 0 || m_NearField.size() != N)
-        return;
+    if (N == 0 || m_NearField.size() != N)
+        return PROBLEM_NO_GRID;
+    if (L == 0)
+        return PROBLEM_MISSING_POINTS;
     const std::size_t d = static_cast<std::size_t>(static_cast<double>(L) / N + 0.5);
-    if (d == 0)
-        return;
+    // Pieces of one length are lines only when the table is exactly N such lines (the
+    // last one's line break is not part of it); anything else is read line by line.
+    std::size_t size = 0;
+    if (d < 2 || __builtin_mul_overflow(N, d, &size) || size != L + 1)
+        return readTableLines(progress, begin, L);
 
+    std::fill(m_NearField.begin(), m_NearField.end(), kNoValue);
     const PhaseTable& table = phaseTable();
     const char* text = m_Buffer.data() + begin;
     const char* readable = m_Buffer.data() + m_Buffer.size();
-    const std::size_t step = L / 75;
-    long last = -1;
+    TableProgress report(progress, L);
     const auto nearest = [this](int axis, float c, unsigned& index) {
         return nearestGridIndex(axis, c, index);
     };
@@ -409,25 +490,20 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
     // A line's value is worked out while the next line is read, so that the cosines and
     // sines of its phases have had time to come into the cache.
     ParsedLine parsed[2];
-    std::size_t lines = 0;
     auto finish = [&](const ParsedLine& l) {
-        // The major axis of the polarisation ellipse, as an RMS value.
-        double S = 0.0, C = 0.0, D = 0.0;
-        addComponent(l.v[3], l.v[4], l.keys[4], table, S, C, D);
-        addComponent(l.v[5], l.v[6], l.keys[6], table, S, C, D);
-        addComponent(l.v[7], l.v[8], l.keys[8], table, S, C, D);
-        const double peak = std::sqrt(0.5 * (S + std::sqrt(C * C + D * D)));
         if (l.inside)
             m_NearField[(static_cast<std::size_t>(l.index[0]) * m_NumY + l.index[1]) * m_NumZ +
-                        l.index[2]] = static_cast<float>(peak * 0.7071067811865475);
+                        l.index[2]] = lineValue(l, table);
     };
     for (std::size_t k = 0; k < N; ++k)
     {
         const std::size_t offset = k * d;
-        if (offset >= L)
-            break;
         const char* p = text + offset;
         const char* end = text + std::min(offset + d, L);
+        // Each piece must be one line: its line break last, and none before.
+        const bool last = k + 1 == N;
+        if ((!last && p[d - 1] != '\n') || anyLineBreak(p, d - 1))
+            return readTableLines(progress, begin, L);
 
         // Either way of reading sets every number, key and index that the value needs.
         ParsedLine& line = parsed[k & 1];
@@ -435,8 +511,10 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
         {
             int ends[9] = {};
             const int read = readGeneralLine(p, end, readable, repeated, nearest, line, ends);
+            if (!fullRecord(read, line, p, ends, end))
+                return PROBLEM_BROKEN_LINE;
             // The first line shows the layout of the table.
-            if (k == 0 && read == 9 && kWordAtATime && begin >= 16)
+            if (k == 0 && kWordAtATime && begin >= 16)
             {
                 fixedState.layout = layoutOf(ends);
                 if (fixedState.layout.usable)
@@ -448,21 +526,48 @@ void ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_
                 __builtin_prefetch(&table.cosSin[2 * (line.keys[i] + kPhaseKeys)]);
         if (k > 0)
             finish(parsed[(k - 1) & 1]);
-        lines = k + 1;
-
-        if (progress && step > 0)
-        {
-            const long q = std::min<long>(static_cast<long>(offset / step) + 30, 100);
-            if (q != last && q % 5 == 0)
-            {
-                progress(static_cast<int>(q));
-                last = q;
-            }
-        }
+        report.at(offset);
     }
-    if (lines > 0)
-        finish(parsed[(lines - 1) & 1]);
-    // A table too short for the percentage formula reports its end once.
-    if (progress && step == 0)
-        progress(100);
+    finish(parsed[(N - 1) & 1]);
+    report.end();
+    // Repeated coordinates leave another point without a value.
+    if (std::find(m_NearField.begin(), m_NearField.end(), kNoValue) != m_NearField.end())
+        return PROBLEM_MISSING_POINTS;
+    return PROBLEM_NONE;
+}
+
+ReadNEC::PROBLEM ReadNEC::readTableLines(ProgressCallback progress, std::size_t begin,
+                                         std::size_t L)
+{
+    std::fill(m_NearField.begin(), m_NearField.end(), kNoValue);
+    const PhaseTable& table = phaseTable();
+    const char* text = m_Buffer.data() + begin;
+    const char* readable = m_Buffer.data() + m_Buffer.size();
+    TableProgress report(progress, L);
+    const auto nearest = [this](int axis, float c, unsigned& index) {
+        return nearestGridIndex(axis, c, index);
+    };
+    RepeatedText repeated[3];
+    ParsedLine line;
+    std::size_t offset = 0;
+    while (offset < L)
+    {
+        const char* p = text + offset;
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', L - offset));
+        const char* end = nl ? nl : text + L;
+        int ends[9] = {};
+        const int read = readGeneralLine(p, end, readable, repeated, nearest, line, ends);
+        if (!fullRecord(read, line, p, ends, end))
+            return PROBLEM_BROKEN_LINE;
+        if (line.inside)
+            m_NearField[(static_cast<std::size_t>(line.index[0]) * m_NumY + line.index[1]) *
+                            m_NumZ +
+                        line.index[2]] = lineValue(line, table);
+        report.at(offset);
+        offset = static_cast<std::size_t>(end - text) + 1;
+    }
+    report.end();
+    if (std::find(m_NearField.begin(), m_NearField.end(), kNoValue) != m_NearField.end())
+        return PROBLEM_MISSING_POINTS;
+    return PROBLEM_NONE;
 }

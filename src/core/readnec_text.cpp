@@ -5,30 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/mman.h>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "readnec.h"
 #include "readnec_internal.h"
-
-namespace
-{
-// Whether the n bytes at p (n at least 16) hold a line break.
-inline bool hasLineBreak(const char* p, std::size_t n)
-{
-#ifdef __SSE2__
-    const __m128i lf = _mm_set1_epi8('\n');
-    __m128i any = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)), lf);
-    for (std::size_t i = 0; i + 16 <= n; i += 16)
-        any = _mm_or_si128(
-            any, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf));
-    return _mm_movemask_epi8(any) != 0;
-#else
-    return std::memchr(p, '\n', n) != nullptr;
-#endif
-}
-} // namespace
 
 namespace readnec
 {
@@ -180,7 +159,7 @@ bool ReadNEC::findBlankLine(const std::string& text, std::size_t from, std::size
         }
         const char* line = nl + 1;
         if (length >= 17 && static_cast<std::size_t>(stop - line) >= length &&
-            line[length - 1] == '\n' && !hasLineBreak(line, length - 1))
+            line[length - 1] == '\n' && !readnec::hasLineBreak(line, length - 1))
         {
             nl = line + length - 1;
             continue;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -131,6 +132,44 @@ void GridData::setNecRun(const std::string& deck, const std::string& engine)
     m_NecEngine = engine;
 }
 
+namespace
+{
+// Why a near-field file cannot be used, in one sentence naming the file.
+wxString refusal(ReadNEC::PROBLEM problem, const wxString& path)
+{
+    switch (problem)
+    {
+    case ReadNEC::PROBLEM_NO_TABLE:
+        return wxString::Format(_(L"Die Datei\n%s\nenthält keine Nahfeldtabelle."), path);
+    case ReadNEC::PROBLEM_NO_POWER:
+        return wxString::Format(_(L"Die Datei\n%s\nenthält keine Eingangsleistung (INPUT POWER)."),
+                                path);
+    case ReadNEC::PROBLEM_NO_FREQUENCY:
+        return wxString::Format(_(L"Die Datei\n%s\nenthält keine Frequenz."), path);
+    case ReadNEC::PROBLEM_FREQUENCY_RANGE:
+        return wxString::Format(
+            _(L"Die Datei\n%s\nenthält eine Frequenz, für die es keinen Grenzwert gibt."), path);
+    case ReadNEC::PROBLEM_NO_GRID:
+        return wxString::Format(_(L"Die Datei\n%s\nenthält keine Nahfeld-Gitterpunkte."), path);
+    case ReadNEC::PROBLEM_NOT_RECTANGULAR:
+        return wxString::Format(_(L"Die Datei\n%s\nenthält ein Nahfeld in Kugelkoordinaten; "
+                                  L"lesbar sind nur rechtwinklige Gitter."),
+                                path);
+    case ReadNEC::PROBLEM_BROKEN_LINE:
+        return wxString::Format(
+            _(L"Die Datei\n%s\nenthält eine beschädigte Zeile in der Nahfeldtabelle."), path);
+    case ReadNEC::PROBLEM_MISSING_POINTS:
+        return wxString::Format(
+            _(L"Die Datei\n%s\nenthält nicht für jeden Gitterpunkt einen Feldwert."), path);
+    case ReadNEC::PROBLEM_TOO_LARGE:
+        return wxString::Format(_(L"Die Datei\n%s\nist zu groß für den verfügbaren Speicher."),
+                                path);
+    default:
+        return wxString::Format(_(L"Die Datei\n%s\nenthält keine NEC2-Nahfelddaten."), path);
+    }
+}
+} // namespace
+
 void GridData::setFileName(wxString path, const NearFieldCheck& check)
 {
     if (path.empty())
@@ -146,11 +185,15 @@ void GridData::setFileName(wxString path, const NearFieldCheck& check)
     const bool readable = std::ifstream(fsName, std::ios::binary).is_open();
 
     // Read beside the cell: a file that is refused leaves the cell exactly as it was.
+    // Power, margin and plot flag belong to the cell, not to the file.
     ReadNEC loaded;
+    loaded.setPower(m_NecData.getPower());
+    loaded.setSafetydB(m_NecData.getSafetydB());
+    loaded.m_Plot = m_NecData.m_Plot;
     s_ProgressDialog = new wxProgressDialog(_(L"lade NEC-Daten"), path, 100, nullptr,
                                             wxPD_APP_MODAL | wxPD_AUTO_HIDE);
     s_ProgressDialog->Show();
-    const bool isNearField = loaded.load(fsName, GridData::updateProgressDialog);
+    const bool usable = loaded.load(fsName, GridData::updateProgressDialog);
     // Deleted at once rather than at the next idle time: without a running main loop the
     // dialog brings its own event loop, which must not outlive this call.
     delete s_ProgressDialog;
@@ -161,8 +204,8 @@ void GridData::setFileName(wxString path, const NearFieldCheck& check)
     wxString problem;
     if (!readable)
         problem = wxString::Format(_(L"Die Datei\n%s\nkann nicht geöffnet werden."), path);
-    else if (!isNearField)
-        problem = wxString::Format(_(L"Die Datei\n%s\nenthält keine NEC2-Nahfelddaten."), path);
+    else if (!usable)
+        problem = refusal(loaded.getProblem(), path);
     else if (loaded.getNumX() == 0 || loaded.getNumY() == 0 || loaded.getNumZ() == 0)
         problem = wxString::Format(_(L"Die Datei\n%s\nenthält keine Nahfeld-Gitterpunkte."), path);
     else if (loaded.isEField() != (m_Type == TYPE_NEAR_E) ||
@@ -182,4 +225,10 @@ void GridData::setFileName(wxString path, const NearFieldCheck& check)
     // A file of its own is no longer the computed data set.
     m_NecDeck.clear();
     m_NecEngine.clear();
+
+    if (m_NecData.hasFurtherTables())
+        showMessage(wxString::Format(_(L"Die Datei\n%s\nenthält mehrere Nahfeldtabellen "
+                                       L"(mehrere Frequenzen oder Nahfeld-Anforderungen). "
+                                       L"Gelesen wurde nur die erste."),
+                                     path));
 }

@@ -93,7 +93,9 @@ TEST(ReadNECFormat, HeadingsFoundAnywhereInTheText)
         {
             ReadNEC r;
             r.isEField(e);
-            EXPECT_EQ(loadText(r, cwd.dir(), c.text + "\n"), c.kind >= 0);
+            // A heading alone holds no field; what counts is whether it was found.
+            loadText(r, cwd.dir(), c.text + "\n");
+            EXPECT_EQ(r.getProblem() == ReadNEC::PROBLEM_NO_NEAR_FIELD, c.kind < 0);
             EXPECT_EQ(r.isEField(), c.kind < 0 ? e : c.kind == 0);
         }
     }

@@ -12,6 +12,7 @@
 #include <locale>
 #include <random>
 #include <sstream>
+#include <unistd.h>
 
 #include "readnec.h"
 #include "readnec_access.h"
@@ -100,37 +101,10 @@ TEST(ReadNECLoad, RealFortranOutputs)
     EXPECT_EQ(r.getRawValueXY(4, 0), maxOverZ);
 }
 
-TEST(ReadNECLoad, MissingPiecesLeaveTheirMembersEmpty)
+TEST(ReadNECLoad, MissingWiresAndTableEndAreTolerated)
 {
     InTempDir cwd;
     const std::string e = fixture();
-
-    // Missing unit line: the grid stands, every value is 0.
-    ReadNEC noUnits;
-    ASSERT_TRUE(
-        loadText(noUnits, cwd.dir(),
-                 replaced(e, "VOLTS/M   DEGREES      VOLTS/M", "VOLTS/M   DEGREES    VOLTS/M")));
-    EXPECT_EQ(noUnits.getNumX(), 3u);
-    EXPECT_EQ(noUnits.getRawValueXZ(2, 0), 0.0f);
-    EXPECT_FLOAT_EQ(noUnits.getFrequency(), 14.2f);
-
-    // Missing frequency, power and grid line.
-    ReadNEC bare;
-    std::string text = replaced(e, "FREQUENCY=", "FREQUENCY ");
-    text = replaced(text, "INPUT POWER   =", "INPUT POWER  =");
-    text = replaced(text, "   NE   0", "   XX   0");
-    ASSERT_TRUE(loadText(bare, cwd.dir(), text));
-    EXPECT_EQ(bare.getFrequency(), 0.0f);
-    EXPECT_EQ(bare.getReferencePower(), 0.0f);
-    EXPECT_EQ(bare.getNumX(), 0u);
-    EXPECT_EQ(bare.getValueInterpolatedXY(0, 0), 0.0f);
-
-    // A grid number that cannot be read stops the card there: the later counts stay 0.
-    ReadNEC broken;
-    ASSERT_TRUE(loadText(broken, cwd.dir(),
-                         replaced(e, "NE   0     3     2     1", "NE   0     3     x     1")));
-    EXPECT_EQ(broken.getNumX(), 0u); // a grid without points on an axis is no grid
-    EXPECT_EQ(broken.getNumZ(), 0u);
 
     // No wire table: one zero-length wire at the origin.
     ReadNEC noWires;
@@ -160,28 +134,223 @@ TEST(ReadNECLoad, MissingPiecesLeaveTheirMembersEmpty)
     EXPECT_FLOAT_EQ(ReadNECInternals::value(atEnd, 0, 0, 0), 2.0f / std::sqrt(2.0f));
 }
 
-TEST(ReadNECLoad, AbsurdGridCountsLeaveTheDataSetEmpty)
+TEST(ReadNECLoad, DamagedFilesAreRefusedWithTheirReason)
+{
+    // Each case is the small fixture with one edit. A refused file leaves the data set
+    // without grid points, values or wires, and with the file name it had.
+    InTempDir cwd;
+    const std::string e = fixture();
+    const std::string line1 =
+        "       1.0000     1.0000     2.0000     0.0000E+00      .00    0.0000E+00      .00"
+        "    1.2345E-02  -180.00\n";
+    const std::string line5 =
+        "       1.0000    -1.0000     2.0000     3.0000E+00    45.00    4.0000E+00    45.00"
+        "    0.0000E+00      .00\n";
+    const std::string card = "NE   0     3     2     1";
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        ReadNEC::PROBLEM problem;
+    };
+    const Case cases[] = {
+        {"no near-field heading", replaced(e, "NEAR ELECTRIC", "FAR ELECTRIC"),
+         ReadNEC::PROBLEM_NO_NEAR_FIELD},
+        {"unit line not matched",
+         replaced(e, "VOLTS/M   DEGREES      VOLTS/M", "VOLTS/M   DEGREES    VOLTS/M"),
+         ReadNEC::PROBLEM_NO_TABLE},
+        {"no input power", replaced(e, "INPUT POWER   =", "INPUT POWER  ="),
+         ReadNEC::PROBLEM_NO_POWER},
+        {"input power 0", replaced(e, "= 2.5000E+01 WATTS", "= 0.0000E+00 WATTS"),
+         ReadNEC::PROBLEM_NO_POWER},
+        {"no frequency", replaced(e, "FREQUENCY=", "FREQUENCY "), ReadNEC::PROBLEM_NO_FREQUENCY},
+        {"below 100 kHz", replaced(e, "= 1.4200E+01 MHZ", "= 5.0000E-02 MHZ"),
+         ReadNEC::PROBLEM_FREQUENCY_RANGE},
+        {"above the limit table", replaced(e, "= 1.4200E+01 MHZ", "= 4.0000E+06 MHZ"),
+         ReadNEC::PROBLEM_FREQUENCY_RANGE},
+        {"no grid card", replaced(e, "   NE   0", "   XX   0"), ReadNEC::PROBLEM_NO_GRID},
+        {"unreadable count", replaced(e, card, "NE   0     3     x     1"),
+         ReadNEC::PROBLEM_NO_GRID},
+        {"spherical request", replaced(e, card, "NE   1     3     2     1"),
+         ReadNEC::PROBLEM_NOT_RECTANGULAR},
+        // One line gone: the table is no longer cut into lines by its mean length.
+        {"line removed", replaced(e, line5, ""), ReadNEC::PROBLEM_MISSING_POINTS},
+        // Equal lengths, but one point twice and another never.
+        {"point repeated",
+         replaced(e, "        .0000     1.0000     2.0000", "        .5000     1.0000     2.0000"),
+         ReadNEC::PROBLEM_MISSING_POINTS},
+        {"point outside the grid",
+         replaced(e, "        .0000     1.0000     2.0000", "       9.0000     1.0000     2.0000"),
+         ReadNEC::PROBLEM_MISSING_POINTS},
+        // The last phase gone, the line padded to its length.
+        {"eight numbers", replaced(e, "1.2345E-02  -180.00", "1.2345E-02         "),
+         ReadNEC::PROBLEM_BROKEN_LINE},
+        {"eight numbers, shorter line", replaced(e, "1.2345E-02  -180.00", "1.2345E-02"),
+         ReadNEC::PROBLEM_BROKEN_LINE},
+        {"text after the record", replaced(e, line5, line5.substr(0, line5.size() - 1) + " x\n"),
+         ReadNEC::PROBLEM_BROKEN_LINE},
+        {"not a number", replaced(e, "3.0000E+00    45.00", "       nan    45.00"),
+         ReadNEC::PROBLEM_BROKEN_LINE},
+        {"ten numbers", replaced(e, line5, line5.substr(0, line5.size() - 1) + "  1.0\n"),
+         ReadNEC::PROBLEM_BROKEN_LINE},
+        {"empty table", replaced(e, line1, "\n"), ReadNEC::PROBLEM_MISSING_POINTS},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ReadNEC r;
+        r.setFileName("before.out");
+        EXPECT_FALSE(loadText(r, cwd.dir(), c.text));
+        EXPECT_EQ(r.getProblem(), c.problem);
+        EXPECT_EQ(r.getNumX() * r.getNumY() * r.getNumZ(), 0u);
+        EXPECT_TRUE(ReadNECInternals::values(r).empty());
+        EXPECT_EQ(r.getRawValueXY(0, 0), -1.0f);
+        EXPECT_EQ(r.getGeometrySize(), 0u);
+        EXPECT_EQ(r.getFileName(), "before.out");
+        EXPECT_FALSE(r.hasFurtherTables());
+    }
+
+    // The same reader loads the undamaged file afterwards, as if nothing had happened.
+    ReadNEC r;
+    EXPECT_FALSE(loadText(r, cwd.dir(), cases[0].text));
+    ASSERT_TRUE(loadText(r, cwd.dir(), e));
+    EXPECT_EQ(r.getProblem(), ReadNEC::PROBLEM_NONE);
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 2, 0, 0), 5.0f / std::sqrt(2.0f));
+}
+
+TEST(ReadNECLoad, UnevenLinesAreReadByTheirOwnCoordinates)
+{
+    // The first line three characters longer: read line by line, every value is the one
+    // the undamaged file gives (the cut by mean length would take a phase for a field).
+    InTempDir cwd;
+    const std::string e = fixture();
+    ReadNEC plain, longer;
+    ASSERT_TRUE(loadText(plain, cwd.dir(), e));
+    ASSERT_TRUE(loadText(longer, cwd.dir(),
+                         replaced(e, "       1.0000     1.0000     2.0000",
+                                  "          1.0000     1.0000     2.0000")));
+    EXPECT_EQ(ReadNECInternals::values(longer), ReadNECInternals::values(plain));
+    // Equal parts in quadrature: a circle whose radius is the magnitude.
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(longer, 1, 0, 0), 1.0f / std::sqrt(2.0f));
+    for (unsigned ix = 0; ix < 3; ++ix)
+        for (unsigned iy = 0; iy < 2; ++iy)
+            EXPECT_EQ(longer.getRawValueXY(ix, iy), plain.getRawValueXY(ix, iy));
+}
+
+TEST(ReadNECLoad, NegativeStepsGiveTheSameGridWalkedUpwards)
 {
     InTempDir cwd;
-    const char* cards[] = {
-        "NE   0 4294967295 4294967295     2", // product overflows
-        "NE   0  1000  1000  1000",           // far more points than table lines
-        "NE   0    30     2     1", // more lines than the table, though the file is long enough
-        "NE   0     3     2     0", // no points on an axis
-        "NE   0    -3     2     1",
-    };
-    for (const char* card : cards)
+    const std::string e = fixture();
+    const std::string card = "0.00000E+00 -1.00000E+00  2.00000E+00  5.00000E-01  2.00000E+00";
+    struct Case
     {
-        SCOPED_TRACE(card);
+        const char* what;
+        const char* card;
+    };
+    const Case cases[] = {
+        {"X down", "1.00000E+00 -1.00000E+00  2.00000E+00 -5.00000E-01  2.00000E+00"},
+        {"Y down", "0.00000E+00  1.00000E+00  2.00000E+00  5.00000E-01 -2.00000E+00"},
+        {"both down", "1.00000E+00  1.00000E+00  2.00000E+00 -5.00000E-01 -2.00000E+00"},
+    };
+    ReadNEC up;
+    ASSERT_TRUE(loadText(up, cwd.dir(), e));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ReadNEC down;
+        ASSERT_TRUE(loadText(down, cwd.dir(), replaced(e, card, c.card)));
+        EXPECT_EQ(down.m_MinX, up.m_MinX);
+        EXPECT_EQ(down.m_MaxX, up.m_MaxX);
+        EXPECT_EQ(down.m_MinY, up.m_MinY);
+        EXPECT_EQ(down.m_MaxY, up.m_MaxY);
+        EXPECT_EQ(ReadNECInternals::stepX(down), ReadNECInternals::stepX(up));
+        EXPECT_EQ(ReadNECInternals::stepY(down), ReadNECInternals::stepY(up));
+        EXPECT_EQ(ReadNECInternals::values(down), ReadNECInternals::values(up));
+        for (float x = -0.25f; x <= 1.25f; x += 0.125f)
+            for (float y = -1.5f; y <= 1.5f; y += 0.25f)
+                EXPECT_EQ(down.getValueInterpolatedXY(x, y), up.getValueInterpolatedXY(x, y));
+    }
+}
+
+TEST(ReadNECLoad, FurtherTablesAreNotedAndTheFirstIsRead)
+{
+    InTempDir cwd;
+    const std::string e = fixture();
+    ReadNEC one;
+    ASSERT_TRUE(loadText(one, cwd.dir(), e));
+    EXPECT_FALSE(one.hasFurtherTables());
+
+    // A second frequency (or request) repeats the heading and a table of other values.
+    const std::size_t from = e.find("                               - - - - - - FREQUENCY");
+    const std::size_t to = e.find(" ***** DATA CARD NO.  5");
+    std::string second = e.substr(from, to - from);
+    second = replaced(second, "FREQUENCY= 1.4200E+01", "FREQUENCY= 2.1200E+01");
+    second = replaced(second, "3.0000E+00    45.00", "9.0000E+00    45.00");
+    ReadNEC two;
+    ASSERT_TRUE(loadText(two, cwd.dir(), e.substr(0, to) + second + e.substr(to)));
+    EXPECT_TRUE(two.hasFurtherTables());
+    EXPECT_FLOAT_EQ(two.getFrequency(), 14.2f);
+    EXPECT_EQ(ReadNECInternals::values(two), ReadNECInternals::values(one));
+
+    // An E and an H table: the E one is read, and no other E table was left out.
+    ReadNEC both;
+    ASSERT_TRUE(loadText(both, cwd.dir(), e + "\n - - - NEAR MAGNETIC FIELDS - - -\n"));
+    EXPECT_FALSE(both.hasFurtherTables());
+}
+
+TEST(ReadNECLoad, FileLargerThanMemoryIsRefusedAndClosed)
+{
+    // A sparse file of 4 TiB takes no room on disk but cannot be held in memory.
+    InTempDir cwd;
+    const std::string path = cwd.dir().file("huge.out");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << fixture();
+    }
+    ASSERT_EQ(truncate(path.c_str(), off_t(4) << 40), 0);
+    auto openFiles = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    };
+    const auto before = openFiles();
+    ReadNEC r;
+    r.setFileName("before.out");
+    EXPECT_FALSE(r.load(path, nullptr));
+    EXPECT_EQ(r.getProblem(), ReadNEC::PROBLEM_TOO_LARGE);
+    EXPECT_EQ(r.getNumX(), 0u);
+    EXPECT_EQ(r.getFileName(), "before.out");
+    EXPECT_EQ(openFiles(), before);
+}
+
+TEST(ReadNECLoad, AbsurdGridCountsAreRefused)
+{
+    InTempDir cwd;
+    struct Case
+    {
+        const char* card;
+        ReadNEC::PROBLEM problem;
+    };
+    const Case cases[] = {
+        {"NE   0 4294967295 4294967295     2", ReadNEC::PROBLEM_NO_GRID}, // product overflows
+        {"NE   0  1000  1000  1000", ReadNEC::PROBLEM_MISSING_POINTS},    // far more than the lines
+        // more lines than the table, though the file is long enough
+        {"NE   0    30     2     1", ReadNEC::PROBLEM_MISSING_POINTS},
+        {"NE   0     3     2     0", ReadNEC::PROBLEM_NO_GRID}, // no points on an axis
+        {"NE   0    -3     2     1", ReadNEC::PROBLEM_MISSING_POINTS},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.card);
         ReadNEC r;
-        ASSERT_TRUE(loadText(r, cwd.dir(), replaced(fixture(), "NE   0     3     2     1", card)));
+        EXPECT_FALSE(
+            loadText(r, cwd.dir(), replaced(fixture(), "NE   0     3     2     1", c.card)));
+        EXPECT_EQ(r.getProblem(), c.problem);
         EXPECT_EQ(r.getNumX(), 0u);
         EXPECT_EQ(r.getNumY(), 0u);
         EXPECT_EQ(r.getNumZ(), 0u);
         EXPECT_EQ(r.m_MaxX, 0.0f);
         EXPECT_TRUE(ReadNECInternals::values(r).empty());
         EXPECT_EQ(r.getRawValueXY(0, 0), -1.0f);
-        EXPECT_EQ(r.getGeometrySize(), 2u);
     }
 }
 
@@ -282,6 +451,7 @@ TEST(ReadNECLoad, ProgressInSteps)
     EXPECT_EQ(progressCalls(), std::vector<int>{25});
 
     const std::string tinyTable =
+        "FREQUENCY= 7.0 MHZ\nINPUT POWER   = 1.0 WATTS\n"
         "- - - NEAR ELECTRIC FIELDS - - -\n NE   0 1 1 1 0 0 0 1 1 1\n"
         "VOLTS/M   DEGREES      VOLTS/M   DEGREES      VOLTS/M   DEGREES\n"
         "0 0 0 2 0 0 0 0 0\n\n";

@@ -21,8 +21,10 @@
 
 namespace
 {
-// The field table read the straightforward way: the text block cut into pieces of the
-// mean line length, nine strtod conversions per piece, cosine and sine of each phase.
+// The field table read the straightforward way, line by line: nine strtod conversions
+// per line and nothing after them, each value placed by its coordinates, cosine and sine
+// of each phase. Empty when the table is not usable: a line that is no full record, or a
+// grid point without a value.
 std::vector<float> straightforwardValues(const ReadNEC& shape, const std::string& block)
 {
     ReadNEC ref;
@@ -36,23 +38,25 @@ std::vector<float> straightforwardValues(const ReadNEC& shape, const std::string
     ref.m_MinZ = shape.m_MinZ;
     ref.m_MaxZ = shape.m_MaxZ;
     ref.newNearField();
-    const std::size_t N = std::size_t(ref.getNumX()) * ref.getNumY() * ref.getNumZ();
-    const std::size_t L = block.size();
-    const std::size_t d = std::size_t(double(L) / N + 0.5);
-    for (std::size_t k = 0; k < N && k * d < L; ++k)
+    std::vector<float>& values = ReadNECInternals::values(ref);
+    std::fill(values.begin(), values.end(), -1.0f);
+    std::istringstream lines(block);
+    std::string line;
+    while (std::getline(lines, line))
     {
-        const std::string piece = block.substr(k * d, std::min(d, L - k * d));
-        const char* p = piece.c_str();
-        double v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+        const char* p = line.c_str();
+        double v[9];
         for (double& x : v)
         {
             char* next = nullptr;
-            const double r = std::strtod(p, &next);
-            if (next == p)
-                break;
-            x = r;
+            x = std::strtod(p, &next);
+            if (next == p || !std::isfinite(x))
+                return {};
             p = next;
         }
+        for (; *p; ++p)
+            if (!std::isspace(static_cast<unsigned char>(*p)))
+                return {};
         double S = 0, C = 0, D = 0;
         for (int c = 0; c < 3; ++c)
         {
@@ -65,8 +69,10 @@ std::vector<float> straightforwardValues(const ReadNEC& shape, const std::string
         ReadNECInternals::storeValue(ref, float(v[0]), float(v[1]), float(v[2]),
                                      float(peak * 0.7071067811865475));
     }
+    if (block.empty() || std::find(values.begin(), values.end(), -1.0f) != values.end())
+        return {};
     ref.removeOutliers();
-    return ReadNECInternals::values(ref);
+    return values;
 }
 
 std::string printed(const char* format, double v, int width, bool fortran)
@@ -129,14 +135,22 @@ TEST(ReadNECTable, FixedLayoutLinesReadExactlyAsTheGeneralWay)
     InTempDir cwd;
     std::mt19937 rng(1512);
     const unsigned NX = 7, NY = 5, NZ = 4;
-    const char* odd[] = {"-1.0000E+00", "1.2345E-25",  "0.0000E-30", "-0.0000E+00", "9.9999E+20",
-                         "1.0000+100",  "3.1415e+01",  "2.5000E+1",  "1.5000E-18",  "7.0000E+26",
-                         "1.0000E+27",  "+2.0000E+00", "5.0000Ex00", "-.5000E+00",  "12.345E+00"};
-    const char* oddPhases[] = {"-0.00",  ".00",    "-.00",    "359.99",     "-200.00",   "1234.56",
-                               "+45.00", "180.00", "-180.00", "180.01",     "45.0x",     "4500",
-                               "-",      "-.5",    "1.5.00",  "0000001.00", "1234567.89"};
+    // Numbers of unusual shape first; the texts after them are no numbers, or more than
+    // one, and only damaged tables have them.
+    const char* odd[] = {"-1.0000E+00", "1.2345E-25", "0.0000E-30", "-0.0000E+00", "9.9999E+20",
+                         "3.1415e+01",  "2.5000E+1",  "1.5000E-18", "7.0000E+26",  "1.0000E+27",
+                         "+2.0000E+00", "-.5000E+00", "12.345E+00", "1.0000+100",  "5.0000Ex00"};
+    const int oddNumbers = 13;
+    const char* oddPhases[] = {"-0.00",   ".00",    "-.00",       "359.99",     "-200.00",
+                               "1234.56", "+45.00", "180.00",     "-180.00",    "180.01",
+                               "4500",    "-.5",    "0000001.00", "1234567.89", "45.0x",
+                               "-",       "1.5.00"};
+    const int oddPhaseNumbers = 14;
+    int usable = 0, refused = 0;
     for (int round = 0; round < 40; ++round)
     {
+        // Every fourth table is damaged: lines that are no full records, points outside.
+        const bool damaged = round % 4 == 3;
         const bool fortran = round % 2 == 0;
         const int wc[3] = {fortran ? 13 : 10, fortran ? 11 : 10, fortran ? 11 : 10};
         const int wm[3] = {fortran ? 15 : 13, fortran ? 14 : 13, fortran ? 14 : 13};
@@ -155,12 +169,13 @@ TEST(ReadNECTable, FixedLayoutLinesReadExactlyAsTheGeneralWay)
                     {
                         double x = c[a];
                         if (!regular && rng() % 8 == 0)
-                            x += (rng() % 2 ? 0.00004 : 40.0);
-                        // Halfway between two grid points; then the same text with the
-                        // next field glued to it, which makes a longer number.
+                            x += (rng() % 2 || !damaged ? 0.00004 : 40.0);
+                        // Halfway between two grid points (an exact half goes down); then
+                        // the same text with the next field glued to it, which makes a
+                        // longer number.
                         if ((k == 5 || k == 11) && a == 0)
-                            x = -2.5;
-                        if (k == 11 && a == 1)
+                            x += 0.5;
+                        if (damaged && k == 11 && a == 1)
                             line += std::string("1.") + std::string(wc[1] - 2, '0');
                         else
                             line += printed("%.4f", x, wc[a], fortran);
@@ -172,21 +187,22 @@ TEST(ReadNECTable, FixedLayoutLinesReadExactlyAsTheGeneralWay)
                         std::snprintf(buf, sizeof buf, "%.4E", a);
                         std::string mag = buf;
                         if (!regular && rng() % 4 == 0)
-                            mag = odd[rng() % (sizeof odd / sizeof *odd)];
+                            mag = odd[rng() % (damaged ? sizeof odd / sizeof *odd : oddNumbers)];
                         line += std::string(std::max(1, wm[m] - int(mag.size())), ' ') + mag;
                         std::string ph = printed("%.2f", phase(rng), 0, fortran);
                         if (!regular && rng() % 4 == 0)
-                            ph = oddPhases[rng() % (sizeof oddPhases / sizeof *oddPhases)];
+                            ph = oddPhases[rng() % (damaged ? sizeof oddPhases / sizeof *oddPhases
+                                                            : oddPhaseNumbers)];
                         // A phase filling its field leaves no blank after the magnitude.
-                        if (k == 17 && m == 1)
+                        if (damaged && k == 17 && m == 1)
                             ph = fortran ? "123456.78" : "12345.67";
                         line +=
                             std::string(std::max(k == 17 ? 0 : 1, wp - int(ph.size())), ' ') + ph;
                     }
-                    if (!regular && rng() % 6 == 0)
+                    if (damaged && !regular && rng() % 6 == 0)
                         line[rng() % line.size()] = "\t-+.E0 x"[rng() % 8];
                     // A line whose line break became a digit: the last phase goes on.
-                    table += line + (k == 23 ? "7" : "\n");
+                    table += line + (damaged && k == 23 ? "7" : "\n");
                 }
         // Some tables lose or gain a character: the pieces then cut across lines.
         if (round % 5 == 4)
@@ -201,13 +217,26 @@ TEST(ReadNECTable, FixedLayoutLinesReadExactlyAsTheGeneralWay)
                       "0.00000E+00  1.00000E+00  1.00000E+00  5.00000E-01\n\n",
                       NX, NY, NZ);
         const std::string text = std::string("                   FREQUENCY= 1.4200E+01 MHZ\n") +
-                                 card + "   - - - NEAR ELECTRIC FIELDS - - -\n\n" + kUnitsE +
-                                 table + "\n\n\n RUN TIME =      .017\n";
+                                 "       INPUT POWER   = 1.0000E+00 WATTS\n" + card +
+                                 "   - - - NEAR ELECTRIC FIELDS - - -\n\n" + kUnitsE + table +
+                                 "\n\n\n RUN TIME =      .017\n";
         SCOPED_TRACE(round);
         ReadNEC r;
-        ASSERT_TRUE(loadText(r, cwd.dir(), text));
-        ASSERT_EQ(r.getNumX(), NX);
-        const std::vector<float> expected = straightforwardValues(r, table);
+        // The grid of the card above.
+        ReadNEC shape;
+        shape.setNumX(NX);
+        shape.setNumY(NY);
+        shape.setNumZ(NZ);
+        shape.m_MinX = -3.0f;
+        shape.m_MaxX = (float(NX) - 1.0f) * 1.0f - 3.0f;
+        shape.m_MinY = -2.0f;
+        shape.m_MaxY = (float(NY) - 1.0f) * 1.0f - 2.0f;
+        shape.m_MinZ = 0.0f;
+        shape.m_MaxZ = (float(NZ) - 1.0f) * 0.5f;
+        const std::vector<float> expected = straightforwardValues(shape, table);
+        // Usable exactly when the plain reading finds it usable.
+        EXPECT_EQ(loadText(r, cwd.dir(), text), !expected.empty()) << table;
+        ++(expected.empty() ? refused : usable);
         const std::vector<float>& got = ReadNECInternals::values(r);
         ASSERT_EQ(got.size(), expected.size());
         int mismatches = 0;
@@ -216,6 +245,9 @@ TEST(ReadNECTable, FixedLayoutLinesReadExactlyAsTheGeneralWay)
                 ADD_FAILURE() << "value " << i << ": " << got[i] << " instead of " << expected[i];
         EXPECT_EQ(mismatches, 0) << table;
     }
+    // Both outcomes were seen often enough to mean something.
+    EXPECT_GE(usable, 20);
+    EXPECT_GE(refused, 5);
 }
 
 TEST(ReadNECTable, LongTablesEndAtTheirFirstEmptyLine)
@@ -243,8 +275,9 @@ TEST(ReadNECTable, LongTablesEndAtTheirFirstEmptyLine)
                   " ***** DATA CARD NO.  4   NE   0 %5u %5u %5u -3.00000E+00 -2.00000E+00  "
                   "0.00000E+00  1.00000E+00  1.00000E+00  5.00000E-01\n\n",
                   NX, NY, NZ);
-    const std::string head =
-        std::string(card) + "   - - - NEAR ELECTRIC FIELDS - - -\n\n" + kUnitsE;
+    const std::string head = std::string(card) +
+                             "INPUT POWER   = 1.0 WATTS\n   - - - NEAR ELECTRIC FIELDS - - -\n\n" +
+                             kUnitsE;
     const std::size_t part = 0x40000;
     // Text after the table without empty lines: a table that ran on into it would be cut
     // into pieces of another length.

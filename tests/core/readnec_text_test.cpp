@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <locale>
+#include <memory>
 #include <random>
 #include <sstream>
 
 #include "readnec.h"
 #include "readnec_access.h"
 #include "readnec_files.h"
+#include "readnec_internal.h"
 #include "readnec_reference.h"
 #include "testutil.h"
 
@@ -30,7 +32,8 @@ TEST(ReadNECText, CarriageReturnsReadLikeLineFeeds)
     EXPECT_EQ(crlf.getGeometrySize(), lf.getGeometrySize());
     EXPECT_EQ(crlf.getNumX(), lf.getNumX());
     EXPECT_EQ(ReadNECInternals::values(crlf), ReadNECInternals::values(lf));
-    EXPECT_EQ(ReadNECInternals::buffer(crlf).find('\r'), std::string::npos);
+    // The data set keeps its values, not the text.
+    EXPECT_TRUE(ReadNECInternals::buffer(crlf).empty());
 
     // A long text is read in parts: carriage returns at and across their borders, in
     // runs and alone, all go, and nothing else does.
@@ -45,8 +48,20 @@ TEST(ReadNECText, CarriageReturnsReadLikeLineFeeds)
         expected.erase(std::remove(expected.begin(), expected.end(), '\r'), expected.end());
         ReadNEC r;
         ASSERT_TRUE(loadText(r, cwd.dir(), text));
-        EXPECT_TRUE(ReadNECInternals::buffer(r) == expected);
         EXPECT_EQ(ReadNECInternals::values(r), ReadNECInternals::values(lf));
+        // The text as read in parts, before the data set lets it go.
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+            std::fopen(cwd.dir().file("in.out").c_str(), "rb"), std::fclose);
+        ASSERT_TRUE(file);
+        std::string read(text.size(), '\0');
+        std::size_t kept = 0;
+        readnec::BlankLines blankLines;
+        readnec::LetterN letterN;
+        EXPECT_EQ(
+            readnec::readPart(file.get(), &read[0], 0, text.size(), kept, blankLines, letterN),
+            text.size());
+        read.resize(kept);
+        EXPECT_TRUE(read == expected);
     }
 }
 

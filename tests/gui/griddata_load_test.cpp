@@ -111,9 +111,16 @@ TEST(GridDataLoad, RefusedFilesLeaveTheCellAsItWasWithOneMessage)
     // The near-field heading without a grid definition or table: no points at all.
     const std::string noPoints = dir.file("leer.out");
     ASSERT_TRUE(writeFileBytes(noPoints, " FREQUENCY= 7.1000E+00 MHZ\n"
+                                         " INPUT POWER   = 1.0000E+00 WATTS\n"
                                          "                - - - NEAR ELECTRIC FIELDS - - -\n\n"));
     const std::string pathE = necSamplePath("inv_v_E.out");
     const std::string pathH = necSamplePath("inv_v_H.out");
+    // A real output with one table line gone.
+    std::string text = readFileBytes(necSamplePath("inv_v_E.out"));
+    const std::size_t line = text.find("\n", text.find("VOLTS/M   DEGREES\n") + 20);
+    text.erase(line, text.find("\n", line + 1) - line);
+    const std::string lineGone = dir.file("zeile.out");
+    ASSERT_TRUE(writeFileBytes(lineGone, text));
 
     struct Case
     {
@@ -127,6 +134,7 @@ TEST(GridDataLoad, RefusedFilesLeaveTheCellAsItWasWithOneMessage)
         {GridData::TYPE_NEAR_E, noPoints, L"keine Nahfeld-Gitterpunkte"},
         {GridData::TYPE_NEAR_E, pathH, kWrongType},
         {GridData::TYPE_NEAR_H, pathE, kWrongType},
+        {GridData::TYPE_NEAR_E, lineGone, L"nicht für jeden Gitterpunkt einen Feldwert"},
     };
     for (const Case& c : cases)
     {
@@ -169,6 +177,31 @@ TEST(GridDataLoad, RefusedFilesLeaveTheCellAsItWasWithOneMessage)
     EXPECT_EQ(e.getFileName(), "");
     ASSERT_EQ(dialogs().records().size(), 1u);
     EXPECT_EQ(dialogs().records()[0].message, "passt nicht");
+}
+
+TEST(GridDataLoad, FurtherTablesAreLoadedWithANote)
+{
+    // A second frequency repeats the heading and the table: the first is read, and the
+    // user is told.
+    TempDir dir;
+    std::string text = readFileBytes(necSamplePath("inv_v_E.out"));
+    const std::size_t from = text.find("                                 - - - - - - FREQUENCY");
+    const std::size_t to = text.find(" ***** DATA CARD NO.  5");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    text.insert(to, text.substr(from, to - from));
+    const std::string path = dir.file("zwei.out");
+    ASSERT_TRUE(writeFileBytes(path, text));
+
+    dialogs().clear();
+    GridData e(GridTable::NO_ID, "E-Nahfelddatei", GridData::TYPE_NEAR_E);
+    e.setFileName(utf8(path));
+    EXPECT_TRUE(e.isValid());
+    EXPECT_EQ(e.getNecData()->getNumX(), 9u);
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    const wxString message = dialogs().records()[0].message;
+    EXPECT_TRUE(message.Contains(utf8(path))) << message;
+    EXPECT_TRUE(message.Contains(L"nur die erste")) << message;
 }
 
 TEST(GridDataLoad, FileNamesBeyondAsciiLoadAndComeBack)
