@@ -121,6 +121,17 @@ bool GridData::updateProgressDialog(int value)
     return false;
 }
 
+void GridData::setComputedValue(float value, const wxString& basis)
+{
+    m_ComputedValue = value;
+    m_ComputedBasis = basis;
+}
+
+float GridData::getComputedValue(const wxString& basis) const
+{
+    return basis == m_ComputedBasis ? m_ComputedValue : -1.0f;
+}
+
 wxString GridData::getFileName() const
 {
     return fromFileSystemName(m_NecData.getFileName());

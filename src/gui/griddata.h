@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include "coax.h"
+#include "envelope.h"
 #include "readnec.h"
 
 class Grid;
@@ -48,6 +49,10 @@ public:
     void setToolTip(wxString s) { m_ToolTip = s; }
     wxString getToolTip() const { return m_ToolTip; }
     ReadNEC* getNecData() { return &m_NecData; }
+    // A distance computed from near-field data for this cell's row, with what it was
+    // computed for; -1 when none was computed for `basis`.
+    void setComputedValue(float value, const wxString& basis);
+    float getComputedValue(const wxString& basis) const;
     // Says why a data set read for this cell cannot be taken; empty when it can.
     using NearFieldCheck = std::function<wxString(const ReadNEC&)>;
     // Loads a near-field file, or clears the cell for an empty path. A file that cannot be
@@ -86,6 +91,8 @@ private:
     ReadNEC m_NecData;
     std::string m_NecDeck;
     std::string m_NecEngine;
+    float m_ComputedValue = -1.0f;
+    wxString m_ComputedBasis;
 };
 
 // The model of the configuration table: one column per antenna configuration.
@@ -151,6 +158,16 @@ public:
     // Whether column col holds a loaded near field or an input that differs from a new
     // column's.
     bool holdsUserData(int col);
+
+    // The near-field data sets of a column, E before H, at the column's feed-point power
+    // and near-field safety margin.
+    std::vector<EnvelopeSource> nearFieldSources(int col);
+    // The safety radius last computed for a column's own near-field data, power and
+    // margin; -1 when none is known for them as they are now.
+    float computedRadius(int col);
+    void setComputedRadius(int col, float radius);
+    // Whether the typed near-field distance of a column is smaller than its computed radius.
+    bool nearDistanceTooSmall(int col);
     // Why the last text given to SetValue was not taken, once; empty when it was.
     wxString takeRefusal();
 
@@ -200,6 +217,9 @@ public:
     void onMouseMove(wxMouseEvent& event);
 
     GridTable* getTable() const { return m_Table; }
+    // The safety radius of a column's own near-field data, computed with a progress dialog
+    // unless known; false when there is none or it was cancelled.
+    bool computeRadius(int col);
 
     // Computes the near fields of column col with the NEC2 engine from a deck the user picks.
     void computeNearFields(int col);

@@ -1,5 +1,7 @@
-// The far-field calculation of one configuration column.
+// The far-field calculation of one configuration column, and its near-field data sets with
+// the safety radius computed for them.
 #include <cmath>
+#include <cstdio>
 
 #include <wx/intl.h>
 
@@ -165,4 +167,70 @@ void GridTable::calculateCol(int col)
     // A table may be used before the main window has registered its list.
     if (NearFieldList* list = FileIO::getInstance()->getList())
         list->update();
+}
+
+std::vector<EnvelopeSource> GridTable::nearFieldSources(int col)
+{
+    std::vector<EnvelopeSource> sources;
+    if (col < 0 || col >= GetNumberCols())
+        return sources;
+    // A cell without a number counts as 0, as in the near-field list.
+    auto number = [this, col](GridTable::ID id) {
+        const int row = getIndex(col, id);
+        GridData* cell = getCell(row, col);
+        double x = 0.0;
+        return cell && readNumber(GetValue(row, col), cell->getUnit(), x) ? float(x) : 0.0f;
+    };
+    const float power = number(FEED_POWER);
+    const float margin = number(SAFETY_MARGIN_NEAR);
+    for (GridData::TYPE type : {GridData::TYPE_NEAR_E, GridData::TYPE_NEAR_H})
+        for (int row = 0; row < GetNumberRows(); ++row)
+        {
+            GridData* cell = getCell(row, col);
+            if (cell && cell->getType() == type && !GetValue(row, col).empty())
+            {
+                sources.push_back({cell->getNecData(), power, margin});
+                break;
+            }
+        }
+    return sources;
+}
+
+namespace
+{
+// What a radius was computed for: the data sets with their contents, power and margin.
+wxString radiusBasis(const std::vector<EnvelopeSource>& sources)
+{
+    wxString basis;
+    for (const EnvelopeSource& s : sources)
+    {
+        const ReadNEC* d = s.data;
+        char text[256];
+        std::snprintf(text, sizeof text, "%p %a %a %a %u %u %u %a %a %a %a ",
+                      static_cast<const void*>(d), double(s.power), double(s.safetydB),
+                      double(d->m_Frequency), d->getNumX(), d->getNumY(), d->getNumZ(),
+                      double(d->m_MinX), double(d->m_MaxX), double(d->m_MinZ), double(d->m_MaxZ));
+        basis << wxString::FromUTF8(text) << wxString::FromUTF8(d->getFileName()) << "\n";
+    }
+    return basis;
+}
+} // namespace
+
+float GridTable::computedRadius(int col)
+{
+    GridData* cell = findCell(col, DISTANCE_NEAR);
+    return cell ? cell->getComputedValue(radiusBasis(nearFieldSources(col))) : -1.0f;
+}
+
+void GridTable::setComputedRadius(int col, float radius)
+{
+    if (GridData* cell = findCell(col, DISTANCE_NEAR))
+        cell->setComputedValue(radius, radiusBasis(nearFieldSources(col)));
+}
+
+bool GridTable::nearDistanceTooSmall(int col)
+{
+    GridData* cell = findCell(col, DISTANCE_NEAR);
+    const float radius = computedRadius(col);
+    return cell && radius > 0 && cell->getFloatValue() < radius;
 }

@@ -517,6 +517,13 @@ wxGridCellAttr* GridTable::GetAttr(int row, int col, wxGridCellAttr::wxAttrKind 
             attr->SetTextColour(wxColour(96, 96, 96));
         }
     }
+    // A near-field distance typed smaller than the one computed from the column's data.
+    if (cell->getID() == DISTANCE_NEAR)
+    {
+        const bool tooSmall = nearDistanceTooSmall(col);
+        attr->SetBackgroundColour(tooSmall ? wxColour(255, 192, 192) : *wxWHITE);
+        attr->SetTextColour(tooSmall ? wxColour(255, 0, 0) : *wxBLACK);
+    }
     return attr;
 }
 

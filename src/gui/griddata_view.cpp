@@ -1,11 +1,13 @@
 // The grid window of the configuration table: layout, tooltips and the per-row menus.
 #include <algorithm>
+#include <cmath>
 
 #include <wx/dcscreen.h>
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/progdlg.h>
 #include <wx/tooltip.h>
 
 #include "griddata.h"
@@ -21,6 +23,8 @@ enum
     ID_CLEAR_E = 2,
     ID_CLEAR_H = 3,
     ID_COMPUTE = 4,
+    ID_RADIUS = 5,
+    ID_RADIUS_TAKE = 6,
     ID_CABLE = 10000,
     ID_MODULATION = 15000,
     ID_BAND = 20000,
@@ -195,6 +199,11 @@ void Grid::onRightClick(wxMouseEvent& event)
         menu.AppendSeparator();
         menu.Append(ID_COMPUTE, _(L"Nahfeld mit NEC2 berechnen …"));
     }
+    else if (label == _(L"Personenschutzabstand, Nahfeld"))
+    {
+        menu.Append(ID_RADIUS, _(L"Sicherheitsabstand aus den Nahfelddaten berechnen"));
+        menu.Append(ID_RADIUS_TAKE, _(L"Berechneten Sicherheitsabstand übernehmen"));
+    }
     // A row without choices gets no menu at all rather than an empty one.
     if (menu.GetMenuItemCount() != 0)
         PopupMenu(&menu);
@@ -229,6 +238,20 @@ void Grid::onMenu(wxCommandEvent& event)
         return;
     }
 
+    if (id == ID_RADIUS || id == ID_RADIUS_TAKE)
+    {
+        if (computeRadius(col) && id == ID_RADIUS_TAKE)
+        {
+            // Rounded up, so that the entry is never below the computed distance.
+            const double radius = std::ceil(double(m_Table->computedRadius(col)) * 100.0) / 100.0;
+            wxString text = wxString::Format("%.2f", radius);
+            text.Replace(".", ",");
+            m_Table->SetValue(col, GridTable::DISTANCE_NEAR, text);
+        }
+        Refresh(true);
+        return;
+    }
+
     wxString value;
     if (id >= ID_CABLE && id < ID_CABLE + m_Coax.getSize())
     {
@@ -246,6 +269,40 @@ void Grid::onMenu(wxCommandEvent& event)
 
     updateNearFieldList();
     Refresh(true);
+}
+
+bool Grid::computeRadius(int col)
+{
+    if (m_Table->computedRadius(col) >= 0)
+        return true;
+    const std::vector<EnvelopeSource> sources = m_Table->nearFieldSources(col);
+    if (sources.empty())
+    {
+        wxMessageBox(_(L"Diese Konfiguration hat keine Nahfelddaten."), wxMessageBoxCaptionStr,
+                     wxOK | wxCENTRE, this);
+        return false;
+    }
+    if (envelopeLatticeTooLarge(sources))
+    {
+        wxMessageBox(_(L"Der Bereich der Nahfelddaten ist zu groß, um die Einhüllende zu "
+                       L"berechnen."),
+                     wxMessageBoxCaptionStr, wxOK | wxCENTRE, this);
+        return false;
+    }
+    float radius = -1.0f;
+    EnvelopeStatus status;
+    {
+        const wxString text = _(L"Bestimme Sicherheitsabstand...");
+        wxProgressDialog dialog(text, text, 100, nullptr,
+                                wxPD_AUTO_HIDE | wxPD_APP_MODAL | wxPD_CAN_ABORT |
+                                    wxPD_ELAPSED_TIME | wxPD_SMOOTH);
+        status = computeSaveDistance(sources, radius,
+                                     [&dialog](int percent) { return dialog.Update(percent); });
+    }
+    if (status != EnvelopeStatus::Done)
+        return false;
+    m_Table->setComputedRadius(col, radius);
+    return true;
 }
 
 void Grid::onCellChanged(wxGridEvent& event)

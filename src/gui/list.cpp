@@ -9,6 +9,7 @@
 
 #include "griddata.h"
 #include "io.h"
+#include "plot.h"
 #include "readnec.h"
 
 wxBEGIN_EVENT_TABLE(NearFieldList, wxListCtrl)
@@ -122,6 +123,8 @@ void NearFieldList::update()
     }
 
     SetItemCount(static_cast<long>(m_NearFields.size()));
+    if (FieldDisplay* display = FileIO::getInstance()->getDisplay())
+        display->dataChanged();
     if (GetParent())
         GetParent()->Refresh();
 }
@@ -142,6 +145,8 @@ void NearFieldList::onTogglePlot(wxCommandEvent&)
         if (GetItemState(i, wxLIST_STATE_SELECTED) && m_NearFields[i])
             m_NearFields[i]->m_Plot = !m_NearFields[i]->m_Plot;
     }
+    if (FieldDisplay* display = FileIO::getInstance()->getDisplay())
+        display->dataChanged();
     if (GetParent())
         GetParent()->Refresh();
 }

@@ -46,6 +46,9 @@ public:
     void estimateBorderSimple();
     // Empties the envelopes, the radius and what is known about them, and repaints.
     void clearEnvelopes();
+    // To be called whenever the data sets, their power, margin or draw flags may have
+    // changed: envelopes computed for other data are cleared.
+    void dataChanged();
     // Draws a picture of the given data sets; the window's state is left as it was.
     void drawFieldPicture(wxDC& dc, const FieldPicture& picture, bool printColours);
 
@@ -164,7 +167,11 @@ private:
     // True, after telling the user, when a view is too large for the envelope lattice.
     bool refuseHugeLattice(const std::vector<EnvelopeSource>& sources);
     void markGridEdges(const std::vector<EnvelopeSource>& sources);
+    // What the envelopes depend on: the shown data sets, their contents, power and margin.
+    std::vector<std::uint64_t> envelopeKey() const;
 
+    // The key of the data the shown envelopes and radius were computed for.
+    std::vector<std::uint64_t> m_EnvelopeKey;
     Target m_Target;
     wxBitmap m_PaintBuffer;
     wxBitmap m_Picture;

@@ -1,5 +1,11 @@
 // The field view's envelope commands: the progress dialog around the computations of the
 // envelope unit, for the data sets the view shows.
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <string>
+
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/utils.h>
@@ -72,6 +78,7 @@ void FieldDisplay::calculateBorder()
         computeBorders(sources, m_Borders, progress.callback());
     }
     markGridEdges(sources);
+    m_EnvelopeKey = envelopeKey();
     m_ShowBorder = true;
     Refresh(true, nullptr);
 }
@@ -89,6 +96,7 @@ void FieldDisplay::estimateSaveDistance()
     ProgressWindow progress(_("Bestimme Sicherheitsabstand..."));
     computeSaveDistance(sources, m_SaveDistance, progress.callback());
     markGridEdges(sources);
+    m_EnvelopeKey = envelopeKey();
 }
 
 void FieldDisplay::markGridEdges(const std::vector<EnvelopeSource>& sources)
@@ -106,7 +114,65 @@ void FieldDisplay::clearEnvelopes()
     m_SaveDistance = -1.0f;
     for (bool& edge : m_GridEdge)
         edge = false;
+    m_EnvelopeKey.clear();
     Refresh(true, nullptr);
+}
+
+void FieldDisplay::dataChanged()
+{
+    const bool any = m_SaveDistance > 0 ||
+                     std::any_of(std::begin(m_Borders), std::end(m_Borders),
+                                 [](const std::vector<Line2D>& l) { return !l.empty(); }) ||
+                     std::any_of(std::begin(m_SimpleBorders), std::end(m_SimpleBorders),
+                                 [](const std::vector<Line2D>& l) { return !l.empty(); });
+    // Cleared rather than recomputed: a computation takes a while and shows a dialog, which
+    // must not follow every keystroke in the table.
+    if (any && envelopeKey() != m_EnvelopeKey)
+        clearEnvelopes();
+}
+
+std::vector<std::uint64_t> FieldDisplay::envelopeKey() const
+{
+    std::vector<std::uint64_t> key;
+    auto bits = [](float f) {
+        std::uint32_t b;
+        std::memcpy(&b, &f, sizeof b);
+        return std::uint64_t(b);
+    };
+    for (const EnvelopeSource& s : shownSources())
+    {
+        const ReadNEC* d = s.data;
+        key.push_back(reinterpret_cast<std::uintptr_t>(d));
+        key.push_back(bits(s.power) << 32 | bits(s.safetydB));
+        key.push_back(std::hash<std::string>()(d->getFileName()));
+        key.push_back(std::uint64_t(d->getNumX()) << 42 | std::uint64_t(d->getNumY()) << 21 |
+                      d->getNumZ());
+        for (float f : {d->m_MinX, d->m_MaxX, d->m_MinY, d->m_MaxY, d->m_MinZ, d->m_MaxZ,
+                        d->m_Frequency, d->getReferencePower()})
+            key.push_back(bits(f));
+        key.push_back(d->isEField() ? 1 : 2);
+        // The planes' values and the wires, folded into one number.
+        std::uint64_t h = 1469598103934665603ull;
+        auto fold = [&h, &bits](float f) { h = (h ^ bits(f)) * 1099511628211ull; };
+        for (unsigned i = 0; i < d->getNumX(); ++i)
+            for (unsigned j = 0; j < d->getNumY(); ++j)
+                fold(d->getRawValueXY(i, j));
+        for (unsigned i = 0; i < d->getNumX(); ++i)
+            for (unsigned j = 0; j < d->getNumZ(); ++j)
+                fold(d->getRawValueXZ(i, j));
+        for (unsigned i = 0; i < d->getNumY(); ++i)
+            for (unsigned j = 0; j < d->getNumZ(); ++j)
+                fold(d->getRawValueYZ(i, j));
+        for (unsigned i = 0; i < d->getGeometrySize(); ++i)
+        {
+            float c[6];
+            d->getGeometry(int(i), c[0], c[1], c[2], c[3], c[4], c[5]);
+            for (float f : c)
+                fold(f);
+        }
+        key.push_back(h);
+    }
+    return key;
 }
 
 void FieldDisplay::estimateBorderSimple()
@@ -127,6 +193,7 @@ void FieldDisplay::estimateBorderSimple()
         ProgressWindow progress(_(L"Bestimme vereinfachte Einhüllende..."));
         computeSimpleBorders(sources, m_SaveDistance, m_SimpleBorders, progress.callback());
     }
+    m_EnvelopeKey = envelopeKey();
     m_ShowSimpleBorder = true;
     Refresh(true, nullptr);
 }

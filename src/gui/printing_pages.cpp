@@ -45,33 +45,16 @@ void QuickPrint::planPages()
 
     // Every configuration with a near-field file gets its page, with its own data sets at
     // its own feed-point power and margin; antennas over all their configurations follow.
-    const wxString eLabel = _(L"E-Nahfelddatei");
-    const wxString hLabel = _(L"H-Nahfelddatei");
-    auto number = [table](int col, GridTable::ID id) {
-        GridData* cell = table->findCell(col, id);
-        double x = 0.0;
-        return cell && GridTable::readNumber(table->GetValue(table->getIndex(col, id), col),
-                                             cell->getUnit(), x)
-                   ? float(x)
-                   : 0.0f;
-    };
     std::vector<PrintPage> antennaPages;
     int listIndex = 0;
     for (int c = 0; c < columns; ++c)
     {
         PrintPage page{PrintPage::FIELD, int(m_NearFieldColumns.size())};
         page.col = c;
+        page.sources = table->nearFieldSources(c);
         std::vector<int> indices;
-        for (const wxString& label : {eLabel, hLabel})
-            for (int r = 0; r < table->GetNumberRows(); ++r)
-                if (table->GetRowLabelValue(r) == label && !table->GetValue(r, c).empty())
-                {
-                    page.sources.push_back({table->getCell(r, c)->getNecData(),
-                                            number(c, GridTable::FEED_POWER),
-                                            number(c, GridTable::SAFETY_MARGIN_NEAR)});
-                    indices.push_back(listIndex++);
-                    break;
-                }
+        for (size_t i = 0; i < page.sources.size(); ++i)
+            indices.push_back(listIndex++);
         if (page.sources.empty())
             continue;
         m_NearFieldColumns.push_back(c);
@@ -152,6 +135,10 @@ bool QuickPrint::computeFieldPage(PrintPage& page, const EnvelopeProgress& progr
     }
     page.radius = result.radius;
     page.computed = true;
+    // The table marks a typed distance smaller than this one.
+    GridTable* table = FileIO::getInstance()->getGridTable();
+    if (page.kind == PrintPage::FIELD && table && page.radius >= 0)
+        table->setComputedRadius(page.col, page.radius);
     return true;
 }
 
@@ -184,6 +171,7 @@ void QuickPrint::printConfigTable(wxDC& dc, int tablePage)
     const int xStart = mm(6);
     const wxBrush grey(wxColour(224, 224, 224), wxBRUSHSTYLE_SOLID);
     const wxBrush light(wxColour(240, 240, 240), wxBRUSHSTYLE_SOLID);
+    const wxBrush marked(wxColour(255, 192, 192), wxBRUSHSTYLE_SOLID);
     const int rows = table->GetNumberRows();
     int length = mm(75);
     m_CursorX = xStart;
@@ -216,6 +204,9 @@ void QuickPrint::printConfigTable(wxDC& dc, int tablePage)
                 text = table->GetValue(row, col);
                 length = mm(37);
                 brush = row % 2 ? light : *wxTRANSPARENT_BRUSH;
+                if (row == table->getIndex(col, GridTable::DISTANCE_NEAR) &&
+                    table->nearDistanceTooSmall(col))
+                    brush = marked;
             }
             dc.SetPen(*wxTRANSPARENT_PEN);
             dc.SetBrush(brush);
@@ -323,6 +314,16 @@ void QuickPrint::printRadiusLines(wxDC& dc, const PrintPage& page)
                   wxString::Format(_(L"Sicherheitsabstand (vereinfachte Einhüllende): %s m"),
                                    german(page.radius, 2)),
                   wxTEXT_ALIGNMENT_LEFT);
+    GridTable* table = FileIO::getInstance()->getGridTable();
+    if (page.kind == PrintPage::FIELD && table && table->nearDistanceTooSmall(page.col))
+    {
+        GridData* typed = table->findCell(page.col, GridTable::DISTANCE_NEAR);
+        printLine(dc,
+                  wxString::Format(_(L"Achtung: Der eingetragene Personenschutzabstand, Nahfeld "
+                                     L"(%s m) ist kleiner als der berechnete."),
+                                   german(typed->getFloatValue(), 2)),
+                  wxTEXT_ALIGNMENT_LEFT);
+    }
     wxString planes;
     for (VIEWS v : {VIEW_XY, VIEW_XZ, VIEW_YZ})
         if (page.gridEdge[v])

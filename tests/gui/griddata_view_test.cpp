@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
@@ -482,4 +484,62 @@ TEST(GridView, TypingIntoACellEntersTheValue)
     EXPECT_EQ(dialogs().records()[0].title, wxString(L"Eingabe nicht übernommen"));
     EXPECT_TRUE(dialogs().records()[0].message.Contains("\"1e2\" ist keine Zahl"))
         << dialogs().records()[0].message;
+}
+
+// The near-field distance row computes the radius of its own configuration's data sets and
+// takes it in with one command; a typed value below the computed radius is marked, and the
+// mark goes when the data change.
+TEST(GridView, NearFieldDistanceIsComputedTakenAndChecked)
+{
+    GridWindow w;
+    const int distance = w.row(GridTable::DISTANCE_NEAR);
+    auto marked = [&](int col) {
+        wxGridCellAttr* attr = w.table().GetAttr(distance, col, wxGridCellAttr::Any);
+        const bool red = attr->GetBackgroundColour() == wxColour(255, 192, 192);
+        attr->DecRef();
+        return red;
+    };
+
+    // Without near-field data there is nothing to compute, and the user is told.
+    dialogs().clear();
+    w.command(distance, 1, 5);
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].message, "Diese Konfiguration hat keine Nahfelddaten.");
+    EXPECT_LT(w.table().computedRadius(1), 0);
+
+    // Column B: the inverted V at 100 W; column A has nothing.
+    w.table().SetValue(1, GridTable::FREQUENCY, "7");
+    w.table().SetValue(1, GridTable::POWER_PEP, "100");
+    w.table().SetValue(1, GridTable::ANTENNA_GAIN, "2");
+    w.table().SetValue(1, GridTable::CABLE_LOSS_100M, "1");
+    w.table().SetValue(1, GridTable::CABLE_LENGTH, "10");
+    w.table().SetValue(1, GridTable::EXTRA_LOSS, "0");
+    w.cell(kRowE, 1)->getNecData()->load(necSamplePath("inv_v_E.out"), nullptr);
+    w.cell(kRowH, 1)->getNecData()->load(necSamplePath("inv_v_H.out"), nullptr);
+    w.table().calculateCol(1);
+    const std::vector<EnvelopeSource> sources = w.table().nearFieldSources(1);
+    ASSERT_EQ(sources.size(), 2u);
+    float expected = -1;
+    ASSERT_EQ(computeSaveDistance(sources, expected), EnvelopeStatus::Done);
+    ASSERT_GT(expected, 0.5f);
+
+    w.table().SetValue(1, GridTable::DISTANCE_NEAR, "0,5");
+    w.command(distance, 1, 5);
+    EXPECT_FLOAT_EQ(w.table().computedRadius(1), expected);
+    EXPECT_TRUE(marked(1));
+    EXPECT_FALSE(marked(0));
+
+    // Taken in, rounded up to the centimetre: no longer marked.
+    w.command(distance, 1, 6);
+    wxString taken = wxString::Format("%.2f", std::ceil(expected * 100) / 100);
+    taken.Replace(".", ",");
+    EXPECT_TRUE(w.text(distance, 1).StartsWith(taken)) << w.text(distance, 1) << " " << taken;
+    EXPECT_FALSE(marked(1));
+
+    // Another power makes the computed radius one of other data: no mark, none known.
+    w.table().SetValue(1, GridTable::DISTANCE_NEAR, "0,5");
+    EXPECT_TRUE(marked(1));
+    w.table().SetValue(1, GridTable::POWER_PEP, "750");
+    EXPECT_LT(w.table().computedRadius(1), 0);
+    EXPECT_FALSE(marked(1));
 }

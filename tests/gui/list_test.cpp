@@ -1,6 +1,8 @@
 // The near-field list: assembled from the table, its texts, and switching drawing on/off.
 #include <unistd.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
@@ -12,6 +14,7 @@
 #include "guitest.h"
 #include "io.h"
 #include "list.h"
+#include "plot.h"
 #include "readnec.h"
 
 namespace
@@ -267,4 +270,77 @@ TEST(NearFieldList, RightClickMenuTogglesTheSelectedRowsOnly)
     frame->Destroy();
     processEvents();
     FileIO::getInstance()->unregisterGridTable();
+}
+
+// Envelopes and radius belong to the data they were computed for: a change of the shown
+// data sets, their files, power or margin, or a new project clears them; an edit that
+// changes none of these keeps them.
+TEST(NearFieldList, ChangedDataClearsTheViewsEnvelopes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ListFixture&)> change;
+        bool cleared;
+    } cases[] = {
+        {"another antenna name",
+         [](ListFixture& f) { f.table.SetValue(1, GridTable::ANTENNA, L"Beam"); }, false},
+        {"another power", [](ListFixture& f) { f.table.SetValue(1, GridTable::POWER_PEP, L"400"); },
+         true},
+        {"another margin",
+         [](ListFixture& f) { f.table.SetValue(1, GridTable::SAFETY_MARGIN_NEAR, L"6"); }, true},
+        {"another file in the same cell",
+         [](ListFixture& f) {
+             f.cellData(kRowE, 1)->setRawValueXY(1, 1, 500.0f);
+             f.list->update();
+         },
+         true},
+        {"a data set switched off",
+         [](ListFixture& f) {
+             f.list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+             wxCommandEvent e(wxEVT_MENU, 0);
+             f.list->onTogglePlot(e);
+         },
+         true},
+        {"another project",
+         [](ListFixture& f) {
+             f.table.Clear();
+             for (int i = 0; i < 2; ++i)
+                 f.table.AddGridColumn();
+             fillCell(f.table, kRowE, 1, true, 7.1f);
+             f.list->update();
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ListFixture f;
+        auto* display = new FieldDisplay(testFrame(), f.fields);
+        FileIO::getInstance()->registerDisplay(display);
+        fillCell(f.table, kRowE, 1, true, 14.2f);
+        ReadNEC* d = f.cellData(kRowE, 1);
+        d->m_MinX = d->m_MinY = -2;
+        d->m_MaxX = d->m_MaxY = 2;
+        d->setRawValueXY(0, 0, 1000.0f); // over the limit in one corner
+        for (auto [id, text] : {std::pair{GridTable::FREQUENCY, L"14,2"},
+                                {GridTable::POWER_PEP, L"100"},
+                                {GridTable::TXRX_RATIO, L"1"},
+                                {GridTable::CABLE_LOSS_100M, L"0"},
+                                {GridTable::CABLE_LENGTH, L"0"},
+                                {GridTable::EXTRA_LOSS, L"0"}})
+            f.table.SetValue(1, id, text);
+        ASSERT_GT(f.cellData(kRowE, 1)->getPower(), 0);
+        display->calculateBorder();
+        display->estimateSaveDistance(); // no wires: 1e10
+        ASSERT_FALSE(display->m_Borders[VIEW_XY].empty());
+        ASSERT_GT(display->m_SaveDistance, 0);
+
+        c.change(f);
+        EXPECT_EQ(display->m_Borders[VIEW_XY].empty(), c.cleared);
+        EXPECT_EQ(display->m_SaveDistance < 0, c.cleared);
+
+        FileIO::getInstance()->unregisterDisplay();
+        display->Destroy();
+    }
 }

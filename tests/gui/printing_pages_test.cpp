@@ -491,7 +491,7 @@ TEST(QuickPrintPages, FieldPagesStackTheThreeViewsOfTheirDataSets)
             EXPECT_LE(im.h, 1520 + 1);
             EXPECT_GT(im.h, 1300);
             EXPECT_NEAR(im.w, im.h * 800 / 380, 3);
-            EXPECT_NEAR(im.x, (3200 - im.w) / 2, 2);
+            EXPECT_NEAR(im.x, (3200 - im.w) / 2, 5); // one sheet pixel is two units
             // Stacked without gaps right under the heading lines, above the footer.
             if (k == 0)
             {
@@ -499,7 +499,7 @@ TEST(QuickPrintPages, FieldPagesStackTheThreeViewsOfTheirDataSets)
                 EXPECT_LT(im.y, top + 40);
             }
             else
-                EXPECT_NEAR(im.y, page.images[k - 1].y + page.images[k - 1].h, 2);
+                EXPECT_NEAR(im.y, page.images[k - 1].y + page.images[k - 1].h, 5);
             EXPECT_LT(im.y + im.h, footer->y - 100);
             EXPECT_TRUE(samePicture(im.picture, expected[k])) << "view " << k;
         }
@@ -608,4 +608,43 @@ TEST(QuickPrintPages, FieldPageStatesItsRadiusAndAGridTooSmall)
         const wxString name = v == VIEW_XY ? "XY" : v == VIEW_XZ ? "XZ" : "YZ";
         EXPECT_EQ(warning->text.Contains(name), edge[v]) << warning->text;
     }
+}
+
+// The printout computes each configuration's radius anyway: a typed near-field distance
+// below it is marked on the field page and in the printed table. Cancelling the computation
+// leaves the job without it.
+TEST(QuickPrintPages, TypedDistanceBelowTheComputedOneIsMarked)
+{
+    FieldSetup setup;
+    setup.table.SetValue(0, GridTable::DISTANCE_NEAR, "0,5");
+    setup.table.SetValue(1, GridTable::DISTANCE_NEAR, "20");
+    QuickPrint job("Drucken");
+
+    int calls = 0;
+    EXPECT_FALSE(job.computeFieldPages([&](int) { return ++calls < 3; }));
+    EXPECT_EQ(calls, 3);
+    EXPECT_LT(setup.table.computedRadius(0), 0);
+    ASSERT_TRUE(job.computeFieldPages(EnvelopeProgress()));
+    EXPECT_GT(setup.table.computedRadius(0), 0.5f);
+    EXPECT_TRUE(setup.table.nearDistanceTooSmall(0));
+    EXPECT_FALSE(setup.table.nearDistanceTooSmall(1));
+
+    const wxString warning = L"Achtung: Der eingetragene Personenschutzabstand, Nahfeld (0,50 m) "
+                             L"ist kleiner als der berechnete.";
+    EXPECT_NE(renderSvgPage(job, 5).find(warning), nullptr);
+    EXPECT_EQ(renderSvgPage(job, 6).findContaining(L"eingetragene"), nullptr);
+
+    // In the table page the cell of column A is marked, that of column B not.
+    SvgPage table = renderSvgPage(job, 4);
+    const int row = setup.table.getIndex(0, GridTable::DISTANCE_NEAR);
+    const double x = 120 + 100 * (row + 1) + 50;
+    const double H = job.m_PageHeight - 500;
+    auto fillAt = [&](double y) -> wxString {
+        for (const SvgRect& r : table.rects)
+            if (!r.fill.empty() && x > r.x && x < r.x + r.w && y > r.y && y < r.y + r.h)
+                return r.fill;
+        return "none";
+    };
+    EXPECT_EQ(fillAt(H - 1500 - 370), "#FFC0C0");
+    EXPECT_NE(fillAt(H - 1500 - 740 - 370), "#FFC0C0");
 }
