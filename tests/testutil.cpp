@@ -1,3 +1,4 @@
+// Test data paths, whole-file reading and writing, and temporary folders.
 #include "testutil.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The cable catalogue and the loss of a catalogue cable at a frequency.
 #include "coax.h"
 
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "readnec.h"
 
 // clang-format off
-const float s_ContourTable[16][4] = {
+const float kContourTable[16][4] = {
     {0.0f, 0.0f, 0.0f, 0.0f},
     {0.0f, 0.5f, 0.5f, 0.0f},
     {0.5f, 0.0f, 1.0f, 0.5f},
@@ -32,7 +32,7 @@ const float s_ContourTable[16][4] = {
 
 namespace
 {
-const float s_Delta = s_ContourCell;
+const float kDelta = kContourCell;
 
 // Horizontal and vertical range of a view within the bounding box.
 struct ViewRange
@@ -55,16 +55,16 @@ void viewRanges(const std::vector<EnvelopeSource>& sources, ViewRange (&ranges)[
 // is a plane of 250 m x 250 m, which still ends in seconds (the simplified envelope around
 // 20 wires in about half a minute, unoptimised). Beyond that the extents come from a damaged
 // or absurd file, whose lattice would keep the program busy for hours and fill the memory.
-const double s_MaxCells = 4000.0 * 4000.0;
+const double kMaxCells = 4000.0 * 4000.0;
 
 // Whether any view's lattice is larger than is sensible to walk.
 bool latticeTooLarge(const ViewRange (&ranges)[3])
 {
     auto count = [](float min, float max) {
-        return max >= min ? std::floor((double(max) - min) / s_Delta) + 1 : 0.0;
+        return max >= min ? std::floor((double(max) - min) / kDelta) + 1 : 0.0;
     };
     for (const ViewRange& r : ranges)
-        if (count(r.hMin, r.hMax) * count(r.vMin, r.vMax) > s_MaxCells)
+        if (count(r.hMin, r.hMax) * count(r.vMin, r.vMax) > kMaxCells)
             return true;
     return false;
 }
@@ -76,7 +76,7 @@ std::vector<float> positions(float min, float max)
     for (float x = min; x <= max;)
     {
         p.push_back(x);
-        const float next = x + s_Delta;
+        const float next = x + kDelta;
         if (next == x) // coordinates too large for the step: no further position
             break;
         x = next;
@@ -327,8 +327,8 @@ void appendSegment(std::vector<Line2D>& out, int index, float h, float v)
 {
     if (index < 1 || index > 14)
         return;
-    const float* s = s_ContourTable[index];
-    out.push_back({h + s[0] * s_Delta, v + s[1] * s_Delta, h + s[2] * s_Delta, v + s[3] * s_Delta});
+    const float* s = kContourTable[index];
+    out.push_back({h + s[0] * kDelta, v + s[1] * kDelta, h + s[2] * kDelta, v + s[3] * kDelta});
 }
 
 // Marching squares over a lattice whose corner columns are filled one at a time, so that
@@ -362,7 +362,7 @@ std::vector<float> corners(float min, float max)
 {
     std::vector<float> p = positions(min, max);
     if (!p.empty())
-        p.push_back(p.back() + s_Delta);
+        p.push_back(p.back() + kDelta);
     return p;
 }
 
@@ -506,19 +506,19 @@ void computeBordersLiteral(const std::vector<EnvelopeSource>& sources,
                 int index = 0;
                 if (inside(h, v))
                     index += 1;
-                if (inside(h + s_Delta, v))
+                if (inside(h + kDelta, v))
                     index += 2;
-                if (inside(h + s_Delta, v + s_Delta))
+                if (inside(h + kDelta, v + kDelta))
                     index += 4;
-                if (inside(h, v + s_Delta))
+                if (inside(h, v + kDelta))
                     index += 8;
                 appendSegment(lines, index, h, v);
-                const float next = v + s_Delta;
+                const float next = v + kDelta;
                 if (next == v)
                     break;
                 v = next;
             }
-            const float next = h + s_Delta;
+            const float next = h + kDelta;
             if (next == h)
                 break;
             h = next;
@@ -549,9 +549,9 @@ EnvelopeStatus computeSaveDistance(const std::vector<EnvelopeSource>& sources, f
         // The limit is tested half a cell below and left of each position.
         std::vector<float> hTest(hs.size()), vTest(vs.size());
         for (size_t k = 0; k < hs.size(); ++k)
-            hTest[k] = hs[k] - s_Delta / 2;
+            hTest[k] = hs[k] - kDelta / 2;
         for (size_t j = 0; j < vs.size(); ++j)
-            vTest[j] = vs[j] - s_Delta / 2;
+            vTest[j] = vs[j] - kDelta / 2;
         std::vector<LimitProbe> probes;
         for (const ReadNEC* d : shown)
             probes.emplace_back(d, r.view, hTest, vTest);

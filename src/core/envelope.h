@@ -42,10 +42,10 @@ enum class EnvelopeStatus
 
 // Segment of each of the 16 corner patterns of a contour cell, in cell units
 // (x1, y1, x2, y2); patterns 0 and 15 have none.
-extern const float s_ContourTable[16][4];
+extern const float kContourTable[16][4];
 
 // Side of a contour cell: 1/16 m, whatever a drawing's grid step.
-constexpr float s_ContourCell = 0.0625f;
+constexpr float kContourCell = 0.0625f;
 
 // A data set that can be evaluated: points on every axis and finite extents.
 bool hasNearFieldData(const ReadNEC* data);

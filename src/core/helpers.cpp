@@ -1,7 +1,8 @@
-// Conversions use the classic "C" conventions whatever the user's locale, so a
-// project file reads the same on every machine.
+// Whole-text number conversions.
 #include "helpers.h"
 
+// Both take the classic "C" conventions whatever the user's locale, so that a project file
+// reads the same on every machine.
 double wxStringToFloat(wxString s)
 {
     double value = 0.0;

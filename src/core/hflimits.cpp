@@ -1,3 +1,4 @@
+// The ICNIRP reference levels for E and H by frequency.
 #include "hflimits.h"
 
 #include <cmath>
@@ -11,12 +12,12 @@ float substituteBand(float f)
     {
         float low, high, use;
     };
-    static const Band bands[] = {
+    static const Band kBands[] = {
         {0.1357f, 0.1378f, 0.1378f}, {0.472f, 0.479f, 0.479f}, {1.81f, 2.0f, 2.0f},
         {3.5f, 3.8f, 3.8f},          {7.0f, 7.2f, 7.2f},       {430.0f, 440.0f, 430.0f},
         {1240.0f, 1300.0f, 1240.0f},
     };
-    for (const Band& b : bands)
+    for (const Band& b : kBands)
         if (f >= b.low && f <= b.high)
             return b.use;
     return f;

@@ -1,4 +1,5 @@
 #pragma once
+// The exposure limits: ICNIRPLimits.
 
 // ICNIRP 1998 reference levels for the general public.
 class ICNIRPLimits

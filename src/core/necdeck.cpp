@@ -600,12 +600,12 @@ std::string NecDeck::writeGeometry() const
 
 double suggestNecSpacing(double mhz)
 {
-    static const double steps[] = {0.5, 0.25, 0.2, 0.1, 0.05, 0.025, 0.02, 0.01, 0.005};
+    static const double kSpacings[] = {0.5, 0.25, 0.2, 0.1, 0.05, 0.025, 0.02, 0.01, 0.005};
     const double want = mhz > 0 ? 299.792458 / mhz / 20.0 : 0.5;
-    for (double s : steps)
+    for (double s : kSpacings)
         if (s <= want)
             return s;
-    return steps[std::size(steps) - 1];
+    return kSpacings[std::size(kSpacings) - 1];
 }
 
 NecGrid suggestNecGrid(const double min[3], const double max[3], double margin, double spacing,

@@ -60,8 +60,8 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& args, in
         dup2(outFd, 1);
         dup2(errFd, 2);
         execv(program.c_str(), argv.data());
-        static const char msg[] = "cannot start the engine\n";
-        ssize_t ignored = write(2, msg, sizeof msg - 1);
+        static const char kCannotStart[] = "cannot start the engine\n";
+        ssize_t ignored = write(2, kCannotStart, sizeof kCannotStart - 1);
         (void)ignored;
         _exit(127);
     }

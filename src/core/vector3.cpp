@@ -1,3 +1,4 @@
+// Vector arithmetic and the distance from a point to a segment.
 #include "vector3.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The configuration window: its buttons, project files, printing and the state kept between runs.
 #include "grid.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// The configuration window, GridFrame. The grid control Grid itself lives in griddata.h.
 #include <wx/dynarray.h>
 #include <wx/frame.h>
 

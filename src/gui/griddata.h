@@ -1,4 +1,7 @@
 #pragma once
+// The configuration table: the cell GridData, the model GridTable and the grid control
+// Grid. Their code is split over griddata.cpp (cell), griddata_table.cpp (model),
+// griddata_calc.cpp (calculation) and griddata_view.cpp (the control).
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// The process-wide station data, paths and view registry.
 #include "io.h"
 
 FileIO* FileIO::m_Instance = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+// Station data, paths and project files: FileIO (project files in io_xml.cpp).
 #include <vector>
 
 #include <wx/string.h>

@@ -1,4 +1,5 @@
 #pragma once
+// The near-field list of the main window: NearFieldList.
 #include <vector>
 
 #include <wx/listctrl.h>

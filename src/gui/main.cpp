@@ -1,3 +1,4 @@
+// The main window: the field view, the near-field list and their commands.
 #include "main.h"
 
 #include <wx/app.h>

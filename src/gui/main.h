@@ -1,4 +1,5 @@
 #pragma once
+// The main window, MainFrame.
 #include <vector>
 
 #include <wx/frame.h>

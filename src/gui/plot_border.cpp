@@ -13,7 +13,7 @@
 #include "plot.h"
 #include "readnec.h"
 
-const float (&FieldDisplay::m_Table)[16][4] = s_ContourTable;
+const float (&FieldDisplay::m_Table)[16][4] = kContourTable;
 
 namespace
 {

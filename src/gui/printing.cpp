@@ -1,3 +1,4 @@
+// The print job: page bookkeeping, geometry and the drawing primitives of every page.
 #include "printing.h"
 
 #include <algorithm>

@@ -1,4 +1,6 @@
 #pragma once
+// The declaration print job, QuickPrint: the job and primitives in printing.cpp, the
+// form sheets in printing_form.cpp, the pages behind them in printing_pages.cpp.
 #include <vector>
 
 #include <wx/cmndata.h>

@@ -1,3 +1,4 @@
+// The station data dialog: its fields, and writing them back on OK.
 #include "stationdlg.h"
 
 #include <wx/button.h>

@@ -1,3 +1,4 @@
+// Entry point of the display-free tests, run in the locale the environment gives.
 #include <clocale>
 #include <gtest/gtest.h>
 

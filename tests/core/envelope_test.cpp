@@ -18,15 +18,15 @@
 
 namespace
 {
-const float s_LimitE = 28.0f;
-const float s_LimitH = 0.073f;
-const float s_Delta = 0.0625f;
+const float kLimitE = 28.0f;
+const float kLimitH = 0.073f;
+const float kDelta = 0.0625f;
 
 // A field falling linearly from twice the limit at its centre: it reaches the limit on a
 // circle of 1 m around (cx, cy) in the XY view and nowhere in the other views.
 FieldBuilder disc(bool electric, float cx, float cy)
 {
-    const float limit = electric ? s_LimitE : s_LimitH;
+    const float limit = electric ? kLimitE : kLimitH;
     FieldBuilder b;
     b.electric = electric;
     b.n[0] = b.n[1] = 33;
@@ -88,12 +88,12 @@ std::map<std::pair<float, float>, int> ends(const std::vector<Line2D>& lines)
 // Whether a coordinate lies on the 1/16 m lattice started at origin, or halfway between.
 bool onLattice(float c, float origin)
 {
-    const float k = (c - origin) / s_Delta;
+    const float k = (c - origin) / kDelta;
     return k == std::floor(k);
 }
 bool onMidpoint(float c, float origin)
 {
-    const float k = (c - origin) / s_Delta - 0.5f;
+    const float k = (c - origin) / kDelta - 0.5f;
     return k == std::floor(k);
 }
 
@@ -105,7 +105,7 @@ std::unique_ptr<ReadNEC> wireField()
     b.n[2] = 21;
     b.min[0] = b.min[1] = -4, b.max[0] = b.max[1] = 4;
     b.min[2] = 0, b.max[2] = 10;
-    auto falling = [](float r) { return s_LimitE * std::max(0.0f, 3.0f - r); }; // limit at 2 m
+    auto falling = [](float r) { return kLimitE * std::max(0.0f, 3.0f - r); }; // limit at 2 m
     b.xz = [=](float x, float) { return falling(std::fabs(x)); };
     b.yz = [=](float y, float) { return falling(std::fabs(y)); };
     b.xy = [=](float x, float y) { return falling(std::hypot(x, y)); };
@@ -133,7 +133,7 @@ TEST(SafetyEnvelope, TableSeparatesInsideFromOutsideCorners)
     for (int index = 1; index < 15; ++index)
     {
         SCOPED_TRACE(index);
-        const float* s = s_ContourTable[index];
+        const float* s = kContourTable[index];
         auto inside = [&](int c) { return (index >> c & 1) != 0; };
         // Both ends are edge midpoints whose edge has one inside and one outside corner
         // (the two saddles, 5 and 10, cut one corner off).
@@ -171,7 +171,7 @@ TEST(SafetyEnvelope, TableSeparatesInsideFromOutsideCorners)
     }
     for (int i : {0, 15})
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(s_ContourTable[i][k], 0.0f);
+            EXPECT_EQ(kContourTable[i][k], 0.0f);
 }
 
 TEST(SafetyEnvelope, DiscGivesAClosedOutlineOnEdgeMidpoints)
@@ -349,7 +349,7 @@ TEST(SafetyEnvelope, AbsurdExtentsAreRefusedAtOnce)
         b.min[0] = -e.x, b.max[0] = e.x;
         b.min[1] = 0, b.max[1] = e.y;
         b.min[2] = 0, b.max[2] = e.z;
-        b.xz = [](float x, float) { return std::fabs(x) < 100 ? 2 * s_LimitE : 0.0f; };
+        b.xz = [](float x, float) { return std::fabs(x) < 100 ? 2 * kLimitE : 0.0f; };
         ReadNEC* d = s.add(b.build());
         d->setGeometrySize(1);
         d->newGeometry();
@@ -493,9 +493,9 @@ TEST(SafetyEnvelope, InvertedV)
         ASSERT_FALSE(borders[v].empty());
         for (const Line2D& l : borders[v])
         {
-            EXPECT_LE(std::fabs(l.x1), hMax[v] + s_Delta);
+            EXPECT_LE(std::fabs(l.x1), hMax[v] + kDelta);
             EXPECT_GE(l.y1, vMin[v]);
-            EXPECT_LE(l.y1, vMax[v] + s_Delta);
+            EXPECT_LE(l.y1, vMax[v] + kDelta);
         }
     }
     // 100 W on 40 m reach the limit close to the wires only: a radius of a few metres.

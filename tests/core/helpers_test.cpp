@@ -1,3 +1,4 @@
+// Whole-text number conversions.
 #include <gtest/gtest.h>
 
 #include "helpers.h"

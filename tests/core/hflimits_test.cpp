@@ -1,3 +1,4 @@
+// The ICNIRP reference levels at and between the band edges.
 #include <cmath>
 
 #include <gtest/gtest.h>

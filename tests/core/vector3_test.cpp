@@ -1,3 +1,4 @@
+// Distances from points to segments.
 #include <gtest/gtest.h>
 
 #include "vector3.h"

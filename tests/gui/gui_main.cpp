@@ -1,3 +1,4 @@
+// Entry point of the window tests: starts wx, the hidden parent frame and the dialog recorder.
 #include "guitest.h"
 
 #include <cstdio>
