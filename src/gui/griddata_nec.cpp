@@ -224,8 +224,10 @@ void Grid::computeNearFields(int col)
         geometry.add(deck.writeGeometry(), toFileSystemName(tmp), necOutputEstimate(0, 0));
         if (tmp.empty() || !geometry.run(nullptr, 1))
         {
-            showMessage(geometry.getError().empty() ? necEngineMissingMessage()
-                                                    : geometry.getError());
+            showMessage(geometry.getError().empty()
+                            ? _(L"Für die NEC2-Rechnung konnte keine temporäre Datei angelegt "
+                                L"werden.")
+                            : geometry.getError());
             return;
         }
         std::ifstream out(toFileSystemName(tmp), std::ios::binary);
