@@ -286,9 +286,12 @@ bool NecRunner::run(const Progress& progress, unsigned parallel)
             {
                 int status = 0;
                 const pid_t r = waitpid(j.pid, &status, WNOHANG);
-                if (r == j.pid)
+                // Reaped elsewhere (a handler that waits for every child): its end is known,
+                // its result is not, so it counts as failed rather than being waited for forever.
+                const bool lost = r < 0 && errno == ECHILD;
+                if (r == j.pid || lost)
                 {
-                    finish(j, status);
+                    finish(j, lost ? SIGKILL : status); // a status as if killed
                     if (j.exitStatus != 0 && !failed)
                         failed = &j;
                 }

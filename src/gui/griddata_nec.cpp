@@ -45,13 +45,24 @@ std::string enginePath()
     return findNecEngine(path ? path : "");
 }
 
-// A file name part from a free text: letters, digits, dot, minus and underscore only.
+// A file name part from a free text: umlauts spelled out, then letters, digits, dot, minus
+// and underscore only, with no underscore at either end.
 wxString namePart(const wxString& text)
 {
+    static const std::pair<wxUint32, const char*> spelled[] = {
+        {0xE4, "ae"}, {0xF6, "oe"}, {0xFC, "ue"}, {0xC4, "Ae"},
+        {0xD6, "Oe"}, {0xDC, "Ue"}, {0xDF, "ss"}};
     wxString out;
     for (wxUniChar c : text)
     {
         const wxUint32 v = c.GetValue();
+        const auto it = std::find_if(std::begin(spelled), std::end(spelled),
+                                     [v](const auto& p) { return p.first == v; });
+        if (it != std::end(spelled))
+        {
+            out += it->second;
+            continue;
+        }
         const bool plain = (v >= 'a' && v <= 'z') || (v >= 'A' && v <= 'Z') ||
                            (v >= '0' && v <= '9') || v == '.' || v == '-' || v == '_';
         out += plain ? c : wxUniChar('_');
@@ -59,8 +70,11 @@ wxString namePart(const wxString& text)
     while (out.Replace("__", "_"))
     {
     }
-    out.Trim(true).Trim(false);
-    return out.Strip(wxString::both);
+    while (out.StartsWith("_"))
+        out.Remove(0, 1);
+    while (out.EndsWith("_"))
+        out.RemoveLast();
+    return out;
 }
 
 wxString documentsFolder()
@@ -210,8 +224,10 @@ void Grid::computeNearFields(int col)
         geometry.add(deck.writeGeometry(), toFileSystemName(tmp), necOutputEstimate(0, 0));
         if (tmp.empty() || !geometry.run(nullptr, 1))
         {
-            showMessage(geometry.getError().empty() ? necEngineMissingMessage()
-                                                    : geometry.getError());
+            showMessage(geometry.getError().empty()
+                            ? _(L"Für die NEC2-Rechnung konnte keine temporäre Datei angelegt "
+                                L"werden.")
+                            : geometry.getError());
             return;
         }
         std::ifstream out(toFileSystemName(tmp), std::ios::binary);

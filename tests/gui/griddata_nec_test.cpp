@@ -118,7 +118,7 @@ TEST(GridNec, MenuComputesBothFieldsIntoTheColumn)
 {
     NecWindow w;
     w.table().SetValue(w.row(GridTable::FREQUENCY), 1, "14");
-    w.table().SetValue(w.row(GridTable::ANTENNA), 1, L"Dipol 20m über Grund");
+    w.table().SetValue(w.row(GridTable::ANTENNA), 1, L" Dipol 20m über Grund!");
     DialogSeen seen;
     dialogs().answerFileDialog(wxString::FromUTF8(testDataPath("nec2c/dipole_E.nec")));
     dialogs().answerNext(smallBox(seen));
@@ -134,8 +134,8 @@ TEST(GridNec, MenuComputesBothFieldsIntoTheColumn)
     EXPECT_EQ(seen.spacing, "0.5");
     EXPECT_EQ(seen.points, wxString(L"5 × 4 × 4 = 80 Gitterpunkte je Feld"));
 
-    const std::vector<std::string> expected = {"Dipol_20m_ber_Grund_14MHz_E.out",
-                                               "Dipol_20m_ber_Grund_14MHz_H.out"};
+    const std::vector<std::string> expected = {"Dipol_20m_ueber_Grund_14MHz_E.out",
+                                               "Dipol_20m_ueber_Grund_14MHz_H.out"};
     EXPECT_EQ(filesIn(w.docs.path()), expected);
     GridData* e = w.fileCell(1, GridData::TYPE_NEAR_E);
     GridData* h = w.fileCell(1, GridData::TYPE_NEAR_H);
@@ -164,8 +164,8 @@ TEST(GridNec, MenuComputesBothFieldsIntoTheColumn)
     w.command(w.fileRow(GridData::TYPE_NEAR_E), 1, kCompute);
     EXPECT_EQ(filesIn(w.docs.path()),
               (std::vector<std::string>{
-                  "Dipol_20m_ber_Grund_14MHz_E.out", "Dipol_20m_ber_Grund_14MHz_E_2.out",
-                  "Dipol_20m_ber_Grund_14MHz_H.out", "Dipol_20m_ber_Grund_14MHz_H_2.out"}));
+                  "Dipol_20m_ueber_Grund_14MHz_E.out", "Dipol_20m_ueber_Grund_14MHz_E_2.out",
+                  "Dipol_20m_ueber_Grund_14MHz_H.out", "Dipol_20m_ueber_Grund_14MHz_H_2.out"}));
     EXPECT_EQ(readFileBytes(w.docs.file(expected[0])), first);
     EXPECT_EQ(e->getNecData()->getNumX(), 9u);
 
