@@ -18,6 +18,7 @@
 #include "list.h"
 #include "main.h"
 #include "readnec.h"
+#include "table_fixture.h"
 #include "testutil.h"
 
 namespace
@@ -289,9 +290,6 @@ TEST_F(StartUp, FirstStartInTheDemoFolderShowsTheDemo)
 
 namespace
 {
-const int kRowE = 28;
-const int kRowH = 29;
-
 // The demo a new user starts with: a fictitious operator and three configurations, two
 // of them with the inverted V's near fields.
 // The near-field files are read from the working directory, so that the project names

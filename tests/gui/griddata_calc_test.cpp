@@ -1,4 +1,8 @@
 // The far-field calculation of a configuration column, driven as a user types.
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "griddata.h"
@@ -13,7 +17,7 @@ struct Entry
     const wchar_t* text;
 };
 
-void type(GridTable& table, int col, std::initializer_list<Entry> entries)
+void type(GridTable& table, int col, const std::vector<Entry>& entries)
 {
     for (const Entry& e : entries)
         table.SetValue(col, e.id, e.text);
@@ -24,97 +28,200 @@ wxString shown(GridTable& table, int col, GridTable::ID id)
     return table.GetValue(table.getIndex(col, id), col);
 }
 
-struct Expected
+// Typed together, the entries each case builds on.
+std::vector<Entry> operator+(std::vector<Entry> a, const std::vector<Entry>& b)
 {
-    GridTable::ID id;
-    const wchar_t* text;
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// 100 W PEP at full duty straight into the antenna: no cable, no further loss.
+const std::vector<Entry> kLossless100W = {{GridTable::POWER_PEP, L"100"},
+                                          {GridTable::TXRX_RATIO, L"1"},
+                                          {GridTable::CABLE_LOSS_100M, L"0"},
+                                          {GridTable::CABLE_LENGTH, L"0"},
+                                          {GridTable::EXTRA_LOSS, L"0"}};
+
+// 1500 W into 10 dBi on 20 m, without losses.
+const std::vector<Entry> kHighPower20m = {
+    {GridTable::POWER_PEP, L"1500"},    {GridTable::TXRX_RATIO, L"1"},
+    {GridTable::CABLE_LOSS_100M, L"0"}, {GridTable::CABLE_LENGTH, L"0"},
+    {GridTable::EXTRA_LOSS, L"0"},      {GridTable::ANTENNA_GAIN, L"10"},
+    {GridTable::FREQUENCY, L"14"}};
+
+// What the user types next, and what the column shows then.
+struct Step
+{
+    const char* what;
+    std::vector<Entry> typed;
+    std::vector<Entry> shown;
+    bool required = false; // the later steps make no sense without this one
 };
 
-void expectShown(GridTable& table, int col, std::initializer_list<Expected> expected)
+struct CalcCase
 {
-    for (const Expected& e : expected)
-        EXPECT_EQ(shown(table, col, e.id), e.text) << "row id " << e.id;
+    const char* name;
+    std::vector<Step> steps;
+};
+
+const CalcCase kCases[] = {
+    {"NewColumn",
+     {{"nothing typed",
+       {},
+       {{GridTable::MODULATION, L"ALLE"},
+        {GridTable::MODULATION_FACTOR, L"1,00 "},
+        {GridTable::CABLE_LOSS, L"dB"},
+        {GridTable::TOTAL_LOSS, L"dB"},
+        {GridTable::FEED_POWER, L"Watt"},
+        {GridTable::ERP, L"Watt"},
+        {GridTable::EIRP, L"Watt"},
+        {GridTable::LIMIT, L"V/m"},
+        {GridTable::DISTANCE_REACTIVE, L"m"},
+        {GridTable::DISTANCE_FAR, L"m"},
+        {GridTable::NEARFIELD_REQUIRED, L""}}}}},
+    {"WorkedExampleAsTyped",
+     {{"the worked example",
+       {{GridTable::FREQUENCY, L"14"},
+        {GridTable::POWER_PEP, L"100"},
+        {GridTable::TXRX_RATIO, L"0,5"},
+        {GridTable::MODULATION, L"j3e"},
+        {GridTable::CABLE_TYPE, L"RG 58 C/U"},
+        {GridTable::CABLE_LENGTH, L"20"},
+        {GridTable::EXTRA_LOSS, L"0,5"},
+        {GridTable::ANTENNA_GAIN, L"2,15"}},
+       {{GridTable::FREQUENCY, L"14,000 MHz"},
+        {GridTable::MODULATION, L"J3E"},
+        {GridTable::MODULATION_FACTOR, L"1,00 "},
+        {GridTable::CABLE_LOSS_100M, L"5,55 dB"},
+        {GridTable::CABLE_LOSS, L"1,11 dB"},
+        {GridTable::TOTAL_LOSS, L"1,61 dB"},
+        {GridTable::FEED_POWER, L" 35 Watt"},
+        {GridTable::ERP, L" 35 Watt"},
+        {GridTable::EIRP, L" 57 Watt"},
+        {GridTable::LIMIT, L"28,00 V/m"},
+        {GridTable::DISTANCE_REACTIVE, L"3,41 m"},
+        {GridTable::DISTANCE_FAR, L"1,47 m"},
+        {GridTable::NEARFIELD_REQUIRED, L"Ja"}}}}},
+    {"PublishedCaseWithoutCable",
+     {{"without a cable the loss chain is incomplete and nothing downstream is computed",
+       {{GridTable::FREQUENCY, L"14"},
+        {GridTable::POWER_PEP, L"100"},
+        {GridTable::TXRX_RATIO, L"1"},
+        {GridTable::MODULATION, L"J3E"},
+        {GridTable::EXTRA_LOSS, L"1,5"},
+        {GridTable::ANTENNA_GAIN, L"9,65"}},
+       {{GridTable::TOTAL_LOSS, L"dB"},
+        {GridTable::FEED_POWER, L"Watt"},
+        {GridTable::EIRP, L"Watt"},
+        {GridTable::DISTANCE_FAR, L"m"},
+        {GridTable::LIMIT, L"28,00 V/m"}}},
+      {"a cable without loss",
+       {{GridTable::CABLE_LOSS_100M, L"0"}, {GridTable::CABLE_LENGTH, L"0"}},
+       {{GridTable::CABLE_LOSS, L"0,00 dB"},
+        {GridTable::TOTAL_LOSS, L"1,50 dB"},
+        {GridTable::FEED_POWER, L" 71 Watt"},
+        {GridTable::ERP, L"398 Watt"},
+        {GridTable::EIRP, L"653 Watt"},
+        {GridTable::LIMIT, L"28,00 V/m"},
+        {GridTable::DISTANCE_FAR, L"5,00 m"},
+        {GridTable::DISTANCE_REACTIVE, L"3,41 m"},
+        {GridTable::NEARFIELD_REQUIRED, L"Nein"}}}}},
+    {"CatalogueCableFollowsTheFrequency",
+     {{"no frequency yet: the constant term only",
+       {{GridTable::CABLE_TYPE, L"RG 58 C/U"}},
+       {{GridTable::CABLE_LOSS_100M, L"0,00 dB"}}},
+      {"the frequency",
+       {{GridTable::FREQUENCY, L"14"}},
+       {{GridTable::CABLE_LOSS_100M, L"5,55 dB"}}},
+      {"100 m of it",
+       {{GridTable::POWER_PEP, L"100"},
+        {GridTable::TXRX_RATIO, L"1"},
+        {GridTable::CABLE_LENGTH, L"100"},
+        {GridTable::EXTRA_LOSS, L"0"},
+        {GridTable::ANTENNA_GAIN, L"0"}},
+       {{GridTable::FEED_POWER, L" 28 Watt"}}},
+      {"another catalogue cable updates the whole chain in one step",
+       {{GridTable::CABLE_TYPE, L"EcoFlex 15"}},
+       {{GridTable::CABLE_LOSS_100M, L"1,02 dB"},
+        {GridTable::TOTAL_LOSS, L"1,02 dB"},
+        {GridTable::FEED_POWER, L" 79 Watt"},
+        {GridTable::EIRP, L" 79 Watt"}}},
+      {"a name outside the catalogue keeps the loss that was there",
+       {{GridTable::CABLE_TYPE, L"ecoflex 15"}},
+       {{GridTable::CABLE_LOSS_100M, L"1,02 dB"}}},
+      {"and so does a typed one",
+       {{GridTable::CABLE_LOSS_100M, L"2"}},
+       {{GridTable::CABLE_LOSS, L"2,00 dB"}}}}},
+    {"FrequencyLimitsAndTheVerdict",
+     {{"the safety distance lies beyond the reactive near field",
+       kHighPower20m,
+       {{GridTable::DISTANCE_FAR, L"23,96 m"}, {GridTable::NEARFIELD_REQUIRED, L"Nein"}}},
+      {"frequency 0 typed explicitly: no limit, no reactive distance, nothing after them",
+       {{GridTable::FREQUENCY, L"0"}},
+       {{GridTable::FREQUENCY, L"0,000 MHz"},
+        {GridTable::LIMIT, L"V/m"},
+        {GridTable::DISTANCE_REACTIVE, L"m"},
+        {GridTable::DISTANCE_FAR, L"m"},
+        {GridTable::NEARFIELD_REQUIRED, L""},
+        {GridTable::EIRP, L"15000 Watt"}}},
+      {"low power on 160 m: the safety distance lies inside the reactive near field",
+       {{GridTable::FREQUENCY, L"1,81"}, {GridTable::POWER_PEP, L"1"}},
+       {{GridTable::NEARFIELD_REQUIRED, L"Ja"}}}}},
+    {"WithoutGainTheFarFieldIsInvalid",
+     {{"the feed point keeps its value",
+       std::vector<Entry>{{GridTable::FREQUENCY, L"14"}} + kLossless100W,
+       {{GridTable::FEED_POWER, L"100 Watt"},
+        {GridTable::ERP, L"Watt"},
+        {GridTable::EIRP, L"Watt"},
+        {GridTable::DISTANCE_FAR, L"m"},
+        {GridTable::NEARFIELD_REQUIRED, L""}}}}},
+    {"UncomputableResultsNeverShowEarlierValues",
+     {{"a computable start", kHighPower20m, {{GridTable::DISTANCE_FAR, L"23,96 m"}}, true},
+      {"below 100 kHz there is no reference level: the distance is undefined, not 23,96 m",
+       {{GridTable::FREQUENCY, L"0,05"}},
+       {{GridTable::LIMIT, L"0,00 V/m"},
+        {GridTable::DISTANCE_FAR, L"m"},
+        {GridTable::NEARFIELD_REQUIRED, L""}}},
+      {"a gain whose EIRP the cell cannot hold leaves ERP, EIRP and the distance empty",
+       {{GridTable::FREQUENCY, L"14"}, {GridTable::ANTENNA_GAIN, L"200"}},
+       {{GridTable::ERP, L"Watt"}, {GridTable::EIRP, L"Watt"}, {GridTable::DISTANCE_FAR, L"m"}}},
+      {"a possible gain again",
+       {{GridTable::ANTENNA_GAIN, L"10"}},
+       {{GridTable::DISTANCE_FAR, L"23,96 m"}}}}},
+};
+
+void PrintTo(const CalcCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
+
+class GridTableCalcCase : public ::testing::TestWithParam<CalcCase>
+{
+};
 } // namespace
 
-TEST(GridTableCalc, NewColumn)
+TEST_P(GridTableCalcCase, ShowsWhatEachStepComputes)
 {
     GridTable table;
     table.AddGridColumn();
-    expectShown(table, 0,
-                {{GridTable::MODULATION, L"ALLE"},
-                 {GridTable::MODULATION_FACTOR, L"1,00 "},
-                 {GridTable::CABLE_LOSS, L"dB"},
-                 {GridTable::TOTAL_LOSS, L"dB"},
-                 {GridTable::FEED_POWER, L"Watt"},
-                 {GridTable::ERP, L"Watt"},
-                 {GridTable::EIRP, L"Watt"},
-                 {GridTable::LIMIT, L"V/m"},
-                 {GridTable::DISTANCE_REACTIVE, L"m"},
-                 {GridTable::DISTANCE_FAR, L"m"},
-                 {GridTable::NEARFIELD_REQUIRED, L""}});
+    for (const Step& step : GetParam().steps)
+    {
+        SCOPED_TRACE(step.what);
+        type(table, 0, step.typed);
+        for (const Entry& e : step.shown)
+        {
+            if (step.required)
+                ASSERT_EQ(shown(table, 0, e.id), e.text) << "row id " << e.id;
+            else
+                EXPECT_EQ(shown(table, 0, e.id), e.text) << "row id " << e.id;
+        }
+    }
 }
 
-TEST(GridTableCalc, WorkedExampleAsTyped)
-{
-    GridTable table;
-    table.AddGridColumn();
-    type(table, 0,
-         {{GridTable::FREQUENCY, L"14"},
-          {GridTable::POWER_PEP, L"100"},
-          {GridTable::TXRX_RATIO, L"0,5"},
-          {GridTable::MODULATION, L"j3e"},
-          {GridTable::CABLE_TYPE, L"RG 58 C/U"},
-          {GridTable::CABLE_LENGTH, L"20"},
-          {GridTable::EXTRA_LOSS, L"0,5"},
-          {GridTable::ANTENNA_GAIN, L"2,15"}});
-    expectShown(table, 0,
-                {{GridTable::FREQUENCY, L"14,000 MHz"},
-                 {GridTable::MODULATION, L"J3E"},
-                 {GridTable::MODULATION_FACTOR, L"1,00 "},
-                 {GridTable::CABLE_LOSS_100M, L"5,55 dB"},
-                 {GridTable::CABLE_LOSS, L"1,11 dB"},
-                 {GridTable::TOTAL_LOSS, L"1,61 dB"},
-                 {GridTable::FEED_POWER, L" 35 Watt"},
-                 {GridTable::ERP, L" 35 Watt"},
-                 {GridTable::EIRP, L" 57 Watt"},
-                 {GridTable::LIMIT, L"28,00 V/m"},
-                 {GridTable::DISTANCE_REACTIVE, L"3,41 m"},
-                 {GridTable::DISTANCE_FAR, L"1,47 m"},
-                 {GridTable::NEARFIELD_REQUIRED, L"Ja"}});
-}
-
-TEST(GridTableCalc, PublishedCaseWithoutCable)
-{
-    GridTable table;
-    table.AddGridColumn();
-    type(table, 0,
-         {{GridTable::FREQUENCY, L"14"},
-          {GridTable::POWER_PEP, L"100"},
-          {GridTable::TXRX_RATIO, L"1"},
-          {GridTable::MODULATION, L"J3E"},
-          {GridTable::EXTRA_LOSS, L"1,5"},
-          {GridTable::ANTENNA_GAIN, L"9,65"}});
-    // Without a cable the loss chain is incomplete and nothing downstream is computed.
-    expectShown(table, 0,
-                {{GridTable::TOTAL_LOSS, L"dB"},
-                 {GridTable::FEED_POWER, L"Watt"},
-                 {GridTable::EIRP, L"Watt"},
-                 {GridTable::DISTANCE_FAR, L"m"},
-                 {GridTable::LIMIT, L"28,00 V/m"}});
-
-    type(table, 0, {{GridTable::CABLE_LOSS_100M, L"0"}, {GridTable::CABLE_LENGTH, L"0"}});
-    expectShown(table, 0,
-                {{GridTable::CABLE_LOSS, L"0,00 dB"},
-                 {GridTable::TOTAL_LOSS, L"1,50 dB"},
-                 {GridTable::FEED_POWER, L" 71 Watt"},
-                 {GridTable::ERP, L"398 Watt"},
-                 {GridTable::EIRP, L"653 Watt"},
-                 {GridTable::LIMIT, L"28,00 V/m"},
-                 {GridTable::DISTANCE_FAR, L"5,00 m"},
-                 {GridTable::DISTANCE_REACTIVE, L"3,41 m"},
-                 {GridTable::NEARFIELD_REQUIRED, L"Nein"}});
-}
+INSTANTIATE_TEST_SUITE_P(Columns, GridTableCalcCase, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<CalcCase>& c) {
+                             return std::string(c.param.name);
+                         });
 
 TEST(GridTableCalc, ModulationFactors)
 {
@@ -130,12 +237,7 @@ TEST(GridTableCalc, ModulationFactors)
     };
     GridTable table;
     table.AddGridColumn();
-    type(table, 0,
-         {{GridTable::POWER_PEP, L"100"},
-          {GridTable::TXRX_RATIO, L"1"},
-          {GridTable::CABLE_LOSS_100M, L"0"},
-          {GridTable::CABLE_LENGTH, L"0"},
-          {GridTable::EXTRA_LOSS, L"0"}});
+    type(table, 0, kLossless100W);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(wxString(c.typed));
@@ -146,114 +248,6 @@ TEST(GridTableCalc, ModulationFactors)
     // The factor reaches the feed point: 100 W AM carrier share.
     table.SetValue(0, GridTable::MODULATION, L"A3E");
     EXPECT_EQ(shown(table, 0, GridTable::FEED_POWER), L" 38 Watt");
-}
-
-TEST(GridTableCalc, CatalogueCableFollowsTheFrequency)
-{
-    GridTable table;
-    table.AddGridColumn();
-    table.SetValue(0, GridTable::CABLE_TYPE, L"RG 58 C/U");
-    // No frequency yet: the constant term only.
-    EXPECT_EQ(shown(table, 0, GridTable::CABLE_LOSS_100M), L"0,00 dB");
-    table.SetValue(0, GridTable::FREQUENCY, L"14");
-    EXPECT_EQ(shown(table, 0, GridTable::CABLE_LOSS_100M), L"5,55 dB");
-
-    type(table, 0,
-         {{GridTable::POWER_PEP, L"100"},
-          {GridTable::TXRX_RATIO, L"1"},
-          {GridTable::CABLE_LENGTH, L"100"},
-          {GridTable::EXTRA_LOSS, L"0"},
-          {GridTable::ANTENNA_GAIN, L"0"}});
-    EXPECT_EQ(shown(table, 0, GridTable::FEED_POWER), L" 28 Watt");
-    // Another catalogue cable updates the whole chain in one step.
-    table.SetValue(0, GridTable::CABLE_TYPE, L"EcoFlex 15");
-    EXPECT_EQ(shown(table, 0, GridTable::CABLE_LOSS_100M), L"1,02 dB");
-    EXPECT_EQ(shown(table, 0, GridTable::TOTAL_LOSS), L"1,02 dB");
-    EXPECT_EQ(shown(table, 0, GridTable::FEED_POWER), L" 79 Watt");
-    EXPECT_EQ(shown(table, 0, GridTable::EIRP), L" 79 Watt");
-    // A name outside the catalogue keeps the loss that was there, and so does a typed one.
-    table.SetValue(0, GridTable::CABLE_TYPE, L"ecoflex 15");
-    EXPECT_EQ(shown(table, 0, GridTable::CABLE_LOSS_100M), L"1,02 dB");
-    table.SetValue(0, GridTable::CABLE_LOSS_100M, L"2");
-    EXPECT_EQ(shown(table, 0, GridTable::CABLE_LOSS), L"2,00 dB");
-}
-
-TEST(GridTableCalc, FrequencyLimitsAndTheVerdict)
-{
-    GridTable table;
-    table.AddGridColumn();
-    // 1500 W into 10 dBi on 20 m: the safety distance lies beyond the reactive near field.
-    type(table, 0,
-         {{GridTable::POWER_PEP, L"1500"},
-          {GridTable::TXRX_RATIO, L"1"},
-          {GridTable::CABLE_LOSS_100M, L"0"},
-          {GridTable::CABLE_LENGTH, L"0"},
-          {GridTable::EXTRA_LOSS, L"0"},
-          {GridTable::ANTENNA_GAIN, L"10"},
-          {GridTable::FREQUENCY, L"14"}});
-    expectShown(table, 0,
-                {{GridTable::DISTANCE_FAR, L"23,96 m"}, {GridTable::NEARFIELD_REQUIRED, L"Nein"}});
-
-    // Frequency 0 typed explicitly: no limit, no reactive distance, nothing after them.
-    table.SetValue(0, GridTable::FREQUENCY, L"0");
-    expectShown(table, 0,
-                {{GridTable::FREQUENCY, L"0,000 MHz"},
-                 {GridTable::LIMIT, L"V/m"},
-                 {GridTable::DISTANCE_REACTIVE, L"m"},
-                 {GridTable::DISTANCE_FAR, L"m"},
-                 {GridTable::NEARFIELD_REQUIRED, L""},
-                 {GridTable::EIRP, L"15000 Watt"}});
-
-    // Low power on 160 m: the safety distance lies inside the reactive near field.
-    type(table, 0, {{GridTable::FREQUENCY, L"1,81"}, {GridTable::POWER_PEP, L"1"}});
-    EXPECT_EQ(shown(table, 0, GridTable::NEARFIELD_REQUIRED), L"Ja");
-
-    // Without gain the far-field results become invalid again; the feed point keeps its value.
-    GridTable t2;
-    t2.AddGridColumn();
-    type(t2, 0,
-         {{GridTable::FREQUENCY, L"14"},
-          {GridTable::POWER_PEP, L"100"},
-          {GridTable::TXRX_RATIO, L"1"},
-          {GridTable::CABLE_LOSS_100M, L"0"},
-          {GridTable::CABLE_LENGTH, L"0"},
-          {GridTable::EXTRA_LOSS, L"0"}});
-    expectShown(t2, 0,
-                {{GridTable::FEED_POWER, L"100 Watt"},
-                 {GridTable::ERP, L"Watt"},
-                 {GridTable::EIRP, L"Watt"},
-                 {GridTable::DISTANCE_FAR, L"m"},
-                 {GridTable::NEARFIELD_REQUIRED, L""}});
-}
-
-TEST(GridTableCalc, UncomputableResultsNeverShowEarlierValues)
-{
-    GridTable table;
-    table.AddGridColumn();
-    type(table, 0,
-         {{GridTable::POWER_PEP, L"1500"},
-          {GridTable::TXRX_RATIO, L"1"},
-          {GridTable::CABLE_LOSS_100M, L"0"},
-          {GridTable::CABLE_LENGTH, L"0"},
-          {GridTable::EXTRA_LOSS, L"0"},
-          {GridTable::ANTENNA_GAIN, L"10"},
-          {GridTable::FREQUENCY, L"14"}});
-    ASSERT_EQ(shown(table, 0, GridTable::DISTANCE_FAR), L"23,96 m");
-
-    // Below 100 kHz there is no reference level: the distance is undefined, not 23,96 m.
-    table.SetValue(0, GridTable::FREQUENCY, L"0,05");
-    expectShown(table, 0,
-                {{GridTable::LIMIT, L"0,00 V/m"},
-                 {GridTable::DISTANCE_FAR, L"m"},
-                 {GridTable::NEARFIELD_REQUIRED, L""}});
-
-    // A gain whose EIRP the cell cannot hold leaves ERP, EIRP and the distance empty.
-    type(table, 0, {{GridTable::FREQUENCY, L"14"}, {GridTable::ANTENNA_GAIN, L"200"}});
-    expectShown(
-        table, 0,
-        {{GridTable::ERP, L"Watt"}, {GridTable::EIRP, L"Watt"}, {GridTable::DISTANCE_FAR, L"m"}});
-    type(table, 0, {{GridTable::ANTENNA_GAIN, L"10"}});
-    expectShown(table, 0, {{GridTable::DISTANCE_FAR, L"23,96 m"}});
 }
 
 TEST(GridTableCalc, RunsWithoutAnyWindow)

@@ -21,13 +21,11 @@
 #include "io.h"
 #include "list.h"
 #include "readnec.h"
+#include "table_fixture.h"
 #include "testutil.h"
 
 namespace
 {
-const int kRowE = 28;
-const int kRowH = 29;
-
 // A shown frame with a grid and a near-field list, as the two windows have them.
 struct GridWindow
 {

@@ -16,51 +16,7 @@
 #include "list.h"
 #include "plot.h"
 #include "readnec.h"
-
-namespace
-{
-const int kRowE = 28;
-const int kRowH = 29;
-
-// A small data set in a file cell, as a loaded file would leave it.
-void fillCell(GridTable& table, int row, int col, bool eField, float frequency)
-{
-    ReadNEC* data = GridTableCells::at(table, row, col)->getNecData();
-    data->isEField(eField);
-    data->m_Frequency = frequency;
-    data->setReferencePower(100.0f);
-    data->setNumX(2);
-    data->setNumY(2);
-    data->setNumZ(1);
-    data->newNearField();
-    data->setFileName("/daten/Dipol_" + std::to_string(col) + (eField ? "_E.out" : "_H.out"));
-}
-
-// A table registered with the program, three columns, and the list on the test frame.
-struct ListFixture
-{
-    std::vector<ReadNEC*> fields;
-    GridTable table;
-    NearFieldList* list = nullptr;
-
-    ListFixture()
-    {
-        for (int i = 0; i < 3; ++i)
-            table.AddGridColumn();
-        FileIO::getInstance()->registerGridTable(&table);
-        list = new NearFieldList(testFrame(), wxID_ANY, fields);
-    }
-    ~ListFixture()
-    {
-        list->Destroy();
-        FileIO::getInstance()->unregisterGridTable();
-    }
-    ReadNEC* cellData(int row, int col)
-    {
-        return GridTableCells::at(table, row, col)->getNecData();
-    }
-};
-} // namespace
+#include "table_fixture.h"
 
 TEST(NearFieldList, ColumnsAndRegistration)
 {
@@ -111,7 +67,7 @@ TEST(NearFieldList, ColumnsAndRegistration)
 
 TEST(NearFieldList, CollectsFileCellsColumnByColumnEBeforeH)
 {
-    ListFixture f;
+    TableWithList f(3);
     f.list->update();
     EXPECT_EQ(f.list->GetItemCount(), 0);
 
@@ -122,10 +78,10 @@ TEST(NearFieldList, CollectsFileCellsColumnByColumnEBeforeH)
     f.list->update();
     ASSERT_EQ(f.list->GetItemCount(), 4);
     ASSERT_EQ(f.fields.size(), 4u);
-    EXPECT_EQ(f.fields[0], f.cellData(kRowE, 0));
-    EXPECT_EQ(f.fields[1], f.cellData(kRowE, 1));
-    EXPECT_EQ(f.fields[2], f.cellData(kRowE, 2));
-    EXPECT_EQ(f.fields[3], f.cellData(kRowH, 2));
+    EXPECT_EQ(f.fields[0], f.data(kRowE, 0));
+    EXPECT_EQ(f.fields[1], f.data(kRowE, 1));
+    EXPECT_EQ(f.fields[2], f.data(kRowE, 2));
+    EXPECT_EQ(f.fields[3], f.data(kRowH, 2));
 
     // A data set of the wrong kind for its row is not offered.
     fillCell(f.table, kRowH, 0, true, 7.1f);
@@ -135,7 +91,7 @@ TEST(NearFieldList, CollectsFileCellsColumnByColumnEBeforeH)
 
 TEST(NearFieldList, PowerAndMarginComeFromTheColumn)
 {
-    ListFixture f;
+    TableWithList f(3);
     fillCell(f.table, kRowE, 1, true, 14.2f);
     fillCell(f.table, kRowH, 1, false, 14.2f);
     for (auto [id, text] : {std::pair{GridTable::FREQUENCY, L"14,2"},
@@ -187,7 +143,7 @@ TEST(NearFieldList, PowerAndMarginComeFromTheColumn)
 
 TEST(NearFieldList, TogglePlotFlipsSelectedRowsOnly)
 {
-    ListFixture f;
+    TableWithList f(3);
     for (int c = 0; c < 3; ++c)
         fillCell(f.table, kRowE, c, true, 7.1f);
     f.list->update();
@@ -280,30 +236,30 @@ TEST(NearFieldList, ChangedDataClearsTheViewsEnvelopes)
     struct Case
     {
         const char* name;
-        std::function<void(ListFixture&)> change;
+        std::function<void(TableWithList&)> change;
         bool cleared;
     } cases[] = {
         {"another antenna name",
-         [](ListFixture& f) { f.table.SetValue(1, GridTable::ANTENNA, L"Beam"); }, false},
-        {"another power", [](ListFixture& f) { f.table.SetValue(1, GridTable::POWER_PEP, L"400"); },
-         true},
+         [](TableWithList& f) { f.table.SetValue(1, GridTable::ANTENNA, L"Beam"); }, false},
+        {"another power",
+         [](TableWithList& f) { f.table.SetValue(1, GridTable::POWER_PEP, L"400"); }, true},
         {"another margin",
-         [](ListFixture& f) { f.table.SetValue(1, GridTable::SAFETY_MARGIN_NEAR, L"6"); }, true},
+         [](TableWithList& f) { f.table.SetValue(1, GridTable::SAFETY_MARGIN_NEAR, L"6"); }, true},
         {"another file in the same cell",
-         [](ListFixture& f) {
-             f.cellData(kRowE, 1)->setRawValueXY(1, 1, 500.0f);
+         [](TableWithList& f) {
+             f.data(kRowE, 1)->setRawValueXY(1, 1, 500.0f);
              f.list->update();
          },
          true},
         {"a data set switched off",
-         [](ListFixture& f) {
+         [](TableWithList& f) {
              f.list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
              wxCommandEvent e(wxEVT_MENU, 0);
              f.list->onTogglePlot(e);
          },
          true},
         {"another project",
-         [](ListFixture& f) {
+         [](TableWithList& f) {
              f.table.Clear();
              for (int i = 0; i < 2; ++i)
                  f.table.AddGridColumn();
@@ -315,11 +271,11 @@ TEST(NearFieldList, ChangedDataClearsTheViewsEnvelopes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ListFixture f;
+        TableWithList f(3);
         auto* display = new FieldDisplay(testFrame(), f.fields);
         FileIO::getInstance()->registerDisplay(display);
         fillCell(f.table, kRowE, 1, true, 14.2f);
-        ReadNEC* d = f.cellData(kRowE, 1);
+        ReadNEC* d = f.data(kRowE, 1);
         d->m_MinX = d->m_MinY = -2;
         d->m_MaxX = d->m_MaxY = 2;
         d->setRawValueXY(0, 0, 1000.0f); // over the limit in one corner
@@ -330,7 +286,7 @@ TEST(NearFieldList, ChangedDataClearsTheViewsEnvelopes)
                                 {GridTable::CABLE_LENGTH, L"0"},
                                 {GridTable::EXTRA_LOSS, L"0"}})
             f.table.SetValue(1, id, text);
-        ASSERT_GT(f.cellData(kRowE, 1)->getPower(), 0);
+        ASSERT_GT(f.data(kRowE, 1)->getPower(), 0);
         display->calculateBorder();
         display->estimateSaveDistance(); // no wires: 1e10
         ASSERT_FALSE(display->m_Borders[VIEW_XY].empty());

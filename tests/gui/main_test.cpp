@@ -16,13 +16,11 @@
 #include "main.h"
 #include "plot.h"
 #include "readnec.h"
+#include "table_fixture.h"
 #include "testutil.h"
 
 namespace
 {
-const int kRowE = 28;
-const int kRowH = 29;
-
 // The main window beside a grid with the configuration table, as the program has them.
 class MainWindow : public ::testing::Test
 {

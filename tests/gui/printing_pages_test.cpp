@@ -134,8 +134,8 @@ TEST(QuickPrintPages, PairPageNamesConfigurationFrequencyAndLimits)
     PrintSetup setup(3);
     // Column A has no near field: the first pair page belongs to column B.
     fillConfigs(setup, {{false, false, L"Dipol"}, {true, true, L"Dipol"}, {true, true, L"Dipol"}});
-    setup.data(PrintSetup::kRowE, 2)->m_Frequency = 7.1f;
-    setup.data(PrintSetup::kRowH, 2)->m_Frequency = 7.1f;
+    setup.data(kRowE, 2)->m_Frequency = 7.1f;
+    setup.data(kRowH, 2)->m_Frequency = 7.1f;
     QuickPrint job("Drucken");
     ASSERT_EQ(job.m_NearFieldPages, 2);
 
@@ -164,7 +164,7 @@ TEST(QuickPrintPages, ConfigurationWithOneFileKeepsItsOwnLimits)
     // Column A has only its E field, B only its H field, C both: each configuration gets
     // its page with what it has, never a mix of two columns, and C is printed too.
     fillConfigs(setup, {{true, false, L"Dipol"}, {false, true, L"Dipol"}, {true, true, L"Dipol"}});
-    setup.data(PrintSetup::kRowH, 1)->m_Frequency = 7.1f;
+    setup.data(kRowH, 1)->m_Frequency = 7.1f;
     QuickPrint job("Drucken");
     EXPECT_TRUE(dialogs().records().empty());
     ASSERT_EQ(job.m_NearFieldPages, 3);
@@ -202,8 +202,8 @@ TEST(QuickPrintPages, FieldPagesFollowTheTableNotTheList)
     fillConfigs(setup, {{true, true, L"Dipol"}, {true, true, L"Dipol"}});
     setup.createDisplay();
     // The table loses column B's files while the list still holds four data sets.
-    *setup.data(PrintSetup::kRowE, 1) = ReadNEC();
-    *setup.data(PrintSetup::kRowH, 1) = ReadNEC();
+    *setup.data(kRowE, 1) = ReadNEC();
+    *setup.data(kRowH, 1) = ReadNEC();
     QuickPrint job("Drucken");
     ASSERT_EQ(job.m_NearFieldPages, 1);
     ASSERT_EQ(job.m_PageCount, 3 + 1 + 1 + 1);

@@ -192,8 +192,8 @@ TEST(QuickPrintPdf, ComputedConfigurationGetsItsNecDataPage)
                               "NE 0 9 17 9 -6 -12 0 1.5 1.5 1.5\nEN\n";
     std::string deckH = deckE;
     deckH.replace(deckH.find("NE 0"), 2, "NH");
-    GridTableCells::at(setup.table, PrintSetup::kRowE, 0)->setNecRun(deckE, "nec2c 1.3");
-    GridTableCells::at(setup.table, PrintSetup::kRowH, 0)->setNecRun(deckH, "nec2c 1.3");
+    GridTableCells::at(setup.table, kRowE, 0)->setNecRun(deckE, "nec2c 1.3");
+    GridTableCells::at(setup.table, kRowH, 0)->setNecRun(deckH, "nec2c 1.3");
 
     QuickPrint job("Drucken");
     ASSERT_EQ(job.m_PageCount, 3 + 1 + 2 + 1 + 1);
@@ -203,7 +203,7 @@ TEST(QuickPrintPdf, ComputedConfigurationGetsItsNecDataPage)
     printToPdf(job, pdf);
 
     // Where the highest E field lies, found from two other planes than the page uses.
-    const ReadNEC* e = setup.data(PrintSetup::kRowE, 0);
+    const ReadNEC* e = setup.data(kRowE, 0);
     unsigned bx = 0, by = 0, bz = 0;
     for (unsigned i = 0; i < e->getNumX(); ++i)
         for (unsigned j = 0; j < e->getNumY(); ++j)
