@@ -200,19 +200,11 @@ std::vector<float> plainParse(const std::string& text, const std::string& unitLi
         double v[9];
         for (double& d : v)
             ls >> d;
-        double S = 0, C = 0, D = 0;
-        for (int c = 0; c < 3; ++c)
-        {
-            const double a2 = v[3 + 2 * c] * v[3 + 2 * c];
-            S += a2;
-            C += a2 * std::cos(v[4 + 2 * c] * 0.03490658503988659);
-            D += a2 * std::sin(v[4 + 2 * c] * 0.03490658503988659);
-        }
+        const double S = v[3] * v[3] + v[5] * v[5] + v[7] * v[7];
         const long ix = std::lround(v[0] + 29.5), iy = std::lround(v[1] + 39.5),
                    iz = std::lround(v[2] / 0.25);
         if (ix >= 0 && ix < long(NX) && iy >= 0 && iy < long(NY) && iz >= 0 && iz < long(NZ))
-            values[(std::size_t(ix) * NY + iy) * NZ + iz] =
-                float(std::sqrt(0.5 * (S + std::sqrt(C * C + D * D))) * 0.7071067811865475);
+            values[(std::size_t(ix) * NY + iy) * NZ + iz] = float(std::sqrt(S / 2));
     }
     return values;
 }

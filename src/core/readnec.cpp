@@ -128,6 +128,7 @@ ReadNEC& ReadNEC::operator=(const ReadNEC& other)
     m_Plot = other.m_Plot;
     m_FileName = other.m_FileName;
     m_Nec2c = other.m_Nec2c;
+    m_ValueRule = other.m_ValueRule;
     return *this;
 }
 

@@ -79,6 +79,19 @@ public:
     std::string getFileName() const { return m_FileName; }
     void setFileName(const std::string& name) { m_FileName = name; }
 
+    // How the values were made from the engine's field components: the RMS value of the
+    // whole field vector, or, in data sets saved by earlier versions, the RMS value of the
+    // polarisation ellipse's major axis, which understates elliptically polarised fields.
+    enum VALUE_RULE
+    {
+        VALUE_MAJOR_AXIS = 0,
+        VALUE_WHOLE_VECTOR = 1
+    };
+    VALUE_RULE getValueRule() const { return m_ValueRule; }
+    void setValueRule(VALUE_RULE rule) { m_ValueRule = rule; }
+    // Made by an earlier version: loading its file again gives what this one computes.
+    bool isOutdated() const { return m_ValueRule != VALUE_WHOLE_VECTOR; }
+
     // Raw, unscaled plane values; -1 outside the plane, writes outside are ignored.
     float getRawValueXY(unsigned ix, unsigned iy) const;
     void setRawValueXY(unsigned ix, unsigned iy, float v);
@@ -159,6 +172,7 @@ public:
 
 private:
     std::string m_FileName;
+    VALUE_RULE m_ValueRule = VALUE_WHOLE_VECTOR;
 
     // Which program wrote m_Buffer: the classic FORTRAN NEC2 or nec2c (other markers).
     bool m_Nec2c = false;

@@ -48,8 +48,8 @@ const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1
                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Phases are printed with two decimals; a phase whose exact decimal value is k/100 is
-// looked up by k. The entries are computed from the same double the conversion gives,
-// so they equal computing the cosine and sine directly.
+// passed on as k. A field value does not depend on the phases, so their values are only
+// worked out where they are not of that plain form.
 const int kPhaseKeys = 18000;
 const int kNoKey = 0x7FFFFFFF;
 
@@ -136,7 +136,7 @@ double convertRest(const char* p, const char* start, const char* end, const char
 // mantissa and a small exponent: an integer mantissa of at most 2^53 and a power of ten
 // up to 10^22 are both exact doubles, so one multiplication or division is correctly
 // rounded and equals strtod's result. Everything else goes to strtod. *key receives the
-// mantissa when the value is exactly mantissa / 100 and small enough for the phase table.
+// mantissa when the value is exactly mantissa / 100 and at most kPhaseKeys.
 // Bytes up to readable (at least end) may be looked at, but never used.
 __attribute__((always_inline)) inline double
 parseNumber(const char* p, const char* end, const char** next, int* key, const char* readable)
@@ -191,7 +191,7 @@ parseNumber(const char* p, const char* end, const char** next, int* key, const c
         *next = s;
         if (key)
         {
-            // A phase found in the table needs no value of its own.
+            // A plain phase needs no value of its own.
             if (exponent == -2 && mantissa <= std::uint64_t(kPhaseKeys))
             {
                 *key = negative ? -static_cast<int>(mantissa) : static_cast<int>(mantissa);
@@ -215,39 +215,6 @@ parseNumber(const char* p, const char* end, const char** next, int* key, const c
     if (key)
         *key = kNoKey;
     return convertRest(p, start, end, next);
-}
-
-struct PhaseTable
-{
-    // Cosine and sine side by side: one cache line per look-up.
-    double cosSin[2 * (2 * kPhaseKeys + 1)];
-
-    PhaseTable();
-};
-
-// Built once, on first use.
-const PhaseTable& phaseTable();
-
-// Adds A² cos 2φ and A² sin 2φ of one field component.
-inline void addComponent(double a, double phase, int key, const PhaseTable& table, double& S,
-                         double& C, double& D)
-{
-    const double a2 = a * a;
-    double c, s;
-    if (key != kNoKey)
-    {
-        c = table.cosSin[2 * (key + kPhaseKeys)];
-        s = table.cosSin[2 * (key + kPhaseKeys) + 1];
-    }
-    else
-    {
-        const double angle = phase * 0.03490658503988659;
-        c = std::cos(angle);
-        s = std::sin(angle);
-    }
-    S += a2;
-    C += a2 * c;
-    D += a2 * s;
 }
 
 // Whether the n bytes at p (n at least 16) hold a line break.

@@ -182,6 +182,7 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
     m_ReferencePower = 0.0f;
     clearGrid();
     m_Nec2c = false;
+    m_ValueRule = VALUE_WHOLE_VECTOR;
     std::string().swap(m_Buffer);
 
     std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));

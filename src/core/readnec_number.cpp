@@ -1,4 +1,4 @@
-// Number conversion: the slow path through strtod and the table of phase cosines.
+// Number conversion: the slow path through strtod.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -31,21 +31,6 @@ double convertRest(const char* p, const char* start, const char* end, const char
     return v;
 }
 
-PhaseTable::PhaseTable()
-{
-    for (int k = -kPhaseKeys; k <= kPhaseKeys; ++k)
-    {
-        const double angle = (static_cast<double>(k) / 100.0) * 0.03490658503988659;
-        cosSin[2 * (k + kPhaseKeys)] = std::cos(angle);
-        cosSin[2 * (k + kPhaseKeys) + 1] = std::sin(angle);
-    }
-}
-
-const PhaseTable& phaseTable()
-{
-    static const PhaseTable table;
-    return table;
-}
 } // namespace readnec
 
 double ReadNEC::toDouble(const char* p, const char* end, const char** next)

@@ -178,7 +178,7 @@ inline bool anyLineBreak(const char* p, std::size_t n)
 }
 
 // A line's numbers as either way of reading leaves them. Phases (every second number
-// from the fifth on) may come from the table by their keys.
+// from the fifth on) that are plain hundredths come as keys, without a value.
 struct ParsedLine
 {
     double v[9];
@@ -365,15 +365,12 @@ bool fullRecord(int read, const ParsedLine& line, const char* lineStart, const i
     return onlyBlanks(lineStart + ends[8], end);
 }
 
-// The RMS value of the polarisation ellipse's major axis.
-inline float lineValue(const ParsedLine& l, const PhaseTable& table)
+// The RMS value of the whole field vector: the root of the time average of |E(t)|^2,
+// half the sum of the squared peak magnitudes. The phases do not enter.
+inline float lineValue(const ParsedLine& l)
 {
-    double S = 0.0, C = 0.0, D = 0.0;
-    addComponent(l.v[3], l.v[4], l.keys[4], table, S, C, D);
-    addComponent(l.v[5], l.v[6], l.keys[6], table, S, C, D);
-    addComponent(l.v[7], l.v[8], l.keys[8], table, S, C, D);
-    const double peak = std::sqrt(0.5 * (S + std::sqrt(C * C + D * D)));
-    return static_cast<float>(peak * 0.7071067811865475);
+    const double S = l.v[3] * l.v[3] + l.v[5] * l.v[5] + l.v[7] * l.v[7];
+    return static_cast<float>(std::sqrt(0.5 * S));
 }
 
 // Progress while the table is read: from 30 up to 100 in steps of 5, each value once.
@@ -478,7 +475,6 @@ ReadNEC::PROBLEM ReadNEC::readTable(ProgressCallback progress, std::size_t begin
         return readTableLines(progress, begin, L);
 
     std::fill(m_NearField.begin(), m_NearField.end(), kNoValue);
-    const PhaseTable& table = phaseTable();
     const char* text = m_Buffer.data() + begin;
     const char* readable = m_Buffer.data() + m_Buffer.size();
     TableProgress report(progress, L);
@@ -487,13 +483,12 @@ ReadNEC::PROBLEM ReadNEC::readTable(ProgressCallback progress, std::size_t begin
     };
     RepeatedText repeated[3];
     FixedState fixedState;
-    // A line's value is worked out while the next line is read, so that the cosines and
-    // sines of its phases have had time to come into the cache.
+    // A line's value is worked out while the next line is read.
     ParsedLine parsed[2];
     auto finish = [&](const ParsedLine& l) {
         if (l.inside)
             m_NearField[(static_cast<std::size_t>(l.index[0]) * m_NumY + l.index[1]) * m_NumZ +
-                        l.index[2]] = lineValue(l, table);
+                        l.index[2]] = lineValue(l);
     };
     for (std::size_t k = 0; k < N; ++k)
     {
@@ -521,9 +516,6 @@ ReadNEC::PROBLEM ReadNEC::readTable(ProgressCallback progress, std::size_t begin
                     fixedState.caches.reset(new CoordinateCache[3]);
             }
         }
-        for (int i = 4; i < 9; i += 2)
-            if (line.keys[i] != kNoKey)
-                __builtin_prefetch(&table.cosSin[2 * (line.keys[i] + kPhaseKeys)]);
         if (k > 0)
             finish(parsed[(k - 1) & 1]);
         report.at(offset);
@@ -540,7 +532,6 @@ ReadNEC::PROBLEM ReadNEC::readTableLines(ProgressCallback progress, std::size_t 
                                          std::size_t L)
 {
     std::fill(m_NearField.begin(), m_NearField.end(), kNoValue);
-    const PhaseTable& table = phaseTable();
     const char* text = m_Buffer.data() + begin;
     const char* readable = m_Buffer.data() + m_Buffer.size();
     TableProgress report(progress, L);
@@ -562,7 +553,7 @@ ReadNEC::PROBLEM ReadNEC::readTableLines(ProgressCallback progress, std::size_t 
         if (line.inside)
             m_NearField[(static_cast<std::size_t>(line.index[0]) * m_NumY + line.index[1]) *
                             m_NumZ +
-                        line.index[2]] = lineValue(line, table);
+                        line.index[2]] = lineValue(line);
         report.at(offset);
         offset = static_cast<std::size_t>(end - text) + 1;
     }

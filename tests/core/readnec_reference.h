@@ -13,8 +13,8 @@
 #include "readnec.h"
 #include "readnec_access.h"
 
-// One field table line read the plain way: its point and the RMS of the ellipse's major
-// axis.
+// One field table line read the plain way: its point and the RMS value of the whole
+// field vector.
 struct RefPoint
 {
     double x, y, z;
@@ -37,17 +37,9 @@ inline std::vector<RefPoint> referenceTable(std::string text, const std::string&
         double v[9];
         for (double& d : v)
             in >> d;
-        const double k = 0.03490658503988659;
-        double S = 0, C = 0, D = 0;
-        for (int c = 0; c < 3; ++c)
-        {
-            const double a2 = v[3 + 2 * c] * v[3 + 2 * c];
-            S += a2;
-            C += a2 * std::cos(v[4 + 2 * c] * k);
-            D += a2 * std::sin(v[4 + 2 * c] * k);
-        }
-        const double peak = std::sqrt(0.5 * (S + std::sqrt(C * C + D * D)));
-        points.push_back({v[0], v[1], v[2], static_cast<float>(peak * 0.7071067811865475)});
+        // The RMS value of the whole field vector: the components' phases do not matter.
+        const double S = v[3] * v[3] + v[5] * v[5] + v[7] * v[7];
+        points.push_back({v[0], v[1], v[2], static_cast<float>(std::sqrt(S / 2))});
     }
     return points;
 }

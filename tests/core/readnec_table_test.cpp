@@ -57,17 +57,9 @@ std::vector<float> straightforwardValues(const ReadNEC& shape, const std::string
         for (; *p; ++p)
             if (!std::isspace(static_cast<unsigned char>(*p)))
                 return {};
-        double S = 0, C = 0, D = 0;
-        for (int c = 0; c < 3; ++c)
-        {
-            const double a2 = v[3 + 2 * c] * v[3 + 2 * c];
-            S += a2;
-            C += a2 * std::cos(v[4 + 2 * c] * 0.03490658503988659);
-            D += a2 * std::sin(v[4 + 2 * c] * 0.03490658503988659);
-        }
-        const double peak = std::sqrt(0.5 * (S + std::sqrt(C * C + D * D)));
+        const double S = v[3] * v[3] + v[5] * v[5] + v[7] * v[7];
         ReadNECInternals::storeValue(ref, float(v[0]), float(v[1]), float(v[2]),
-                                     float(peak * 0.7071067811865475));
+                                     float(std::sqrt(S / 2)));
     }
     if (block.empty() || std::find(values.begin(), values.end(), -1.0f) != values.end())
         return {};
@@ -109,7 +101,7 @@ TEST(ReadNECTable, SmallGridEveryLineByItsCoordinates)
     // Values worked out by hand from the printed components.
     const float root2 = std::sqrt(2.0f);
     EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 0, 0, 0), 2.0f / root2); // linear
-    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 1, 0, 0), 1.0f / root2); // circular
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 1, 0, 0), 1.0f);         // circular
     EXPECT_FLOAT_EQ(ReadNECInternals::value(r, 2, 0, 0), 5.0f / root2); // 3 and 4 in phase
     EXPECT_EQ(ReadNECInternals::value(r, 0, 1, 0), 0.0f);               // 950 V/m: removed
     EXPECT_EQ(ReadNECInternals::value(r, 1, 1, 0), 0.0f);
@@ -126,6 +118,58 @@ TEST(ReadNECTable, SmallGridEveryLineByItsCoordinates)
     EXPECT_FLOAT_EQ(z1, -0.5f);
     EXPECT_FLOAT_EQ(x2, 2.5f);
     EXPECT_FLOAT_EQ(z2, 3.0f);
+}
+
+// A grid point's value is the RMS value of the whole field vector, √(½ Σ A²), whatever
+// the phases. Expected values worked out by hand; the ellipse's major axis, the value
+// before, is noted for each case.
+TEST(ReadNECTable, ValueIsTheRmsOfTheWholeFieldVector)
+{
+    struct Case
+    {
+        const char* what;
+        double a[3], phase[3];
+        float expected;
+    };
+    const Case cases[] = {
+        // Linear: both rules agree.
+        {"linear along x", {2, 0, 0}, {0, 0, 0}, 1.41421356f},
+        {"linear, components in and against phase", {1, 2, 2}, {30, 30, -150}, 2.12132034f},
+        // Circular: √2 more than the major axis (0.70710678).
+        {"circular in the xy plane", {1, 1, 0}, {0, 90, 0}, 1.0f},
+        {"circular in the yz plane", {0, 3, 3}, {0, -45, 45}, 3.0f},
+        // Ellipses: 2:1 axes (major axis 1.41421356) and a general one (major axis
+        // 1.58113883).
+        {"ellipse 2:1", {2, 1, 0}, {0, 90, 0}, 1.58113883f},
+        {"general ellipse", {1, 2, 2}, {0, 60, -30}, 2.12132034f},
+    };
+    // One line per case on a 3 x 2 x 1 grid, in the classic layout.
+    std::string table;
+    const double xs[3] = {0.0, 0.5, 1.0}, ys[2] = {-1.0, 1.0};
+    for (int k = 0; k < 6; ++k)
+    {
+        const Case& c = cases[k];
+        char line[160];
+        std::snprintf(line, sizeof line, "%13.4f%11.4f%11.4f%15.4E%9.2f%14.4E%9.2f%14.4E%9.2f\n",
+                      xs[k % 3], ys[k / 3], 2.0, c.a[0], c.phase[0], c.a[1], c.phase[1], c.a[2],
+                      c.phase[2]);
+        table += line;
+    }
+    std::string text = fixture();
+    const std::string units = "VOLTS/M   DEGREES\n";
+    const std::size_t begin = text.find(units) + units.size();
+    const std::size_t end = text.find("\n\n", begin) + 1;
+    text.replace(begin, end - begin, table);
+
+    InTempDir cwd;
+    ReadNEC r;
+    ASSERT_TRUE(loadText(r, cwd.dir(), text));
+    for (int k = 0; k < 6; ++k)
+    {
+        SCOPED_TRACE(cases[k].what);
+        EXPECT_NEAR(ReadNECInternals::value(r, k % 3, k / 3, 0), cases[k].expected,
+                    cases[k].expected * 1e-6f);
+    }
 }
 
 TEST(ReadNECTable, FixedLayoutLinesReadExactlyAsTheGeneralWay)
