@@ -243,3 +243,28 @@ void GridData::setFileName(wxString path, const NearFieldCheck& check)
                                        L"Gelesen wurde nur die erste."),
                                      path));
 }
+
+bool GridData::reloadNearField()
+{
+    if ((m_Type != TYPE_NEAR_E && m_Type != TYPE_NEAR_H) || !m_NecData.isOutdated() ||
+        m_NecData.getFileName().empty())
+        return false;
+    ReadNEC fresh;
+    s_ProgressDialog = new wxProgressDialog(_(L"lade NEC-Daten"), getFileName(), 100, nullptr,
+                                            wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+    s_ProgressDialog->Show();
+    const bool isNearField = fresh.load(m_NecData.getFileName(), GridData::updateProgressDialog);
+    delete s_ProgressDialog;
+    s_ProgressDialog = nullptr;
+    // A file that is gone or now holds something else leaves the saved values in place.
+    if (!isNearField || fresh.getNumX() == 0 || fresh.getNumY() == 0 || fresh.getNumZ() == 0 ||
+        fresh.isEField() != (m_Type == TYPE_NEAR_E))
+        return false;
+    // What the table and the list gave the data set stays.
+    fresh.m_Plot = m_NecData.m_Plot;
+    fresh.setPower(m_NecData.getPower());
+    fresh.setSafetydB(m_NecData.getSafetydB());
+    m_NecData = fresh;
+    m_Valid = true;
+    return true;
+}

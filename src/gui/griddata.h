@@ -63,6 +63,9 @@ public:
     // leaves the cell as it was.
     void setFileName(wxString path, const NearFieldCheck& check = NearFieldCheck());
     wxString getFileName() const;
+    // Loads the near-field file again in place of a data set made by an earlier version;
+    // the data set stays as it is when the file is gone or no longer fits this cell.
+    bool reloadNearField();
 
     // The deck as run and the engine that ran it, for a near field computed by the
     // program; both empty for a file the user loaded.

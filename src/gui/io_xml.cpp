@@ -64,6 +64,9 @@ const StationField kStationFields[] = {
 // A near field from a project file is rebuilt with a three-dimensional array of all its
 // grid points; far beyond any NEC2 run a station would make, 16 Mi points (64 MiB).
 const uint64_t kMaxPoints = uint64_t(1) << 24;
+// The value rule of sets whose values are RMS values of the whole field vector.
+const char* const kWholeVectorRule = "rms-whole-vector";
+
 // Wires of one antenna model; NEC2 decks stay far below this.
 const uint64_t kMaxWires = uint64_t(1) << 20;
 
@@ -387,6 +390,9 @@ void FileIO::writeNearField(wxXmlNode* parent, ReadNEC* data, const wxString& ro
     addTextNode(element, "RefPower", formatFloat(data->getReferencePower()));
     addTextNode(element, "Frequency", formatFloat(data->getFrequency()));
     addTextNode(element, "Type", data->isEField() ? "E-Feld" : "H-Feld");
+    // Sets without this element were saved by versions whose values followed another rule.
+    if (data->getValueRule() == ReadNEC::VALUE_WHOLE_VECTOR)
+        addTextNode(element, "ValueRule", kWholeVectorRule);
 
     std::vector<unsigned char> bytes;
     bytes.reserve(size_t(nx) * ny * 4);
@@ -550,10 +556,10 @@ void FileIO::placeNearFields(GridTable* table, int col, const std::vector<SavedN
 
 void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
 {
-    static const char* const kNames[] = {"FromFile", "MinX",         "MaxX",    "NumX",   "MinY",
-                                         "MaxY",     "NumY",         "MinZ",    "MaxZ",   "NumZ",
-                                         "RefPower", "Frequency",    "Type",    "DataXY", "DataXZ",
-                                         "DataYZ",   "GeometrySize", "Geometry"};
+    static const char* const kNames[] = {
+        "FromFile", "MinX",   "MaxX",         "NumX",     "MinY",      "MaxY", "NumY",
+        "MinZ",     "MaxZ",   "NumZ",         "RefPower", "Frequency", "Type", "DataXY",
+        "DataXZ",   "DataYZ", "GeometrySize", "Geometry", "ValueRule"};
     enum
     {
         FROM_FILE,
@@ -574,6 +580,7 @@ void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
         DATA_YZ,
         GEOMETRY_SIZE,
         GEOMETRY,
+        VALUE_RULE,
         COUNT
     };
     wxString text[COUNT];
@@ -632,6 +639,9 @@ void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
     data->m_MaxZ = float(wxStringToFloat(text[MAX_Z]));
     data->m_Frequency = float(wxStringToFloat(text[FREQUENCY]));
     data->setReferencePower(float(wxStringToFloat(text[REF_POWER])));
+    // The values stay as saved: the text they came from is not here to compute them again.
+    data->setValueRule(text[VALUE_RULE] == kWholeVectorRule ? ReadNEC::VALUE_WHOLE_VECTOR
+                                                            : ReadNEC::VALUE_MAJOR_AXIS);
     data->setNumX(unsigned(nx));
     data->setNumY(unsigned(ny));
     data->setNumZ(unsigned(nz));

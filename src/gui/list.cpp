@@ -6,6 +6,7 @@
 #include <wx/dcscreen.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 
 #include "griddata.h"
 #include "io.h"
@@ -15,6 +16,7 @@
 wxBEGIN_EVENT_TABLE(NearFieldList, wxListCtrl)
     EVT_RIGHT_DOWN(NearFieldList::onMouseRight)
     EVT_MENU(0, NearFieldList::onTogglePlot)
+    EVT_MENU(1, NearFieldList::onReload)
 wxEND_EVENT_TABLE()
 
 NearFieldList::NearFieldList(wxWindow* parent, int id, std::vector<ReadNEC*>& nearFields)
@@ -37,6 +39,7 @@ NearFieldList::NearFieldList(wxWindow* parent, int id, std::vector<ReadNEC*>& ne
         {L"Feld-Typ", L"MMMMMM"},
         {L"Grenzwert", L"MMMMMMMMM"},
         {L"Sicherheit", L"MMMMMMMMM"},
+        {L"Feldwert", L"MMMMMMMMMMMMMMM"},
     };
     wxScreenDC dc;
     dc.SetFont(GetFont());
@@ -78,6 +81,10 @@ wxString NearFieldList::OnGetItemText(long item, long column) const
         return wxString::Format("%3.3f mA/m", data->getLimit() * 1000.0f);
     case 6:
         return wxString::Format("%1.1f dB", data->getSafetydB());
+    case 7:
+        return data->getValueRule() == ReadNEC::VALUE_WHOLE_VECTOR
+                   ? _(L"Effektivwert Gesamtfeld")
+                   : _(L"Hauptachse (alt), neu laden");
     default:
         return wxString();
     }
@@ -134,6 +141,9 @@ void NearFieldList::onMouseRight(wxMouseEvent&)
     // Not skipped: the click must leave the selection as it is.
     wxMenu menu;
     menu.Append(0, _(L"markierte Nahfelder: nicht zeichnen / zeichnen"));
+    menu.Append(1, _(L"ältere Nahfelddaten aus ihren NEC-Dateien neu laden"));
+    menu.Enable(1, std::any_of(m_NearFields.begin(), m_NearFields.end(),
+                               [](const ReadNEC* n) { return n && n->isOutdated(); }));
     PopupMenu(&menu);
 }
 
@@ -149,4 +159,38 @@ void NearFieldList::onTogglePlot(wxCommandEvent&)
         display->dataChanged();
     if (GetParent())
         GetParent()->Refresh();
+}
+
+void NearFieldList::onReload(wxCommandEvent&)
+{
+    GridTable* table = FileIO::getInstance()->getGridTable();
+    if (!table)
+        return;
+    int reloaded = 0;
+    wxString missing;
+    for (int c = 0; c < table->GetNumberCols(); ++c)
+    {
+        for (int r = 0; r < table->GetNumberRows(); ++r)
+        {
+            GridData* cell = table->getCell(r, c);
+            if (!cell || (cell->getType() != GridData::TYPE_NEAR_E &&
+                          cell->getType() != GridData::TYPE_NEAR_H))
+                continue;
+            const ReadNEC* data = cell->getNecData();
+            if (!data->isOutdated() || data->getNumX() == 0)
+                continue;
+            if (cell->reloadNearField())
+                ++reloaded;
+            else
+                missing += "\n" + cell->getFileName();
+        }
+    }
+    update();
+    wxString text = wxString::Format(_(L"%d Nahfelddaten neu geladen."), reloaded);
+    if (!missing.empty())
+        text += "\n\n" +
+                wxString(_(L"Nicht neu geladen (Datei fehlt oder passt nicht), "
+                           L"Werte wie gespeichert:")) +
+                missing;
+    wxMessageBox(text, wxMessageBoxCaptionStr, wxOK | wxCENTRE, this);
 }

@@ -19,6 +19,7 @@ public:
 
     void onMouseRight(wxMouseEvent& event);
     void onTogglePlot(wxCommandEvent& event);
+    void onReload(wxCommandEvent& event);
 
 private:
     std::vector<ReadNEC*>& m_NearFields;

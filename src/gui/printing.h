@@ -76,6 +76,8 @@ public:
     void printNearfield(wxDC& dc, int index);
     // The appendix of a configuration computed with NEC2: deck, grid, engine and peaks.
     void printNecData(wxDC& dc, const PrintPage& page);
+    // Names the field quantity of the pictures, and the rule of every data set shown.
+    void printFieldQuantity(wxDC& dc, const std::vector<const ReadNEC*>& shown);
 
     // Envelopes and radius of every field and antenna page not computed yet; false when the
     // progress callback cancelled.

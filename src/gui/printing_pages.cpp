@@ -276,6 +276,10 @@ bool QuickPrint::printNearfieldPage(wxDC& dc, PrintPage& page)
                   wxTEXT_ALIGNMENT_LEFT);
         dc.SetFont(m_FontNormal);
     }
+    std::vector<const ReadNEC*> shown;
+    for (const EnvelopeSource& s : page.sources)
+        shown.push_back(s.data);
+    printFieldQuantity(dc, shown);
     printRadiusLines(dc, page);
     const int y0 = m_CursorY;
 
@@ -336,6 +340,29 @@ void QuickPrint::printRadiusLines(wxDC& dc, const PrintPage& page)
                                    planes),
                   wxTEXT_ALIGNMENT_LEFT);
         printLine(dc, _(L"Das Gitter ist zu klein, der Abstand ist nur eine Untergrenze."),
+                  wxTEXT_ALIGNMENT_LEFT);
+    }
+}
+
+void QuickPrint::printFieldQuantity(wxDC& dc, const std::vector<const ReadNEC*>& shown)
+{
+    const bool allCurrent =
+        std::none_of(shown.begin(), shown.end(), [](const ReadNEC* n) { return n->isOutdated(); });
+    if (allCurrent)
+    {
+        printLine(dc, _(L"Feldstärke: Effektivwert des Gesamtfeldes"), wxTEXT_ALIGNMENT_LEFT);
+        return;
+    }
+    // A set saved by an older version shows lower values where the field is elliptically
+    // polarised; the page says so for each set.
+    for (const ReadNEC* n : shown)
+    {
+        const wxString kind = n->isEField() ? _(L"E-Feld") : _(L"H-Feld");
+        const wxString rule = n->getValueRule() == ReadNEC::VALUE_WHOLE_VECTOR
+                                  ? _(L"Effektivwert des Gesamtfeldes")
+                                  : _(L"Hauptachse, alte Berechnung (bis 3 dB zu niedrig)");
+        printLine(dc,
+                  wxString::Format(_(L"Feldstärke %s %.3f MHz: %s"), kind, n->getFrequency(), rule),
                   wxTEXT_ALIGNMENT_LEFT);
     }
 }

@@ -393,6 +393,7 @@ TEST(Demo, ShippedProjectMatchesWhatTheProgramBuilds)
     EXPECT_EQ(t.GetValue(t.getIndex(2, GridTable::CABLE_TYPE), 2), "EcoFlex 10");
     EXPECT_EQ(t.getUniqueAntennas().size(), 1u);
     const std::vector<wxString> built = tableTexts(t);
+    const ReadNEC builtE = *GridTableCells::at(t, kRowE, 0)->getNecData();
 
     if (const char* out = std::getenv("QV_WRITE_DEMO"))
     {
@@ -411,6 +412,16 @@ TEST(Demo, ShippedProjectMatchesWhatTheProgramBuilds)
         EXPECT_EQ(GridTableCells::at(t, kRowE, c)->getNecData()->getNumY(), 17u);
         EXPECT_FALSE(GridTableCells::at(t, kRowH, c)->getNecData()->isEField());
         EXPECT_EQ(GridTableCells::at(t, kRowH, c)->getNecData()->getNumZ(), 9u);
+        // The shipped values are those this version computes from the files.
+        const ReadNEC* shippedE = GridTableCells::at(t, kRowE, c)->getNecData();
+        int differing = 0;
+        for (unsigned i = 0; i < builtE.getNumX(); ++i)
+            for (unsigned j = 0; j < builtE.getNumY(); ++j)
+                differing += shippedE->getRawValueXY(i, j) != builtE.getRawValueXY(i, j);
+        EXPECT_EQ(differing, 0);
+        // A first start shows no data set that asks to be loaded again.
+        EXPECT_FALSE(GridTableCells::at(t, kRowE, c)->getNecData()->isOutdated());
+        EXPECT_FALSE(GridTableCells::at(t, kRowH, c)->getNecData()->isOutdated());
     }
     frame->Destroy();
     processEvents();

@@ -328,9 +328,10 @@ TEST(ProjectXml, NearFieldElementHoldsNumbersAndLittleEndianFloats)
     std::vector<wxString> names;
     for (auto& it : t.items)
         names.push_back(it.first);
-    const std::vector<wxString> expected = {
-        "FromFile", "MinX", "MaxX",     "NumX",      "MinY", "MaxY",   "NumY",   "MinZ",
-        "MaxZ",     "NumZ", "RefPower", "Frequency", "Type", "DataXY", "DataXZ", "DataYZ"};
+    const std::vector<wxString> expected = {"FromFile", "MinX",      "MaxX", "NumX",      "MinY",
+                                            "MaxY",     "NumY",      "MinZ", "MaxZ",      "NumZ",
+                                            "RefPower", "Frequency", "Type", "ValueRule", "DataXY",
+                                            "DataXZ",   "DataYZ"};
     EXPECT_EQ(names, expected); // no wires: no "GeometrySize", no "Geometry"
     EXPECT_EQ(t.get("FromFile"), "/tmp/a.out");
     EXPECT_EQ(t.get("MinX"), "-1.500000");
@@ -385,6 +386,37 @@ TEST(ProjectXml, NearFieldElementHoldsNumbersAndLittleEndianFloats)
     wxXmlNode parent(wxXML_ELEMENT_NODE, "p");
     io()->writeNearField(&parent, &empty);
     EXPECT_EQ(parent.GetChildren(), nullptr);
+}
+
+// Sets saved before values were RMS values of the whole field vector have no rule element:
+// they keep their values and are marked, so that their files can be loaded again.
+TEST(ProjectXml, ValueRuleIsKeptAndOlderSetsAreMarked)
+{
+    ReadNEC current = makeNearField(true, 3, 2, 4, 2);
+    current.setFileName("/daten/inv_v_E.out");
+    NearFieldTexts t(current);
+    EXPECT_EQ(t.get("ValueRule"), "rms-whole-vector");
+    ReadNEC back = readBack(t.xml());
+    expectSameNearField(current, back);
+    EXPECT_EQ(back.getValueRule(), ReadNEC::VALUE_WHOLE_VECTOR);
+    EXPECT_FALSE(back.isOutdated());
+
+    // A set of an older project: the same element without the rule.
+    NearFieldTexts older = t;
+    older.items.erase(std::remove_if(older.items.begin(), older.items.end(),
+                                     [](const auto& it) { return it.first == "ValueRule"; }),
+                      older.items.end());
+    back = readBack(older.xml());
+    expectSameNearField(current, back);
+    EXPECT_EQ(back.getValueRule(), ReadNEC::VALUE_MAJOR_AXIS);
+    EXPECT_TRUE(back.isOutdated());
+    // Saved again, it stays marked: its values did not change.
+    NearFieldTexts again(back);
+    EXPECT_EQ(again.get("ValueRule"), "");
+    EXPECT_TRUE(readBack(again.xml()).isOutdated());
+    // A rule this version does not know counts as an older one.
+    older.set("ValueRule", "something-else");
+    EXPECT_TRUE(readBack(older.xml()).isOutdated());
 }
 
 TEST(ProjectXml, NearFieldElementReadsInAnyOrderWithLenientNumbers)

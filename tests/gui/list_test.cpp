@@ -17,6 +17,7 @@
 #include "plot.h"
 #include "readnec.h"
 #include "table_fixture.h"
+#include "testutil.h"
 
 TEST(NearFieldList, ColumnsAndRegistration)
 {
@@ -39,11 +40,12 @@ TEST(NearFieldList, ColumnsAndRegistration)
         {"Feld-Typ", "MMMMMM"},
         {"Grenzwert", "MMMMMMMMM"},
         {"Sicherheit", "MMMMMMMMM"},
+        {"Feldwert", "MMMMMMMMMMMMMMM"},
     };
-    ASSERT_EQ(list->GetColumnCount(), 7);
+    ASSERT_EQ(list->GetColumnCount(), 8);
     wxScreenDC dc;
     dc.SetFont(list->GetFont());
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 8; ++i)
     {
         SCOPED_TRACE(i);
         wxListItem item;
@@ -116,9 +118,19 @@ TEST(NearFieldList, PowerAndMarginComeFromTheColumn)
         long column;
         const char* text;
     } texts[] = {
-        {0, 0, " 0"},          {1, 0, " 1"},     {0, 1, "Ja"},     {0, 2, "14.200 MHz"},
-        {0, 3, "100 Watt"},    {0, 4, "E-Feld"}, {1, 4, "H-Feld"}, {0, 5, "28.000 V/m"},
-        {1, 5, "73.000 mA/m"}, {0, 6, "4.5 dB"}, {0, 7, ""},       {2, 0, ""},
+        {0, 0, " 0"},
+        {1, 0, " 1"},
+        {0, 1, "Ja"},
+        {0, 2, "14.200 MHz"},
+        {0, 3, "100 Watt"},
+        {0, 4, "E-Feld"},
+        {1, 4, "H-Feld"},
+        {0, 5, "28.000 V/m"},
+        {1, 5, "73.000 mA/m"},
+        {0, 6, "4.5 dB"},
+        {0, 7, "Effektivwert Gesamtfeld"},
+        {0, 8, ""},
+        {2, 0, ""},
     };
     for (const auto& t : texts)
         EXPECT_EQ(f.list->OnGetItemText(t.item, t.column), t.text) << t.item << "/" << t.column;
@@ -214,7 +226,9 @@ TEST(NearFieldList, RightClickMenuTogglesTheSelectedRowsOnly)
     }
     alarm(0);
 
-    EXPECT_EQ(items, std::vector<wxString>{"markierte Nahfelder: nicht zeichnen / zeichnen"});
+    EXPECT_EQ(items,
+              (std::vector<wxString>{"markierte Nahfelder: nicht zeichnen / zeichnen",
+                                     L"ältere Nahfelddaten aus ihren NEC-Dateien neu laden"}));
     EXPECT_FALSE(fields[0]->m_Plot);
     EXPECT_TRUE(fields[1]->m_Plot);
     EXPECT_TRUE(fields[2]->m_Plot);
@@ -299,4 +313,57 @@ TEST(NearFieldList, ChangedDataClearsTheViewsEnvelopes)
         FileIO::getInstance()->unregisterDisplay();
         display->Destroy();
     }
+}
+
+// Data sets from older projects say so, and one command loads every one whose file is
+// still there again; the others keep their saved values.
+TEST(NearFieldList, OlderDataSetsAreMarkedAndLoadedAgain)
+{
+    TempDir dir;
+    const std::string path = dir.file("inv_v_E.out");
+    ASSERT_TRUE(writeFileBytes(path, readFileBytes(necSamplePath("inv_v_E.out"))));
+    ReadNEC loaded;
+    ASSERT_TRUE(loaded.load(path, nullptr));
+    ASSERT_FALSE(loaded.isOutdated());
+
+    TableWithList f(3);
+    // Column A: an older set whose file is there; B: an older set whose file is gone;
+    // C: a set of this version.
+    for (int c = 0; c < 3; ++c)
+    {
+        ReadNEC* d = f.data(kRowE, c);
+        *d = loaded;
+        // Stand-in for the smaller values of the older rule.
+        d->setRawValueXY(0, 0, 0.5f * loaded.getRawValueXY(0, 0));
+        if (c < 2)
+            d->setValueRule(ReadNEC::VALUE_MAJOR_AXIS);
+    }
+    f.data(kRowE, 1)->setFileName(dir.file("gone.out"));
+    f.data(kRowE, 0)->m_Plot = false;
+    f.list->update();
+    ASSERT_EQ(f.fields.size(), 3u);
+    EXPECT_EQ(f.list->OnGetItemText(0, 7), L"Hauptachse (alt), neu laden");
+    EXPECT_EQ(f.list->OnGetItemText(1, 7), L"Hauptachse (alt), neu laden");
+    EXPECT_EQ(f.list->OnGetItemText(2, 7), L"Effektivwert Gesamtfeld");
+
+    dialogs().clear();
+    wxCommandEvent event(wxEVT_MENU, 1);
+    f.list->onReload(event);
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    const wxString message = dialogs().records()[0].message;
+    EXPECT_TRUE(message.StartsWith(L"1 Nahfelddaten neu geladen.")) << message;
+    EXPECT_NE(message.find("gone.out"), wxString::npos) << message;
+
+    ASSERT_EQ(f.fields.size(), 3u);
+    const ReadNEC* a = f.data(kRowE, 0);
+    EXPECT_FALSE(a->isOutdated());
+    EXPECT_EQ(a->getRawValueXY(0, 0), loaded.getRawValueXY(0, 0));
+    EXPECT_FALSE(a->m_Plot);
+    EXPECT_EQ(f.list->OnGetItemText(0, 7), L"Effektivwert Gesamtfeld");
+    const ReadNEC* b = f.data(kRowE, 1);
+    EXPECT_TRUE(b->isOutdated());
+    EXPECT_EQ(b->getRawValueXY(0, 0), 0.5f * loaded.getRawValueXY(0, 0));
+    EXPECT_EQ(f.list->OnGetItemText(1, 7), L"Hauptachse (alt), neu laden");
+    // A set of this version is left alone.
+    EXPECT_EQ(f.data(kRowE, 2)->getRawValueXY(0, 0), 0.5f * loaded.getRawValueXY(0, 0));
 }

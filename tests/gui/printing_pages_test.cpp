@@ -648,3 +648,60 @@ TEST(QuickPrintPages, TypedDistanceBelowTheComputedOneIsMarked)
     EXPECT_EQ(fillAt(H - 1500 - 370), "#FFC0C0");
     EXPECT_NE(fillAt(H - 1500 - 740 - 370), "#FFC0C0");
 }
+
+// The field pages say which field quantity their pictures show, and name the older rule
+// of any data set saved by an earlier version; the pictures never run into the footer.
+TEST(QuickPrintPages, FieldPagesNameTheFieldQuantity)
+{
+    PrintSetup setup(2);
+    fillConfigs(setup, {{true, true, L"Dipol"}, {true, true, L"Dipol"}});
+    setup.createDisplay();
+    setup.data(kRowH, 1)->setValueRule(ReadNEC::VALUE_MAJOR_AXIS);
+    QuickPrint job("Drucken");
+    ASSERT_EQ(job.m_NearFieldPages, 2);
+
+    struct Case
+    {
+        int page;
+        std::vector<wxString> lines;
+    };
+    const Case cases[] = {
+        {5, {L"Feldstärke: Effektivwert des Gesamtfeldes"}},
+        {6,
+         {L"Feldstärke E-Feld 14.200 MHz: Effektivwert des Gesamtfeldes",
+          L"Feldstärke H-Feld 14.200 MHz: Hauptachse, alte Berechnung (bis 3 dB zu niedrig)"}},
+        // The antenna page shows all four sets.
+        {7,
+         {L"Feldstärke E-Feld 14.200 MHz: Effektivwert des Gesamtfeldes",
+          L"Feldstärke H-Feld 14.200 MHz: Effektivwert des Gesamtfeldes",
+          L"Feldstärke E-Feld 14.200 MHz: Effektivwert des Gesamtfeldes",
+          L"Feldstärke H-Feld 14.200 MHz: Hauptachse, alte Berechnung (bis 3 dB zu niedrig)"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.page);
+        SvgPage page = renderSvgPage(job, c.page);
+        std::vector<wxString> named;
+        double lowest = 0;
+        for (const SvgText& t : page.texts)
+        {
+            if (t.text.StartsWith(L"Feldstärke"))
+            {
+                named.push_back(t.text);
+                EXPECT_LE(t.x + t.width, job.m_PageWidth);
+                lowest = std::max(lowest, t.y);
+            }
+        }
+        EXPECT_EQ(named, c.lines) << page.dump();
+        const SvgText* footer = page.find(wxString::Format("Seite %d", c.page));
+        ASSERT_NE(footer, nullptr);
+        ASSERT_EQ(page.images.size(), 3u);
+        EXPECT_GT(page.images[0].y, lowest);
+        for (const SvgImage& image : page.images)
+        {
+            EXPECT_GE(image.x, 0);
+            EXPECT_LE(image.x + image.w, job.m_PageWidth + 1);
+            EXPECT_LT(image.y + image.h, footer->y - 20 * 3);
+        }
+    }
+}
