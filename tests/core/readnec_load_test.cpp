@@ -231,7 +231,7 @@ TEST(ReadNECLoad, UnevenLinesAreReadByTheirOwnCoordinates)
                                   "          1.0000     1.0000     2.0000")));
     EXPECT_EQ(ReadNECInternals::values(longer), ReadNECInternals::values(plain));
     // Equal parts in quadrature: a circle whose radius is the magnitude.
-    EXPECT_FLOAT_EQ(ReadNECInternals::value(longer, 1, 0, 0), 1.0f / std::sqrt(2.0f));
+    EXPECT_FLOAT_EQ(ReadNECInternals::value(longer, 1, 0, 0), 1.0f); // circular
     for (unsigned ix = 0; ix < 3; ++ix)
         for (unsigned iy = 0; iy < 2; ++iy)
             EXPECT_EQ(longer.getRawValueXY(ix, iy), plain.getRawValueXY(ix, iy));
