@@ -161,6 +161,13 @@ public:
     void UpdateTableLayout();
     std::vector<antenna_t> getUniqueAntennas();
     void calculateCol(int col);
+    // The frequency of column col in MHz; 0 while it has none.
+    float columnFrequency(int col);
+    // A short note when near-field data do not belong to column col's frequency (another
+    // band, or more than 1 % off outside the bands); empty when they do.
+    wxString nearFieldMismatch(int col, const ReadNEC& data);
+    // The check a near-field file for column col must pass before it goes into the cell.
+    GridData::NearFieldCheck nearFieldCheck(int col);
     // Whether column col holds a loaded near field or an input that differs from a new
     // column's.
     bool holdsUserData(int col);
@@ -240,6 +247,10 @@ public:
     bool envelopeAtGridEdge(int col);
 
 private:
+    // After column col's frequency changed from `before` to another band: asks whether
+    // near fields that no longer belong to it are to be removed.
+    void askAboutNearFields(int col, float before);
+
     Coax m_Coax;
     GridTable* m_Table = nullptr;
 };

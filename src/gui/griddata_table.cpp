@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#include "bands.h"
 #include "griddata.h"
 
 namespace
@@ -123,6 +124,54 @@ bool GridTable::readNumber(const wxString& text, const wxString& unit, double& x
     return plain.ToCDouble(&x);
 }
 
+namespace
+{
+// A frequency as the table shows it, with a decimal comma.
+wxString mhz(double f)
+{
+    wxString text = wxString::Format("%.3f", f);
+    text.Replace(".", ",");
+    return text;
+}
+
+bool isFileCell(const GridData& cell)
+{
+    return cell.getType() == GridData::TYPE_NEAR_E || cell.getType() == GridData::TYPE_NEAR_H;
+}
+} // namespace
+
+float GridTable::columnFrequency(int col)
+{
+    GridData* frequency = findCell(col, FREQUENCY);
+    return frequency && frequency->isValid() ? frequency->getFloatValue() : 0.0f;
+}
+
+wxString GridTable::nearFieldMismatch(int col, const ReadNEC& data)
+{
+    const float f = columnFrequency(col);
+    if (nearFieldFitsFrequency(f, data.getFrequency()))
+        return wxString();
+    return wxString::Format(_(L"passt nicht zu %s MHz"), mhz(f));
+}
+
+GridData::NearFieldCheck GridTable::nearFieldCheck(int col)
+{
+    return [this, col](const ReadNEC& data) {
+        if (nearFieldMismatch(col, data).empty())
+            return wxString();
+        const float f = columnFrequency(col);
+        const AmateurBand* band = bandOf(f);
+        const wxString where =
+            band ? wxString::Format(_(L"im %s-Band"), band->name)
+                 : wxString(_(L"außerhalb der Amateurfunkbänder; die Daten weichen um mehr als 1 % "
+                              L"davon ab"));
+        return wxString::Format(_(L"Die Nahfelddaten sind für %s MHz berechnet.\nDie "
+                                  L"Konfiguration %s steht auf %s MHz, %s.\nDie Datei wird "
+                                  L"nicht übernommen."),
+                                mhz(data.getFrequency()), GetColLabelValue(col), mhz(f), where);
+    };
+}
+
 bool GridTable::holdsUserData(int col)
 {
     if (col < 0 || col >= GetNumberCols())
@@ -132,10 +181,9 @@ bool GridTable::holdsUserData(int col)
     for (int row = 0; row < GetNumberRows(); ++row)
     {
         GridData* cell = getCell(row, col);
-        const bool fileCell =
-            cell->getType() == GridData::TYPE_NEAR_E || cell->getType() == GridData::TYPE_NEAR_H;
-        if (fileCell ? cell->isValid()
-                     : !cell->isResult() && GetValue(row, col) != defaults.GetValue(row, 0))
+        if (isFileCell(*cell)
+                ? cell->isValid()
+                : !cell->isResult() && GetValue(row, col) != defaults.GetValue(row, 0))
             return true;
     }
     return false;
@@ -243,10 +291,12 @@ wxString GridTable::GetValue(int row, int col)
         return wxString::Format("%s", cell->getUnit());
     default:
     {
-        // File cells show the base name of their file.
+        // File cells show the base name of their file, and say so when the data do not
+        // belong to the column's frequency.
         wxFileName name;
         name.SetFullName(cell->getFileName());
-        return name.GetName();
+        const wxString mismatch = nearFieldMismatch(col, *cell->getNecData());
+        return mismatch.empty() ? name.GetName() : name.GetName() + " (" + mismatch + ")";
     }
     }
 }
@@ -283,7 +333,7 @@ void GridTable::SetValue(int row, int col, const wxString& value)
         if (value.empty())
             cell->invalidate();
         else
-            cell->setFileName(value);
+            cell->setFileName(value, nearFieldCheck(col));
         break;
     }
     calculateCol(col);
@@ -500,6 +550,13 @@ wxGridCellAttr* GridTable::GetAttr(int row, int col, wxGridCellAttr::wxAttrKind 
         attr->SetBackgroundColour(wxColour(240, 240, 240));
         attr->SetTextColour(wxColour(96, 96, 96));
         attr->SetReadOnly(true);
+    }
+    // Near-field data of another band stand out like a failed verdict.
+    if (isFileCell(*cell) && cell->isValid() &&
+        !nearFieldMismatch(col, *cell->getNecData()).empty())
+    {
+        attr->SetBackgroundColour(wxColour(255, 192, 192));
+        attr->SetTextColour(wxColour(255, 0, 0));
     }
     // A verdict that cannot be computed shows empty and must not keep the colour of the
     // text it had before.

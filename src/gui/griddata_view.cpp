@@ -10,6 +10,7 @@
 #include <wx/progdlg.h>
 #include <wx/tooltip.h>
 
+#include "bands.h"
 #include "griddata.h"
 #include "io.h"
 #include "list.h"
@@ -224,7 +225,7 @@ void Grid::onMenu(wxCommandEvent& event)
                             _(L"NEC2-Ausgabedatei (*.out)|*.out"), wxFD_OPEN | wxFD_FILE_MUST_EXIST,
                             wxDefaultPosition, wxDefaultSize, "filedlg");
         if (dialog.ShowModal() == wxID_OK && isFileCell(cell))
-            cell->setFileName(dialog.GetPath());
+            cell->setFileName(dialog.GetPath(), m_Table->nearFieldCheck(col));
         updateNearFieldList();
         return;
     }
@@ -261,7 +262,11 @@ void Grid::onMenu(wxCommandEvent& event)
     else if (chosenValue(id, ID_MODULATION, kModulations, value))
         m_Table->SetValue(col, GridTable::MODULATION, value);
     else if (chosenValue(id, ID_BAND, kBands, value))
+    {
+        const float before = m_Table->columnFrequency(col);
         m_Table->SetValue(col, GridTable::FREQUENCY, value);
+        askAboutNearFields(col, before);
+    }
     else if (chosenValue(id, ID_POWER, kPowers, value))
         m_Table->SetValue(col, GridTable::POWER_PEP, value);
     else if ((id == ID_CLEAR_E || id == ID_CLEAR_H) && isFileCell(cell))
@@ -305,6 +310,38 @@ bool Grid::computeRadius(int col)
     return true;
 }
 
+void Grid::askAboutNearFields(int col, float before)
+{
+    // Within one band the near fields stay right; they are asked about only when the
+    // frequency moves to another band and leaves them behind.
+    const float now = m_Table->columnFrequency(col);
+    if (sameBand(before, now))
+        return;
+    std::vector<GridData*> stale;
+    for (int row = 0; row < m_Table->GetNumberRows(); ++row)
+    {
+        GridData* cell = m_Table->getCell(row, col);
+        if (isFileCell(cell) && cell->isValid() &&
+            !m_Table->nearFieldMismatch(col, *cell->getNecData()).empty())
+            stale.push_back(cell);
+    }
+    if (stale.empty())
+        return;
+    wxString computedAt = wxString::Format("%.3f", stale[0]->getNecData()->getFrequency());
+    computedAt.Replace(".", ",");
+    wxMessageDialog ask(
+        this,
+        wxString::Format(_(L"Die Nahfelddaten der Konfiguration %s sind für %s MHz berechnet "
+                           L"und passen nicht zur neuen Frequenz.\nSollen sie entfernt werden?"),
+                         m_Table->GetColLabelValue(col), computedAt),
+        _(L"Nahfelddaten entfernen?"), wxYES_NO);
+    if (ask.ShowModal() == wxID_YES)
+        for (GridData* cell : stale)
+            cell->setFileName(wxString());
+    updateNearFieldList();
+    Refresh(true);
+}
+
 void Grid::onCellChanged(wxGridEvent& event)
 {
     // A typed text that is no number leaves the old value; the user is told why.
@@ -312,6 +349,14 @@ void Grid::onCellChanged(wxGridEvent& event)
     if (!refusal.empty())
         wxMessageBox(refusal, _(L"Eingabe nicht übernommen"), wxOK | wxCENTRE | wxICON_WARNING,
                      this);
+    // The event carries the text the cell had before.
+    if (event.GetRow() == m_Table->getIndex(event.GetCol(), GridTable::FREQUENCY))
+    {
+        double before = 0.0;
+        if (!GridTable::readNumber(event.GetString(), _(L"MHz"), before))
+            before = 0.0;
+        askAboutNearFields(event.GetCol(), float(before));
+    }
     event.Skip();
 }
 

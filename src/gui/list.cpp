@@ -70,7 +70,11 @@ wxString NearFieldList::OnGetItemText(long item, long column) const
     case 1:
         return data->m_Plot ? _(L"Ja") : _(L"Nein");
     case 2:
-        return wxString::Format("%3.3f MHz", data->getFrequency());
+    {
+        const wxString text = wxString::Format("%3.3f MHz", data->getFrequency());
+        const bool mismatch = size_t(item) < m_Mismatches.size() && !m_Mismatches[item].empty();
+        return mismatch ? text + " (" + m_Mismatches[item] + ")" : text;
+    }
     case 3:
         return wxString::Format("%3.0f Watt", data->getPower());
     case 4:
@@ -93,6 +97,7 @@ wxString NearFieldList::OnGetItemText(long item, long column) const
 void NearFieldList::update()
 {
     m_NearFields.clear();
+    m_Mismatches.clear();
 
     if (GridTable* table = FileIO::getInstance()->getGridTable())
     {
@@ -125,6 +130,7 @@ void NearFieldList::update()
                 data->setSafetydB(
                     numberFromCell(table->getIndex(c, GridTable::SAFETY_MARGIN_NEAR), c));
                 m_NearFields.push_back(data);
+                m_Mismatches.push_back(table->nearFieldMismatch(c, *data));
             }
         }
     }

@@ -23,6 +23,8 @@ public:
 
 private:
     std::vector<ReadNEC*>& m_NearFields;
+    // For each data set, a note when it does not belong to its configuration's frequency.
+    std::vector<wxString> m_Mismatches;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -261,6 +261,19 @@ bool QuickPrint::printNearfieldPage(wxDC& dc, PrintPage& page)
         printLine(dc,
                   wxString::Format(_(L"Frequenz: %.3f Mhz"), page.sources[0].data->getFrequency()),
                   wxTEXT_ALIGNMENT_LEFT);
+        // Data of another band are never printed as if they belonged to this configuration.
+        for (const EnvelopeSource& s : page.sources)
+            if (!table->nearFieldMismatch(page.col, *s.data).empty())
+            {
+                dc.SetFont(m_FontBold);
+                printLine(dc,
+                          wxString::Format(_(L"ACHTUNG: Die Nahfelddaten passen nicht zur Frequenz "
+                                             L"dieser Konfiguration (%.3f MHz)!"),
+                                           table->columnFrequency(page.col)),
+                          wxTEXT_ALIGNMENT_LEFT);
+                dc.SetFont(m_FontNormal);
+                break;
+            }
         if (e)
             printLine(dc, wxString::Format(_(L"Grenzwert E: %2.2f V/m"), e->getLimit()),
                       wxTEXT_ALIGNMENT_LEFT);

@@ -349,6 +349,90 @@ TEST(GridView, RightClickOutsideTheCellsOffersNothing)
     EXPECT_EQ(w.fields.size(), 1u);
 }
 
+// A near field belongs to the band of its configuration: one of another band is refused,
+// and moving a configuration with near fields to another band asks whether to remove them.
+TEST(GridView, NearFieldsAndTheBandOfTheirConfiguration)
+{
+    GridWindow w;
+    const wxString e7 = wxString::FromUTF8(necSamplePath("inv_v_E.out"));
+    const wxString h7 = wxString::FromUTF8(necSamplePath("inv_v_H.out"));
+    const wxString e14 = wxString::FromUTF8(testDataPath("readnec/grid_3x2x1_E.out"));
+    const int band = w.row(GridTable::FREQUENCY);
+
+    struct Load
+    {
+        const char* frequency; // typed into column 1 first; null: none
+        wxString file;
+        bool taken;
+        std::vector<const wchar_t*> says; // parts of the refusal
+    };
+    const Load loads[] = {
+        {"7", e14, false, {L"14,200 MHz", L"7,000 MHz", L"40m"}},
+        {"5", e14, false, {L"14,200 MHz", L"5,000 MHz", L"1 %"}},
+        {"14", e14, true, {}},
+        {nullptr, e14, true, {}},
+    };
+    for (const Load& l : loads)
+    {
+        SCOPED_TRACE(l.frequency ? l.frequency : "none");
+        dialogs().clear();
+        w.command(kRowE, 1, 2); // clear the row first
+        w.table().SetValue(band, 1, l.frequency ? l.frequency : "");
+        if (!l.frequency)
+            w.cell(band, 1)->invalidate();
+        dialogs().answerFileDialog(l.file);
+        w.command(kRowE, 1, 0);
+        EXPECT_EQ(w.cell(kRowE, 1)->isValid(), l.taken);
+        ASSERT_EQ(dialogs().records().size(), l.taken ? 1u : 2u);
+        for (const wchar_t* part : l.says)
+            EXPECT_TRUE(dialogs().records()[1].message.Contains(part))
+                << dialogs().records()[1].message;
+    }
+
+    // A 40 m configuration with both near fields moves to 20 m: "Nein" keeps them, marked
+    // in the table, its colours and the list.
+    w.command(kRowE, 1, 2);
+    w.command(band, 1, 20003); // 40m
+    w.table().SetValue(kRowE, 1, e7);
+    w.table().SetValue(kRowH, 1, h7);
+    ASSERT_EQ(w.fields.size(), 2u);
+    dialogs().clear();
+    dialogs().answerNext(wxID_NO);
+    w.command(band, 1, 20005); // 20m
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, "Nahfelddaten entfernen?");
+    EXPECT_TRUE(dialogs().records()[0].message.Contains(L"Konfiguration B"))
+        << dialogs().records()[0].message;
+    EXPECT_TRUE(dialogs().records()[0].message.Contains(L"7,100 MHz"))
+        << dialogs().records()[0].message;
+    EXPECT_EQ(w.text(kRowE, 1), "inv_v_E (passt nicht zu 14,000 MHz)");
+    EXPECT_EQ(w.text(kRowH, 1), "inv_v_H (passt nicht zu 14,000 MHz)");
+    w.grid->GetCellBackgroundColour(0, 0);
+    EXPECT_EQ(w.grid->GetCellBackgroundColour(kRowE, 1), wxColour(255, 192, 192));
+    ASSERT_EQ(w.fields.size(), 2u);
+    EXPECT_EQ(w.list->OnGetItemText(0, 2), "7.100 MHz (passt nicht zu 14,000 MHz)");
+
+    // Back to their band: no question, no mark. Within a band: no question either.
+    dialogs().clear();
+    w.command(band, 1, 20003);
+    w.table().SetValue(band, 1, "7,15");
+    EXPECT_TRUE(dialogs().records().empty());
+    EXPECT_EQ(w.text(kRowE, 1), "inv_v_E");
+    w.grid->GetCellBackgroundColour(0, 0);
+    EXPECT_EQ(w.grid->GetCellBackgroundColour(kRowE, 1), wxColour(240, 240, 240));
+    EXPECT_EQ(w.list->OnGetItemText(0, 2), "7.100 MHz");
+
+    // Another band again, "Ja": both go, the other columns keep theirs.
+    w.table().SetValue(kRowE, 2, e7);
+    dialogs().answerNext(wxID_YES);
+    w.command(band, 1, 20012); // 70cm
+    EXPECT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(w.text(kRowE, 1), "");
+    EXPECT_EQ(w.text(kRowH, 1), "");
+    EXPECT_EQ(w.text(kRowE, 2), "inv_v_E");
+    EXPECT_EQ(w.fields.size(), 1u);
+}
+
 TEST(GridView, TooltipFollowsTheRowUnderTheMouse)
 {
     GridWindow w;

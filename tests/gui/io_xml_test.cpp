@@ -683,6 +683,7 @@ TEST_F(ProjectFile, RoundTripKeepsStationTableAndNearFields)
     e0.setFileName("/daten/e0.out");
     h0.setFileName("/daten/h0.out");
     e1.setFileName("/daten/e1.out");
+    e1.m_Frequency = 435.0f; // column 1 is a 70 cm configuration
     loadWithNearFields({{0, &h0}, {0, &e0}, {1, &e1}});
     ASSERT_EQ(m_NearFields.size(), 3u);
 
@@ -1046,6 +1047,7 @@ TEST_F(ProjectFile, NearFieldsComeBackIntoTheirOwnRowsOrAreReported)
         const char* shownE;                           // what each row holds after loading
         const char* shownH;
         std::vector<wxString> problems;
+        const char* bandAfter = nullptr; // the column moved to another band before saving
     };
     const Case cases[] = {
         {"valid", {e7}, {h7}, 0, nullptr, "inv_v_E", "inv_v_H", {}},
@@ -1091,6 +1093,15 @@ TEST_F(ProjectFile, NearFieldsComeBackIntoTheirOwnRowsOrAreReported)
          "",
          "",
          {L"Konfiguration A, H-Nahfelddatei: E-Feld-Daten passen nicht in diese Zeile"}},
+        {"band mismatch kept by the user",
+         {e7},
+         {h7},
+         0,
+         nullptr,
+         "inv_v_E (passt nicht zu 14,000 MHz)",
+         "inv_v_H (passt nicht zu 14,000 MHz)",
+         {},
+         "14"},
     };
     const int eRow = rowLabelled("E-Nahfelddatei");
     const int hRow = rowLabelled("H-Nahfelddatei");
@@ -1107,6 +1118,8 @@ TEST_F(ProjectFile, NearFieldsComeBackIntoTheirOwnRowsOrAreReported)
         for (const wxString& f : c.chosenH)
             m_Table->SetValue(hRow, 0, f);
         EXPECT_EQ(dialogs().records().size(), c.refusals);
+        if (c.bandAfter)
+            m_Table->SetValue(0, GridTable::FREQUENCY, c.bandAfter);
         ASSERT_TRUE(io()->saveXML(fromUtf8(file)));
         if (c.edit)
         {
@@ -1121,6 +1134,8 @@ TEST_F(ProjectFile, NearFieldsComeBackIntoTheirOwnRowsOrAreReported)
         EXPECT_EQ(m_Table->GetValue(eRow, 1), "");
         EXPECT_EQ(m_Table->GetValue(hRow, 1), "");
         EXPECT_EQ(m_NearFields.size(), size_t(*c.shownE != 0) + size_t(*c.shownH != 0));
+        EXPECT_EQ(m_Table->GetValue(row(GridTable::FREQUENCY), 0),
+                  c.bandAfter ? "14,000 MHz" : "7,100 MHz");
         for (ReadNEC* d : m_NearFields)
             EXPECT_FLOAT_EQ(d->getFrequency(), 7.1f);
         EXPECT_EQ(io()->getLoadProblems(), c.problems);

@@ -705,3 +705,26 @@ TEST(QuickPrintPages, FieldPagesNameTheFieldQuantity)
         }
     }
 }
+
+// Near-field data the user kept after moving the configuration to another band are never
+// printed as if they belonged to it.
+TEST(QuickPrintPages, FieldPageStatesDataOfAnotherBand)
+{
+    PrintSetup setup(2);
+    fillConfigs(setup, {{true, true, L"Dipol"}, {true, true, L"Dipol"}});
+    setup.table.SetValue(0, GridTable::FREQUENCY, "7");
+    setup.table.SetValue(1, GridTable::FREQUENCY, "14");
+    QuickPrint job("Drucken");
+    ASSERT_EQ(job.m_NearFieldPages, 2);
+
+    SvgPage a = renderSvgPage(job, 5);
+    ASSERT_GE(a.texts.size(), 3u) << a.dump();
+    EXPECT_EQ(a.texts[0].text, "Konfiguration A");
+    EXPECT_EQ(a.texts[1].text, "Frequenz: 14.200 Mhz");
+    EXPECT_EQ(a.texts[2].text,
+              "ACHTUNG: Die Nahfelddaten passen nicht zur Frequenz dieser Konfiguration "
+              "(7.000 MHz)!");
+    SvgPage b = renderSvgPage(job, 6);
+    EXPECT_EQ(b.texts[0].text, "Konfiguration B");
+    EXPECT_EQ(b.findContaining("ACHTUNG"), nullptr) << b.dump();
+}
