@@ -1,0 +1,128 @@
+// Fuzzing the NEC2 reader: any bytes as an output file, loaded, looked up and copied.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "readnec.h"
+
+namespace
+{
+std::string g_WorkDir;
+std::string g_Path;
+
+// Stops the run at the first broken promise, so that libFuzzer keeps the input.
+void require(bool ok, const char* what)
+{
+    if (!ok)
+    {
+        std::fprintf(stderr, "broken: %s\n", what);
+        std::abort();
+    }
+}
+
+int g_LastProgress = 0;
+
+bool progress(int percent)
+{
+    // Multiples of 5, rising, never above 100 (a new load starts again low).
+    require(percent % 5 == 0 && percent >= 5 && percent <= 100, "progress value");
+    g_LastProgress = percent;
+    return true;
+}
+
+bool same(const ReadNEC& a, const ReadNEC& b)
+{
+    if (a.getNumX() != b.getNumX() || a.getNumY() != b.getNumY() || a.getNumZ() != b.getNumZ() ||
+        a.getGeometrySize() != b.getGeometrySize())
+        return false;
+    for (unsigned ix = 0; ix < a.getNumX(); ++ix)
+        for (unsigned iy = 0; iy < a.getNumY(); ++iy)
+            if (a.getRawValueXY(ix, iy) != b.getRawValueXY(ix, iy))
+                return false;
+    return true;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The reader writes its timing log to the working folder: one of our own.
+    // In memory where the machine has it: rewriting a file on a disk file system may
+    // wait for the disk on every run.
+    std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    dir += "/qvfuzz-readnec-XXXXXX";
+    if (!mkdtemp(&dir[0]) || chdir(dir.c_str()) != 0)
+        std::abort();
+    g_WorkDir = dir;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_WorkDir, ignored);
+    });
+    g_Path = dir + "/in.out";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::FILE* f = std::fopen(g_Path.c_str(), "wb");
+    if (!f)
+        std::abort();
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+
+    ReadNEC r;
+    r.setPower(100.0f);
+    const bool ok = r.load(g_Path, progress);
+    const std::size_t points = std::size_t(r.getNumX()) * r.getNumY() * r.getNumZ();
+    if (!ok)
+    {
+        require(r.getProblem() != ReadNEC::PROBLEM_NONE, "refusal without a reason");
+        require(points == 0 && r.getGeometrySize() == 0, "refused file left points");
+        return 0;
+    }
+    require(r.getProblem() == ReadNEC::PROBLEM_NONE, "reason on success");
+    // Only a file that cannot be opened loads without points.
+    require(points > 0, "loaded without points");
+    require(r.getFrequency() > 0.0f && r.getReferencePower() > 0.0f && r.getLimit() > 0.0f,
+            "loaded without frequency, power or limit");
+    require(r.m_MinX <= r.m_MaxX && r.m_MinY <= r.m_MaxY && r.m_MinZ <= r.m_MaxZ,
+            "axis running downwards");
+    require(r.getGeometrySize() > 0, "no wire");
+
+    for (unsigned ix = 0; ix < r.getNumX(); ++ix)
+        for (unsigned iy = 0; iy < r.getNumY(); ++iy)
+        {
+            const float v = r.getRawValueXY(ix, iy);
+            require(v >= 0.0f && v < 950.0f, "plane value out of range");
+        }
+    // Look-ups at the corners, the middle and beyond.
+    const float xs[] = {r.m_MinX, r.m_MaxX, 0.5f * (r.m_MinX + r.m_MaxX), r.m_MaxX + 1.0f};
+    const float ys[] = {r.m_MinY, r.m_MaxY, 0.5f * (r.m_MinY + r.m_MaxY), r.m_MinY - 1.0f};
+    const float zs[] = {r.m_MinZ, r.m_MaxZ, 0.5f * (r.m_MinZ + r.m_MaxZ)};
+    for (float x : xs)
+        for (float y : ys)
+        {
+            const float v = r.getValueInterpolatedXY(x, y);
+            require(std::isfinite(v) && v >= 0.0f, "look-up XY");
+            r.getValueLimitedXY(x, y, 6.0f);
+            r.getDistanceLimitedXY(x, y, 1.0f);
+            for (float z : zs)
+            {
+                require(std::isfinite(r.getValueInterpolatedXZ(x, z)), "look-up XZ");
+                require(std::isfinite(r.getValueInterpolatedYZ(y, z)), "look-up YZ");
+                r.getDistanceXZ(x, z);
+                r.getDistanceYZ(y, z);
+            }
+        }
+
+    // Copies hold the same.
+    ReadNEC copy(r);
+    require(same(copy, r), "copy differs");
+    ReadNEC assigned;
+    assigned = r;
+    require(same(assigned, r), "assignment differs");
+    return 0;
+}
