@@ -1,12 +1,15 @@
-// Fuzzing the NEC2 reader: any bytes as an output file, loaded, looked up and copied.
+// Fuzzing the NEC2 reader: any bytes as an output file, loaded, looked up and copied; the
+// same bytes through the segmentation-table reader.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
+#include "necsegments.h"
 #include "readnec.h"
 
 namespace
@@ -67,6 +70,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    std::vector<NecSegment> segments;
+    if (readNecSegments(std::string(reinterpret_cast<const char*>(data), size), segments))
+    {
+        require(!segments.empty(), "segment table read without segments");
+        double lo[3], hi[3];
+        require(necSegmentExtent(segments, lo, hi), "no extent");
+        for (int k = 0; k < 3; ++k)
+            require(std::isfinite(lo[k]) && std::isfinite(hi[k]) && lo[k] <= hi[k], "extent");
+    }
+
     std::FILE* f = std::fopen(g_Path.c_str(), "wb");
     if (!f)
         std::abort();
