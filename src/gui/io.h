@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+#include "siteplan.h"
+
 class FieldDisplay;
 class GridTable;
 class NearFieldList;
@@ -27,6 +29,11 @@ public:
     void writeNearField(wxXmlNode* parent, ReadNEC* data, const wxString& row = wxString());
     void readNearField(wxXmlNode* element, ReadNEC* data);
     static wxString toXmlKey(wxString label);
+    // The project's site plan, written after the configurations when it has an image.
+    void addSitePlan(wxXmlNode* parent);
+    // Takes the plan of a project's plan element; what is damaged is left out and noted.
+    void readSitePlan(const wxXmlNode* element);
+    SitePlan& getSitePlan() { return m_SitePlan; }
     // What the last loadXML that took a document over could not restore, one line per
     // configuration and row; empty when everything came back.
     const std::vector<wxString>& getLoadProblems() const { return m_LoadProblems; }
@@ -114,4 +121,5 @@ private:
     wxString m_ConfigPath;
     wxString m_DocumentsPath;
     std::vector<wxString> m_LoadProblems;
+    SitePlan m_SitePlan;
 };

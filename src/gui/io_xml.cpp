@@ -302,7 +302,7 @@ struct FileIO::SavedNearField
 {
     ReadNEC data;
     bool damaged = false;
-    wxString row; // the row it names, or the row of its field kind in older files
+    wxString row;             // the row it names, or the row of its field kind in older files
     std::string deck, engine; // what a computed data set was run with
 };
 
@@ -316,6 +316,7 @@ bool FileIO::saveXML(wxString path)
     addStationInfo(root);
     if (m_GridTable)
         addTable(root, m_GridTable);
+    addSitePlan(root);
 
     wxMemoryOutputStream out;
     if (!doc.Save(out, 2))
@@ -451,6 +452,8 @@ bool FileIO::loadXML(wxString path)
     GridTable* table = m_GridTable;
     table->Clear();
     m_LoadProblems.clear();
+    // A project without a plan has none, whatever was shown before.
+    m_SitePlan.clear();
     for (wxXmlNode* node = root->GetChildren(); node; node = node->GetNext())
     {
         if (node->GetType() != wxXML_ELEMENT_NODE)
@@ -470,6 +473,8 @@ bool FileIO::loadXML(wxString path)
                 }
             }
         }
+        else if (node->GetName() == "Lageplan")
+            readSitePlan(node);
         else if (node->GetName() == "Konfiguration")
         {
             std::fputs("Konfiguration gefunden\n", stderr);
