@@ -8,6 +8,24 @@
 
 namespace
 {
+const double kDegree = 3.14159265358979323846 / 180.0;
+
+// Reads the number that fills text[begin, end) apart from blanks around it.
+bool number(const std::string& text, std::size_t begin, std::size_t end, double& v)
+{
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    if (begin == end)
+        return false;
+    const char* b = text.data() + begin;
+    if (*b == '+')
+        ++b;
+    const auto r = std::from_chars(b, text.data() + end, v);
+    return r.ec == std::errc() && r.ptr == text.data() + end && std::isfinite(v);
+}
+
 // Splits a line into numbers; false when a token is not one.
 bool numbers(const std::string& line, std::vector<double>& out)
 {
@@ -23,16 +41,80 @@ bool numbers(const std::string& line, std::vector<double>& out)
         while (e < line.size() && !std::isspace(static_cast<unsigned char>(line[e])))
             ++e;
         double v = 0;
-        const char* b = line.data() + i;
-        if (*b == '+')
-            ++b;
-        const auto r = std::from_chars(b, line.data() + e, v);
-        if (r.ec != std::errc() || r.ptr != line.data() + e || !std::isfinite(v))
+        if (!number(line, i, e, v))
             return false;
         out.push_back(v);
         i = e;
     }
     return true;
+}
+
+// The classic FORTRAN layout writes fixed-width fields with no blank between some of
+// them, so a coordinate of -100 m or less runs into the field before it.
+bool classicColumns(const std::string& line, std::vector<double>& out)
+{
+    static const int kWidths[12] = {6, 10, 10, 10, 10, 11, 10, 10, 6, 5, 5, 7};
+    out.clear();
+    std::size_t begin = 0;
+    for (int w : kWidths)
+    {
+        double v = 0;
+        if (begin + w > line.size() || !number(line, begin, begin + w, v))
+            return false;
+        out.push_back(v);
+        begin += w;
+    }
+    return begin == line.size();
+}
+
+// The count after a label such as "TOTAL SEGMENTS USED" ("=" in the classic layout,
+// ":" in nec2c's); false when the text has no such label.
+bool countAfter(const std::string& text, const char* label, std::size_t end, long& count)
+{
+    const std::size_t pos = text.find(label);
+    if (pos == std::string::npos || pos >= end)
+        return false;
+    std::size_t i = pos + std::char_traits<char>::length(label);
+    while (i < text.size() && (text[i] == ' ' || text[i] == '=' || text[i] == ':'))
+        ++i;
+    const char* b = text.data() + i;
+    const auto r = std::from_chars(b, text.data() + std::min(text.size(), i + 12), count);
+    return r.ec == std::errc() && r.ptr != b;
+}
+
+// A segment's ends from its centre, length and the two orientation angles (degrees).
+NecSegment segmentFrom(const std::vector<double>& v)
+{
+    const double half = v[4] / 2, a = v[5] * kDegree, b = v[6] * kDegree;
+    const double ux = std::cos(a) * std::cos(b), uy = std::cos(a) * std::sin(b), uz = std::sin(a);
+    NecSegment s;
+    s.x1 = v[1] - half * ux;
+    s.y1 = v[2] - half * uy;
+    s.z1 = v[3] - half * uz;
+    s.x2 = v[1] + half * ux;
+    s.y2 = v[2] + half * uy;
+    s.z2 = v[3] + half * uz;
+    s.radius = v[7];
+    s.number = int(v[0]);
+    s.previous = int(v[8]);
+    s.next = int(v[10]);
+    s.tag = int(v[11]);
+    return s;
+}
+
+// Whether a table row's numbers are usable: numbers in range, whole where they count,
+// and a segment number that follows the one before.
+bool plausibleRow(const std::vector<double>& v, std::size_t index)
+{
+    for (int k : {0, 8, 9, 10, 11})
+        if (std::fabs(v[k]) > 1e9 || v[k] != std::floor(v[k]))
+            return false;
+    // No antenna is thousands of kilometres large; such numbers would not even fit the
+    // single-precision wires.
+    for (int k = 1; k <= 7; ++k)
+        if (std::fabs(v[k]) > 1e7)
+            return false;
+    return v[0] == double(index + 1) && v[9] == v[0] && v[4] >= 0;
 }
 } // namespace
 
@@ -42,8 +124,8 @@ bool readNecSegments(const std::string& text, std::vector<NecSegment>& segments)
     std::size_t pos = text.find("SEGMENTATION DATA");
     if (pos == std::string::npos)
         return false;
-    const double deg = 3.14159265358979323846 / 180.0;
-    bool inTable = false;
+    const std::size_t heading = pos;
+    bool classic = false;
     std::vector<double> v;
     // Past the heading lines, the table is the run of lines of twelve numbers.
     for (int headingLines = 0; pos < text.size();)
@@ -53,27 +135,30 @@ bool readNecSegments(const std::string& text, std::vector<NecSegment>& segments)
             eol = text.size();
         const std::string line = text.substr(pos, eol - pos);
         pos = eol + 1;
-        if (numbers(line, v) && v.size() == 12)
-        {
-            inTable = true;
-            const double half = v[4] / 2, a = v[5] * deg, b = v[6] * deg;
-            const double ux = std::cos(a) * std::cos(b), uy = std::cos(a) * std::sin(b),
-                         uz = std::sin(a);
-            NecSegment s;
-            s.x1 = v[1] - half * ux;
-            s.y1 = v[2] - half * uy;
-            s.z1 = v[3] - half * uz;
-            s.x2 = v[1] + half * ux;
-            s.y2 = v[2] + half * uy;
-            s.z2 = v[3] + half * uz;
-            s.radius = v[7];
-            s.tag = int(v[11]);
-            segments.push_back(s);
-        }
-        else if (inTable || ++headingLines > 20)
+        if (segments.empty() && line.find("COORDINATES OF SEG. CENTER") != std::string::npos)
+            classic = true;
+        const bool row =
+            (numbers(line, v) && v.size() == 12) || (classic && classicColumns(line, v));
+        if (row && plausibleRow(v, segments.size()))
+            segments.push_back(segmentFrom(v));
+        else if (!segments.empty() || ++headingLines > 20)
             break;
     }
+    // A table that stops short (a number too wide for its field, a cut-off file) would
+    // leave part of the antenna out.
+    long total = 0;
+    if (countAfter(text, "TOTAL SEGMENTS USED", heading, total) &&
+        total != static_cast<long>(segments.size()))
+        segments.clear();
     return !segments.empty();
+}
+
+long necPatchCount(const std::string& text)
+{
+    long count = 0;
+    if (countAfter(text, "TOTAL PATCHES USED", std::string::npos, count) && count > 0)
+        return count;
+    return text.find("SURFACE PATCH DATA") != std::string::npos ? 1 : 0;
 }
 
 bool necSegmentExtent(const std::vector<NecSegment>& segments, double min[3], double max[3])
@@ -96,4 +181,67 @@ bool necSegmentExtent(const std::vector<NecSegment>& segments, double min[3], do
             }
     }
     return true;
+}
+
+std::vector<NecSegment> necStraightWires(const std::vector<NecSegment>& segments)
+{
+    // Two segments are one straight wire when the second follows the first in the table,
+    // NEC connects them end to start, they carry one tag, and their directions differ by
+    // less than the tolerance; the printed angles (four or five decimals) are far finer.
+    const double sinTolerance = std::sin(kNecStraightDegrees * kDegree);
+    auto connected = [&](std::size_t k) {
+        const NecSegment& a = segments[k];
+        const NecSegment& b = segments[k + 1];
+        return b.number == a.number + 1 && a.next == b.number && b.previous == a.number &&
+               a.tag == b.tag;
+    };
+    auto direction = [](const NecSegment& s, double u[3]) {
+        const double d[3] = {s.x2 - s.x1, s.y2 - s.y1, s.z2 - s.z1};
+        const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        for (int i = 0; i < 3; ++i)
+            u[i] = n > 0 ? d[i] / n : 0.0;
+    };
+    // Where connected segments meet, their printed ends differ by the rounding of the
+    // table; both take the point halfway between.
+    std::vector<NecSegment> s = segments;
+    for (std::size_t k = 0; k + 1 < s.size(); ++k)
+    {
+        if (!connected(k))
+            continue;
+        const double mid[3] = {(s[k].x2 + s[k + 1].x1) / 2, (s[k].y2 + s[k + 1].y1) / 2,
+                               (s[k].z2 + s[k + 1].z1) / 2};
+        s[k].x2 = s[k + 1].x1 = mid[0];
+        s[k].y2 = s[k + 1].y1 = mid[1];
+        s[k].z2 = s[k + 1].z1 = mid[2];
+    }
+    std::vector<NecSegment> wires;
+    for (std::size_t k = 0; k < s.size();)
+    {
+        // Every segment of a run is compared with the run's first one, so that small
+        // bends cannot add up along a curve.
+        double first[3];
+        direction(segments[k], first);
+        std::size_t last = k;
+        while (last + 1 < s.size() && connected(last))
+        {
+            double u[3];
+            direction(segments[last + 1], u);
+            const double cross[3] = {first[1] * u[2] - first[2] * u[1],
+                                     first[2] * u[0] - first[0] * u[2],
+                                     first[0] * u[1] - first[1] * u[0]};
+            const double dot = first[0] * u[0] + first[1] * u[1] + first[2] * u[2];
+            if (dot <= 0 || std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] +
+                                      cross[2] * cross[2]) > sinTolerance)
+                break;
+            ++last;
+        }
+        NecSegment w = s[k];
+        w.x2 = s[last].x2;
+        w.y2 = s[last].y2;
+        w.z2 = s[last].z2;
+        w.next = s[last].next;
+        wires.push_back(w);
+        k = last + 1;
+    }
+    return wires;
 }

@@ -9,12 +9,28 @@ struct NecSegment
     double x2 = 0, y2 = 0, z2 = 0;
     double radius = 0;
     int tag = 0;
+    // The segment's number and NEC's connection data: the segments before (I-) and
+    // after (I+) it, 0 at a free end.
+    int number = 0, previous = 0, next = 0;
 };
 
 // Reads the segmentation table of a NEC2 output (nec2c's and the classic layout): every
-// segment's ends from its centre, length and orientation. False when the text has no
-// such table or it lists no segment.
+// segment's ends from its centre, length and orientation. False, with no segments, when
+// the text has no such table, it lists no segment, or it lists fewer or more segments
+// than the output says the structure has.
 bool readNecSegments(const std::string& text, std::vector<NecSegment>& segments);
+
+// How many surface patches the output's structure has (0 for none).
+long necPatchCount(const std::string& text);
 
 // The box around all segment ends; false for no segments.
 bool necSegmentExtent(const std::vector<NecSegment>& segments, double min[3], double max[3]);
+
+// Connected segments whose directions differ by less than this many degrees are one
+// straight wire.
+const double kNecStraightDegrees = 0.01;
+
+// The segments as straight wires: each run of consecutive segments that NEC connects end
+// to start, of one tag and one direction, becomes one wire; where connected segments
+// meet at an angle, both take the point halfway between their printed ends.
+std::vector<NecSegment> necStraightWires(const std::vector<NecSegment>& segments);

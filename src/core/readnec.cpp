@@ -129,6 +129,8 @@ ReadNEC& ReadNEC::operator=(const ReadNEC& other)
     m_FileName = other.m_FileName;
     m_Nec2c = other.m_Nec2c;
     m_ValueRule = other.m_ValueRule;
+    m_StructureRule = other.m_StructureRule;
+    m_SurfacePatches = other.m_SurfacePatches;
     return *this;
 }
 

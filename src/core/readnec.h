@@ -45,6 +45,9 @@ public:
     void readFrequency();
     void readPower();
     void readGeometry();
+    // The structure NEC computed, from the segmentation table; the wire block where the
+    // output has none.
+    void readStructure();
     void readNearFieldParams();
     void readNearFieldData(ProgressCallback progress);
     static std::string stringInBetween(const std::string& text, const std::string& begin,
@@ -89,8 +92,29 @@ public:
     };
     VALUE_RULE getValueRule() const { return m_ValueRule; }
     void setValueRule(VALUE_RULE rule) { m_ValueRule = rule; }
+
+    // Where the wires came from: NEC's segmentation table (the structure after every
+    // move, copy and rotation of the deck), the wire block of an output without a usable
+    // table, or, in data sets saved by earlier versions, the wire block as the deck's GW
+    // cards wrote it, which can be only part of the antenna.
+    enum STRUCTURE_RULE
+    {
+        STRUCTURE_DECK_WIRES = 0,
+        STRUCTURE_SEGMENTS = 1,
+        STRUCTURE_WIRE_BLOCK = 2
+    };
+    STRUCTURE_RULE getStructureRule() const { return m_StructureRule; }
+    void setStructureRule(STRUCTURE_RULE rule) { m_StructureRule = rule; }
+    // Surface patches of the structure: they are not wires, so they are neither drawn nor
+    // part of any distance; their effect is in the field values.
+    long getSurfacePatches() const { return m_SurfacePatches; }
+    void setSurfacePatches(long n) { m_SurfacePatches = n < 0 ? 0 : n; }
+
     // Made by an earlier version: loading its file again gives what this one computes.
-    bool isOutdated() const { return m_ValueRule != VALUE_WHOLE_VECTOR; }
+    bool isOutdated() const
+    {
+        return m_ValueRule != VALUE_WHOLE_VECTOR || m_StructureRule == STRUCTURE_DECK_WIRES;
+    }
 
     // Raw, unscaled plane values; -1 outside the plane, writes outside are ignored.
     float getRawValueXY(unsigned ix, unsigned iy) const;
@@ -173,6 +197,8 @@ public:
 private:
     std::string m_FileName;
     VALUE_RULE m_ValueRule = VALUE_WHOLE_VECTOR;
+    STRUCTURE_RULE m_StructureRule = STRUCTURE_SEGMENTS;
+    long m_SurfacePatches = 0;
 
     // Which program wrote m_Buffer: the classic FORTRAN NEC2 or nec2c (other markers).
     bool m_Nec2c = false;

@@ -1,10 +1,14 @@
 // Telling the output's layout and field kind, and reading its heading values: frequency,
 // power, wires and the near-field grid card.
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <locale>
 #include <sstream>
 #include <utility>
 
+#include "necsegments.h"
 #include "readnec.h"
 #include "readnec_internal.h"
 
@@ -145,6 +149,57 @@ void ReadNEC::readGeometry()
         ends.assign(6, 0.0f);
     m_GeometryCount = static_cast<unsigned>(ends.size() / 3);
     m_Geometry = std::move(ends);
+}
+
+namespace
+{
+// How far a wire end from the segmentation table may lie from a wire end of the deck to
+// be taken as that end: well above the table's rounding (a few 0.1 mm), well below any
+// distance that matters.
+const double kSnap = 0.5e-3;
+} // namespace
+
+void ReadNEC::readStructure()
+{
+    m_SurfacePatches = necPatchCount(m_Buffer);
+    std::vector<NecSegment> segments;
+    if (!readNecSegments(m_Buffer, segments))
+    {
+        readGeometry();
+        m_StructureRule = STRUCTURE_WIRE_BLOCK;
+        return;
+    }
+    // The deck's own wire ends, where NEC kept them, are known more exactly than the
+    // table's centres, lengths and angles give them back.
+    readGeometry();
+    std::vector<std::array<float, 3>> deckEnds;
+    for (std::size_t i = 0; i + 3 <= m_Geometry.size(); i += 3)
+        deckEnds.push_back({m_Geometry[i], m_Geometry[i + 1], m_Geometry[i + 2]});
+    std::sort(deckEnds.begin(), deckEnds.end());
+    auto snap = [&deckEnds](double x, double y, double z, float* out) {
+        out[0] = float(x), out[1] = float(y), out[2] = float(z);
+        auto it = std::lower_bound(deckEnds.begin(), deckEnds.end(),
+                                   std::array<float, 3>{float(x - kSnap), -HUGE_VALF, -HUGE_VALF});
+        for (; it != deckEnds.end() && (*it)[0] <= x + kSnap; ++it)
+            if (std::fabs((*it)[1] - y) <= kSnap && std::fabs((*it)[2] - z) <= kSnap &&
+                std::fabs((*it)[0] - x) <= kSnap)
+            {
+                std::copy(it->begin(), it->end(), out);
+                return;
+            }
+    };
+    // Runs of segments in one straight line become one wire: drawing and distance
+    // searches then do not grow with the number of segments of a straight wire.
+    const std::vector<NecSegment> wires = necStraightWires(segments);
+    m_Geometry.assign(wires.size() * 6, 0.0f);
+    for (std::size_t i = 0; i < wires.size(); ++i)
+    {
+        const NecSegment& w = wires[i];
+        snap(w.x1, w.y1, w.z1, &m_Geometry[i * 6]);
+        snap(w.x2, w.y2, w.z2, &m_Geometry[i * 6 + 3]);
+    }
+    m_GeometryCount = static_cast<unsigned>(wires.size() * 2);
+    m_StructureRule = STRUCTURE_SEGMENTS;
 }
 
 void ReadNEC::readNearFieldParams()

@@ -183,6 +183,8 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
     clearGrid();
     m_Nec2c = false;
     m_ValueRule = VALUE_WHOLE_VECTOR;
+    m_StructureRule = STRUCTURE_SEGMENTS;
+    m_SurfacePatches = 0;
     std::string().swap(m_Buffer);
 
     std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
@@ -229,7 +231,7 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
         if (header != PROBLEM_NONE)
             return refuse(header);
 
-        readGeometry();
+        readStructure();
         timing.step("readGeometry() ");
         const int flag = readGridCard();
         std::size_t tableBegin = 0, tableLength = 0;

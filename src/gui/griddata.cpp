@@ -242,6 +242,13 @@ void GridData::setFileName(wxString path, const NearFieldCheck& check)
                                        L"(mehrere Frequenzen oder Nahfeld-Anforderungen). "
                                        L"Gelesen wurde nur die erste."),
                                      path));
+    // Patches are surfaces, not wires: the field values include them, but they are not
+    // drawn and no distance is measured to them.
+    if (m_NecData.getSurfacePatches() > 0)
+        showMessage(wxString::Format(_(L"Die Datei\n%s\nenthält %ld Flächenstücke (SP/SM). "
+                                       L"Gezeichnet und für Abstände verwendet werden nur die "
+                                       L"Drähte; die Feldwerte enthalten die Flächen."),
+                                     path, m_NecData.getSurfacePatches()));
 }
 
 bool GridData::reloadNearField()

@@ -66,6 +66,9 @@ const StationField kStationFields[] = {
 const uint64_t kMaxPoints = uint64_t(1) << 24;
 // The value rule of sets whose values are RMS values of the whole field vector.
 const char* const kWholeVectorRule = "rms-whole-vector";
+// Where a set's wires came from, when not from the deck's own wire cards (older sets).
+const char* const kSegmentsStructure = "nec-segments";
+const char* const kWireBlockStructure = "wire-block";
 
 // Wires of one antenna model; NEC2 decks stay far below this.
 const uint64_t kMaxWires = uint64_t(1) << 20;
@@ -394,6 +397,13 @@ void FileIO::writeNearField(wxXmlNode* parent, ReadNEC* data, const wxString& ro
     // Sets without this element were saved by versions whose values followed another rule.
     if (data->getValueRule() == ReadNEC::VALUE_WHOLE_VECTOR)
         addTextNode(element, "ValueRule", kWholeVectorRule);
+    // Sets without this element hold the wires as the deck's wire cards wrote them.
+    if (data->getStructureRule() == ReadNEC::STRUCTURE_SEGMENTS)
+        addTextNode(element, "StructureRule", kSegmentsStructure);
+    else if (data->getStructureRule() == ReadNEC::STRUCTURE_WIRE_BLOCK)
+        addTextNode(element, "StructureRule", kWireBlockStructure);
+    if (data->getSurfacePatches() > 0)
+        addTextNode(element, "SurfacePatches", wxString::Format("%ld", data->getSurfacePatches()));
 
     std::vector<unsigned char> bytes;
     bytes.reserve(size_t(nx) * ny * 4);
@@ -562,9 +572,10 @@ void FileIO::placeNearFields(GridTable* table, int col, const std::vector<SavedN
 void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
 {
     static const char* const kNames[] = {
-        "FromFile", "MinX",   "MaxX",         "NumX",     "MinY",      "MaxY", "NumY",
-        "MinZ",     "MaxZ",   "NumZ",         "RefPower", "Frequency", "Type", "DataXY",
-        "DataXZ",   "DataYZ", "GeometrySize", "Geometry", "ValueRule"};
+        "FromFile",  "MinX",          "MaxX",          "NumX",   "MinY",         "MaxY",
+        "NumY",      "MinZ",          "MaxZ",          "NumZ",   "RefPower",     "Frequency",
+        "Type",      "DataXY",        "DataXZ",        "DataYZ", "GeometrySize", "Geometry",
+        "ValueRule", "StructureRule", "SurfacePatches"};
     enum
     {
         FROM_FILE,
@@ -586,6 +597,8 @@ void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
         GEOMETRY_SIZE,
         GEOMETRY,
         VALUE_RULE,
+        STRUCTURE_RULE,
+        SURFACE_PATCHES,
         COUNT
     };
     wxString text[COUNT];
@@ -647,6 +660,17 @@ void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
     // The values stay as saved: the text they came from is not here to compute them again.
     data->setValueRule(text[VALUE_RULE] == kWholeVectorRule ? ReadNEC::VALUE_WHOLE_VECTOR
                                                             : ReadNEC::VALUE_MAJOR_AXIS);
+    // So do the wires: without the rule they are the deck's wire cards, maybe only part
+    // of the antenna, and the set is marked for loading again.
+    if (text[STRUCTURE_RULE] == kSegmentsStructure)
+        data->setStructureRule(ReadNEC::STRUCTURE_SEGMENTS);
+    else if (text[STRUCTURE_RULE] == kWireBlockStructure)
+        data->setStructureRule(ReadNEC::STRUCTURE_WIRE_BLOCK);
+    else
+        data->setStructureRule(ReadNEC::STRUCTURE_DECK_WIRES);
+    uint64_t patches = 0;
+    if (parseCount(text[SURFACE_PATCHES], kMaxWires, patches))
+        data->setSurfacePatches(long(patches));
     data->setNumX(unsigned(nx));
     data->setNumY(unsigned(ny));
     data->setNumZ(unsigned(nz));

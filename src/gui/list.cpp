@@ -40,6 +40,7 @@ NearFieldList::NearFieldList(wxWindow* parent, int id, std::vector<ReadNEC*>& ne
         {L"Grenzwert", L"MMMMMMMMM"},
         {L"Sicherheit", L"MMMMMMMMM"},
         {L"Feldwert", L"MMMMMMMMMMMMMMM"},
+        {L"Antenne", L"MMMMMMMMMMMMMMM"},
     };
     wxScreenDC dc;
     dc.SetFont(GetFont());
@@ -89,6 +90,17 @@ wxString NearFieldList::OnGetItemText(long item, long column) const
         return data->getValueRule() == ReadNEC::VALUE_WHOLE_VECTOR
                    ? _(L"Effektivwert Gesamtfeld")
                    : _(L"Hauptachse (alt), neu laden");
+    case 8:
+        switch (data->getStructureRule())
+        {
+        case ReadNEC::STRUCTURE_SEGMENTS:
+            return data->getSurfacePatches() > 0 ? _(L"wie von NEC gerechnet, ohne Flächen")
+                                                 : _(L"wie von NEC gerechnet");
+        case ReadNEC::STRUCTURE_WIRE_BLOCK:
+            return _(L"Drahtkarten (keine Segmentliste)");
+        default:
+            return _(L"Drahtkarten (alt), neu laden");
+        }
     default:
         return wxString();
     }

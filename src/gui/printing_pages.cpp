@@ -359,23 +359,36 @@ void QuickPrint::printRadiusLines(wxDC& dc, const PrintPage& page)
 
 void QuickPrint::printFieldQuantity(wxDC& dc, const std::vector<const ReadNEC*>& shown)
 {
-    const bool allCurrent =
-        std::none_of(shown.begin(), shown.end(), [](const ReadNEC* n) { return n->isOutdated(); });
+    const bool allCurrent = std::all_of(shown.begin(), shown.end(), [](const ReadNEC* n) {
+        return n->getValueRule() == ReadNEC::VALUE_WHOLE_VECTOR;
+    });
     if (allCurrent)
-    {
         printLine(dc, _(L"Feldstärke: Effektivwert des Gesamtfeldes"), wxTEXT_ALIGNMENT_LEFT);
-        return;
-    }
     // A set saved by an older version shows lower values where the field is elliptically
     // polarised; the page says so for each set.
     for (const ReadNEC* n : shown)
     {
+        if (allCurrent)
+            break;
         const wxString kind = n->isEField() ? _(L"E-Feld") : _(L"H-Feld");
         const wxString rule = n->getValueRule() == ReadNEC::VALUE_WHOLE_VECTOR
                                   ? _(L"Effektivwert des Gesamtfeldes")
                                   : _(L"Hauptachse, alte Berechnung (bis 3 dB zu niedrig)");
         printLine(dc,
                   wxString::Format(_(L"Feldstärke %s %.3f MHz: %s"), kind, n->getFrequency(), rule),
+                  wxTEXT_ALIGNMENT_LEFT);
+    }
+    // An older set may hold only the wires the deck wrote before its moves and copies:
+    // drawing and distances then miss part of the antenna.
+    for (const ReadNEC* n : shown)
+    {
+        if (n->getStructureRule() != ReadNEC::STRUCTURE_DECK_WIRES)
+            continue;
+        const wxString kind = n->isEField() ? _(L"E-Feld") : _(L"H-Feld");
+        printLine(dc,
+                  wxString::Format(_(L"Drähte %s %.3f MHz: Drahtkarten (alt, Antenne evtl. "
+                                     L"unvollständig)"),
+                                   kind, n->getFrequency()),
                   wxTEXT_ALIGNMENT_LEFT);
     }
 }

@@ -1,6 +1,8 @@
 // Reading the structure's segments from both layouts of NEC2 output.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "necsegments.h"
 #include "testutil.h"
 
@@ -50,4 +52,76 @@ TEST(NecSegments, NoTable)
     EXPECT_EQ(s.size(), 1u);
     double lo[3], hi[3];
     EXPECT_FALSE(necSegmentExtent({}, lo, hi));
+}
+
+// The classic layout's fixed-width fields: an angle of -100 degrees or less and a
+// coordinate of -100 m or less run into the field before; the row still reads. A row
+// beyond its field width (asterisks) cannot, and the table counts as unreadable.
+TEST(NecSegments, ClassicFieldsThatRunTogether)
+{
+    const std::string head = "   TOTAL SEGMENTS USED=    2     NO. SEG. IN A SYMMETRIC CELL=    2\n"
+                             "  - - - - SEGMENTATION DATA - - - -\n"
+                             "  SEG.   COORDINATES OF SEG. CENTER     SEG.     ORIENTATION ANGLES\n"
+                             "  NO.       X         Y         Z       LENGTH     ALPHA     BETA\n";
+    // Segment 1: centre (-150, 0, 10), 2 m long, pointing along -x (beta -180).
+    // Segment 2: centre (-151.5, 0, 10.5), 1.41421 m, 45 degrees up along -x.
+    const std::string rows =
+        "     1-150.00000    .00000  10.00000   2.00000     .00000-180.00000    .00100     0    1"
+        "    2      1\n"
+        "     2-151.50000    .00000  10.50000   1.41421   45.00000-180.00000    .00100     1    2"
+        "    0      1\n";
+    std::vector<NecSegment> s;
+    ASSERT_TRUE(readNecSegments(head + rows, s));
+    ASSERT_EQ(s.size(), 2u);
+    const double ends[2][6] = {{-149, 0, 10, -151, 0, 10}, {-151, 0, 10, -152, 0, 11}};
+    for (int i = 0; i < 2; ++i)
+    {
+        const double got[6] = {s[i].x1, s[i].y1, s[i].z1, s[i].x2, s[i].y2, s[i].z2};
+        for (int k = 0; k < 6; ++k)
+            EXPECT_NEAR(got[k], ends[i][k], 1e-5) << i << " " << k;
+    }
+    EXPECT_EQ(s[1].previous, 1);
+    EXPECT_EQ(s[1].tag, 1);
+
+    std::string overflow = rows;
+    overflow.replace(overflow.find("-151.50000"), 10, "**********");
+    EXPECT_FALSE(readNecSegments(head + overflow, s));
+    EXPECT_TRUE(s.empty());
+}
+
+// Connected segments in one line become one wire; a bend, a new tag or a segment that
+// is not connected start a new one. Bends are judged against a run's first segment.
+TEST(NecSegments, StraightRunsBecomeOneWire)
+{
+    auto seg = [](int n, double x1, double z1, double x2, double z2, int prev, int next, int tag) {
+        NecSegment s;
+        s.x1 = x1, s.z1 = z1, s.x2 = x2, s.z2 = z2;
+        s.number = n, s.previous = prev, s.next = next, s.tag = tag;
+        return s;
+    };
+    // 1 m segments along x; 0.005 degrees is within the tolerance, the third turns by
+    // another 0.008 degrees: 0.013 degrees from the first, a new wire.
+    const double t1 = std::tan(0.005 * M_PI / 180), t2 = std::tan(0.013 * M_PI / 180);
+    const std::vector<NecSegment> segments = {
+        seg(1, 0, 0, 1, 0, 0, 2, 1),
+        seg(2, 1, 0, 2, t1, 1, 3, 1),
+        seg(3, 2, t1, 3, t1 + t2, 2, 4, 1),
+        seg(4, 3, t1 + t2, 4, t1 + t2, 3, 0, 2),     // in line, but another tag
+        seg(5, 4, t1 + t2, 5, t1 + t2, 0, 0, 2),     // in line, but not connected
+        seg(6, 5, t1 + t2, 5, 1 + t1 + t2, 0, 0, 3), // a right angle
+    };
+    const std::vector<NecSegment> w = necStraightWires(segments);
+    ASSERT_EQ(w.size(), 5u);
+    EXPECT_DOUBLE_EQ(w[0].x1, 0);
+    EXPECT_NEAR(w[0].x2, 2, 1e-12);
+    EXPECT_NEAR(w[1].x1, 2, 1e-12);
+    EXPECT_NEAR(w[4].z2, 1 + t1 + t2, 1e-12);
+}
+
+TEST(NecSegments, PatchCount)
+{
+    EXPECT_EQ(necPatchCount("     TOTAL SEGMENTS USED: 5\n       TOTAL PATCHES USED: 5   PATCHES"),
+              5);
+    EXPECT_EQ(necPatchCount("   TOTAL PATCHES USED=   12\n"), 12);
+    EXPECT_EQ(necPatchCount("   TOTAL SEGMENTS USED=   19\n"), 0);
 }

@@ -328,10 +328,10 @@ TEST(ProjectXml, NearFieldElementHoldsNumbersAndLittleEndianFloats)
     std::vector<wxString> names;
     for (auto& it : t.items)
         names.push_back(it.first);
-    const std::vector<wxString> expected = {"FromFile", "MinX",      "MaxX", "NumX",      "MinY",
-                                            "MaxY",     "NumY",      "MinZ", "MaxZ",      "NumZ",
-                                            "RefPower", "Frequency", "Type", "ValueRule", "DataXY",
-                                            "DataXZ",   "DataYZ"};
+    const std::vector<wxString> expected = {
+        "FromFile", "MinX",      "MaxX",          "NumX",   "MinY",     "MaxY",
+        "NumY",     "MinZ",      "MaxZ",          "NumZ",   "RefPower", "Frequency",
+        "Type",     "ValueRule", "StructureRule", "DataXY", "DataXZ",   "DataYZ"};
     EXPECT_EQ(names, expected); // no wires: no "GeometrySize", no "Geometry"
     EXPECT_EQ(t.get("FromFile"), "/tmp/a.out");
     EXPECT_EQ(t.get("MinX"), "-1.500000");
@@ -417,6 +417,53 @@ TEST(ProjectXml, ValueRuleIsKeptAndOlderSetsAreMarked)
     // A rule this version does not know counts as an older one.
     older.set("ValueRule", "something-else");
     EXPECT_TRUE(readBack(older.xml()).isOutdated());
+}
+
+// Sets saved before wires came from NEC's segmentation table hold the deck's wire cards,
+// which may be only part of the antenna: without the rule element they are marked.
+TEST(ProjectXml, StructureRuleIsKeptAndOlderSetsAreMarked)
+{
+    ReadNEC current = makeNearField(true, 3, 2, 4, 2);
+    current.setFileName("/daten/hexagon.out");
+    current.setSurfacePatches(4);
+    NearFieldTexts t(current);
+    EXPECT_EQ(t.get("StructureRule"), "nec-segments");
+    EXPECT_EQ(t.get("SurfacePatches"), "4");
+    ReadNEC back = readBack(t.xml());
+    expectSameNearField(current, back);
+    EXPECT_EQ(back.getStructureRule(), ReadNEC::STRUCTURE_SEGMENTS);
+    EXPECT_EQ(back.getSurfacePatches(), 4);
+    EXPECT_FALSE(back.isOutdated());
+
+    struct Case
+    {
+        const char* rule; // null: no element
+        ReadNEC::STRUCTURE_RULE read;
+        bool outdated;
+        const char* written; // the element when saved again
+    };
+    const Case cases[] = {
+        {nullptr, ReadNEC::STRUCTURE_DECK_WIRES, true, ""},
+        {"wire-block", ReadNEC::STRUCTURE_WIRE_BLOCK, false, "wire-block"},
+        {"something-else", ReadNEC::STRUCTURE_DECK_WIRES, true, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.rule ? c.rule : "none");
+        NearFieldTexts older = t;
+        older.items.erase(
+            std::remove_if(older.items.begin(), older.items.end(),
+                           [](const auto& it) { return it.first == "StructureRule"; }),
+            older.items.end());
+        if (c.rule)
+            older.items.emplace_back("StructureRule", c.rule);
+        back = readBack(older.xml());
+        // The wires stay as saved.
+        expectSameNearField(current, back);
+        EXPECT_EQ(back.getStructureRule(), c.read);
+        EXPECT_EQ(back.isOutdated(), c.outdated);
+        EXPECT_EQ(NearFieldTexts(back).get("StructureRule"), c.written);
+    }
 }
 
 TEST(ProjectXml, NearFieldElementReadsInAnyOrderWithLenientNumbers)

@@ -41,11 +41,12 @@ TEST(NearFieldList, ColumnsAndRegistration)
         {"Grenzwert", "MMMMMMMMM"},
         {"Sicherheit", "MMMMMMMMM"},
         {"Feldwert", "MMMMMMMMMMMMMMM"},
+        {"Antenne", "MMMMMMMMMMMMMMM"},
     };
-    ASSERT_EQ(list->GetColumnCount(), 8);
+    ASSERT_EQ(list->GetColumnCount(), 9);
     wxScreenDC dc;
     dc.SetFont(list->GetFont());
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 9; ++i)
     {
         SCOPED_TRACE(i);
         wxListItem item;
@@ -129,7 +130,8 @@ TEST(NearFieldList, PowerAndMarginComeFromTheColumn)
         {1, 5, "73.000 mA/m"},
         {0, 6, "4.5 dB"},
         {0, 7, "Effektivwert Gesamtfeld"},
-        {0, 8, ""},
+        {0, 8, "wie von NEC gerechnet"},
+        {0, 9, ""},
         {2, 0, ""},
     };
     for (const auto& t : texts)
@@ -326,10 +328,11 @@ TEST(NearFieldList, OlderDataSetsAreMarkedAndLoadedAgain)
     ASSERT_TRUE(loaded.load(path, nullptr));
     ASSERT_FALSE(loaded.isOutdated());
 
-    TableWithList f(3);
+    TableWithList f(4);
     // Column A: an older set whose file is there; B: an older set whose file is gone;
-    // C: a set of this version.
-    for (int c = 0; c < 3; ++c)
+    // C: a set of this version; D: a set whose values follow this version but whose
+    // wires are the deck's wire cards (here: only the first leg).
+    for (int c = 0; c < 4; ++c)
     {
         ReadNEC* d = f.data(kRowE, c);
         *d = loaded;
@@ -338,23 +341,33 @@ TEST(NearFieldList, OlderDataSetsAreMarkedAndLoadedAgain)
         if (c < 2)
             d->setValueRule(ReadNEC::VALUE_MAJOR_AXIS);
     }
+    ReadNEC* legOnly = f.data(kRowE, 3);
+    legOnly->setRawValueXY(0, 0, loaded.getRawValueXY(0, 0));
+    legOnly->setStructureRule(ReadNEC::STRUCTURE_DECK_WIRES);
+    legOnly->deleteGeometry();
+    legOnly->setGeometrySize(1);
+    legOnly->newGeometry();
+    legOnly->setGeometry(0, 0, -9.5f, 4, 0, -0.3f, 10);
     f.data(kRowE, 1)->setFileName(dir.file("gone.out"));
     f.data(kRowE, 0)->m_Plot = false;
     f.list->update();
-    ASSERT_EQ(f.fields.size(), 3u);
+    ASSERT_EQ(f.fields.size(), 4u);
     EXPECT_EQ(f.list->OnGetItemText(0, 7), L"Hauptachse (alt), neu laden");
     EXPECT_EQ(f.list->OnGetItemText(1, 7), L"Hauptachse (alt), neu laden");
     EXPECT_EQ(f.list->OnGetItemText(2, 7), L"Effektivwert Gesamtfeld");
+    EXPECT_EQ(f.list->OnGetItemText(2, 8), L"wie von NEC gerechnet");
+    EXPECT_EQ(f.list->OnGetItemText(3, 7), L"Effektivwert Gesamtfeld");
+    EXPECT_EQ(f.list->OnGetItemText(3, 8), L"Drahtkarten (alt), neu laden");
 
     dialogs().clear();
     wxCommandEvent event(wxEVT_MENU, 1);
     f.list->onReload(event);
     ASSERT_EQ(dialogs().records().size(), 1u);
     const wxString message = dialogs().records()[0].message;
-    EXPECT_TRUE(message.StartsWith(L"1 Nahfelddaten neu geladen.")) << message;
+    EXPECT_TRUE(message.StartsWith(L"2 Nahfelddaten neu geladen.")) << message;
     EXPECT_NE(message.find("gone.out"), wxString::npos) << message;
 
-    ASSERT_EQ(f.fields.size(), 3u);
+    ASSERT_EQ(f.fields.size(), 4u);
     const ReadNEC* a = f.data(kRowE, 0);
     EXPECT_FALSE(a->isOutdated());
     EXPECT_EQ(a->getRawValueXY(0, 0), loaded.getRawValueXY(0, 0));
@@ -366,4 +379,8 @@ TEST(NearFieldList, OlderDataSetsAreMarkedAndLoadedAgain)
     EXPECT_EQ(f.list->OnGetItemText(1, 7), L"Hauptachse (alt), neu laden");
     // A set of this version is left alone.
     EXPECT_EQ(f.data(kRowE, 2)->getRawValueXY(0, 0), 0.5f * loaded.getRawValueXY(0, 0));
+    // The one with the deck's wires has the whole antenna again.
+    EXPECT_FALSE(legOnly->isOutdated());
+    EXPECT_EQ(legOnly->getGeometrySize(), 3u);
+    EXPECT_EQ(f.list->OnGetItemText(3, 8), L"wie von NEC gerechnet");
 }

@@ -649,14 +649,16 @@ TEST(QuickPrintPages, TypedDistanceBelowTheComputedOneIsMarked)
     EXPECT_NE(fillAt(H - 1500 - 740 - 370), "#FFC0C0");
 }
 
-// The field pages say which field quantity their pictures show, and name the older rule
-// of any data set saved by an earlier version; the pictures never run into the footer.
+// The field pages say which field quantity their pictures show, and name the older rules
+// of any data set saved by an earlier version (values, wires); the pictures never run into
+// the footer.
 TEST(QuickPrintPages, FieldPagesNameTheFieldQuantity)
 {
     PrintSetup setup(2);
     fillConfigs(setup, {{true, true, L"Dipol"}, {true, true, L"Dipol"}});
     setup.createDisplay();
     setup.data(kRowH, 1)->setValueRule(ReadNEC::VALUE_MAJOR_AXIS);
+    setup.data(kRowE, 0)->setStructureRule(ReadNEC::STRUCTURE_DECK_WIRES);
     QuickPrint job("Drucken");
     ASSERT_EQ(job.m_NearFieldPages, 2);
 
@@ -666,7 +668,9 @@ TEST(QuickPrintPages, FieldPagesNameTheFieldQuantity)
         std::vector<wxString> lines;
     };
     const Case cases[] = {
-        {5, {L"Feldstärke: Effektivwert des Gesamtfeldes"}},
+        {5,
+         {L"Feldstärke: Effektivwert des Gesamtfeldes",
+          L"Drähte E-Feld 14.200 MHz: Drahtkarten (alt, Antenne evtl. unvollständig)"}},
         {6,
          {L"Feldstärke E-Feld 14.200 MHz: Effektivwert des Gesamtfeldes",
           L"Feldstärke H-Feld 14.200 MHz: Hauptachse, alte Berechnung (bis 3 dB zu niedrig)"}},
@@ -675,7 +679,8 @@ TEST(QuickPrintPages, FieldPagesNameTheFieldQuantity)
          {L"Feldstärke E-Feld 14.200 MHz: Effektivwert des Gesamtfeldes",
           L"Feldstärke H-Feld 14.200 MHz: Effektivwert des Gesamtfeldes",
           L"Feldstärke E-Feld 14.200 MHz: Effektivwert des Gesamtfeldes",
-          L"Feldstärke H-Feld 14.200 MHz: Hauptachse, alte Berechnung (bis 3 dB zu niedrig)"}},
+          L"Feldstärke H-Feld 14.200 MHz: Hauptachse, alte Berechnung (bis 3 dB zu niedrig)",
+          L"Drähte E-Feld 14.200 MHz: Drahtkarten (alt, Antenne evtl. unvollständig)"}},
     };
     for (const Case& c : cases)
     {
@@ -685,7 +690,7 @@ TEST(QuickPrintPages, FieldPagesNameTheFieldQuantity)
         double lowest = 0;
         for (const SvgText& t : page.texts)
         {
-            if (t.text.StartsWith(L"Feldstärke"))
+            if (t.text.StartsWith(L"Feldstärke") || t.text.StartsWith(L"Drähte"))
             {
                 named.push_back(t.text);
                 EXPECT_LE(t.x + t.width, job.m_PageWidth);
