@@ -1,4 +1,107 @@
-// The program's entry point: starts the application object.
-#include "app.h"
+// The program's entry: the command-line forms that need no window, then the application.
+#include <cstdio>
+#include <cstdlib>
 
-wxIMPLEMENT_APP(MyApp);
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "app.h"
+#include "cmdline.h"
+#include "pdfexport.h"
+
+wxIMPLEMENT_APP_NO_MAIN(MyApp);
+
+namespace
+{
+enum
+{
+    EXIT_OK = 0,
+    EXIT_FAILED = 1,
+    EXIT_USAGE = 2,
+    EXIT_NO_DISPLAY = 3
+};
+
+void printUtf8(FILE* stream, const wxString& text)
+{
+    std::fputs(text.utf8_str(), stream);
+}
+
+bool displayNamed()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+void reportNoDisplay()
+{
+    printUtf8(stderr, _(L"quorvelantis: keine grafische Anzeige erreichbar. Das Programm braucht "
+                        L"eine, auch um nur ein PDF\nzu schreiben. Ohne Bildschirm geht es mit "
+                        L"einer virtuellen Anzeige (Paket xvfb):\n"
+                        L"  xvfb-run -a quorvelantis --pdf PROJEKT.xml AUSGABE.pdf\n"));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxArrayString args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(wxString(argv[i], *wxConvFileName));
+    const CommandLine line = parseCommandLine(args);
+    switch (line.m_Mode)
+    {
+    case CommandLine::HELP:
+        printUtf8(stdout, commandLineHelp());
+        return EXIT_OK;
+    case CommandLine::VERSION:
+        std::printf("quorvelantis %s\n", QV_VERSION);
+        return EXIT_OK;
+    case CommandLine::INVALID:
+        printUtf8(stderr, "quorvelantis: " + line.m_Error + "\n" +
+                              _(L"Aufruf: quorvelantis --help zeigt, wie es geht.") + "\n");
+        return EXIT_USAGE;
+    default:
+        break;
+    }
+    if (!displayNamed())
+    {
+        reportNoDisplay();
+        return EXIT_NO_DISPLAY;
+    }
+
+    // Until the toolkit is up, messages can only go to the terminal.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    if (!wxEntryStart(argc, argv))
+    {
+        delete wxLog::SetActiveTarget(nullptr);
+        reportNoDisplay();
+        return EXIT_NO_DISPLAY;
+    }
+
+    int status = EXIT_OK;
+    if (line.m_Mode == CommandLine::PDF)
+    {
+        wxInitAllImageHandlers();
+        const wxString error = printProjectToPdf(line.m_Project, line.m_Output);
+        if (!error.empty())
+        {
+            printUtf8(stderr, "quorvelantis: " + error + "\n");
+            status = EXIT_FAILED;
+        }
+    }
+    else
+    {
+        // Messages of the running program are shown in its windows.
+        delete wxLog::SetActiveTarget(nullptr);
+        if (wxTheApp->CallOnInit())
+        {
+            status = wxTheApp->OnRun();
+            wxTheApp->OnExit();
+        }
+        else
+            status = wxGetApp().m_ExitCode;
+    }
+    wxEntryCleanup();
+    return status;
+}

@@ -1,6 +1,7 @@
 // Test data paths, whole-file reading and writing, and temporary folders.
 #include "testutil.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,4 +50,18 @@ TempDir::~TempDir()
         std::error_code ec;
         std::filesystem::remove_all(m_Path, ec);
     }
+}
+
+std::string runCommand(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
 }

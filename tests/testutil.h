@@ -13,6 +13,9 @@ std::string readFileBytes(const std::string& path);
 // Writes bytes to a file; false on failure.
 bool writeFileBytes(const std::string& path, const std::string& bytes);
 
+// Runs a shell command and returns what it wrote to standard output.
+std::string runCommand(const std::string& command);
+
 // A fresh directory below the system's temporary folder, removed with everything in it
 // when the object goes.
 class TempDir

@@ -6,35 +6,48 @@
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/splash.h>
 #include <wx/stdpaths.h>
 
+#include "cmdline.h"
 #include "grid.h"
+#include "instance.h"
 #include "io.h"
 #include "main.h"
+#include "userdirs.h"
 
-namespace
-{
-// The per-user data folder of the program: on Linux after the XDG layout (wxWidgets 3.2
-// still puts it straight into the home folder), elsewhere where the platform keeps it.
-wxString userDataDir(const wxString& appName)
-{
-#if defined(__UNIX__) && !defined(__WXOSX__)
-    wxString base;
-    if (!wxGetEnv("XDG_DATA_HOME", &base) || !wxIsAbsolutePath(base))
-        base = wxFileName::GetHomeDir() + "/.local/share";
-    wxFileName dir = wxFileName::DirName(base);
-    dir.AppendDir(appName);
-    return dir.GetPath();
-#else
-    wxUnusedVar(appName);
-    return wxStandardPaths::Get().GetUserDataDir();
-#endif
-}
-} // namespace
+MyApp::MyApp() = default;
+MyApp::~MyApp() = default;
 
 bool MyApp::OnInit()
 {
+    // The folder names must not depend on what the executable was renamed to.
+    SetAppName("quorvelantis");
+    // The arguments after the program's name, as the toolkit left them.
+    wxArrayString args = argv.GetArguments();
+    if (!args.empty())
+        args.RemoveAt(0);
+    const CommandLine line = parseCommandLine(args);
+    const wxString project = line.m_Mode == CommandLine::START ? line.m_Project : wxString();
+
+    // A second start hands its file to the running program, which alone writes the state.
+    m_Instance = std::make_unique<SingleInstance>(userRuntimeDir(GetAppName()));
+    if (!m_Instance->isFirst())
+    {
+        if (m_Instance->passToFirst(project))
+        {
+            m_ExitCode = 0;
+            return false;
+        }
+        wxMessageBox(_(L"Quorvelantis läuft bereits, antwortet aber nicht.\nBitte beende das "
+                       L"laufende Programm und starte es dann neu."),
+                     _(L"Quorvelantis läuft bereits"), wxOK | wxCENTRE | wxICON_ERROR);
+        m_ExitCode = 1;
+        return false;
+    }
+    m_Instance->listen([this](const wxString& path) { openFromElsewhere(path); });
+
     wxInitAllImageHandlers();
 
     // The splash image is optional; a missing or broken file only means no splash.
@@ -51,8 +64,6 @@ bool MyApp::OnInit()
     }
     wxYield();
 
-    // The directory names must not depend on what the executable was renamed to.
-    SetAppName("quorvelantis");
     const wxString sep(wxFileName::GetPathSeparators()[0]);
     const wxString configDir = userDataDir(GetAppName());
     const wxString documentsDir =
@@ -79,7 +90,31 @@ bool MyApp::OnInit()
     m_MainFrame->Raise();
     m_GridFrame->Show();
     m_GridFrame->Raise();
+
+    // Once the windows are up, so that a report of a broken file has them behind it.
+    if (!project.empty())
+    {
+        GridFrame* frame = m_GridFrame;
+        frame->CallAfter([frame, project] { frame->openProject(project); });
+    }
     return true;
+}
+
+void MyApp::openFromElsewhere(const wxString& project)
+{
+    for (wxFrame* frame : {static_cast<wxFrame*>(m_MainFrame), static_cast<wxFrame*>(m_GridFrame)})
+    {
+        if (!frame)
+            continue;
+        if (frame->IsIconized())
+            frame->Iconize(false);
+        frame->Raise();
+    }
+    if (m_GridFrame && !project.empty())
+    {
+        GridFrame* frame = m_GridFrame;
+        frame->CallAfter([frame, project] { frame->openProject(project); });
+    }
 }
 
 int MyApp::OnExit()

@@ -33,7 +33,8 @@ enum
     ID_STATION = 3,
     ID_LOAD = 4,
     ID_SAVE = 5,
-    ID_PRINT = 6
+    ID_PRINT = 6,
+    ID_SAVE_PDF = 7
 };
 
 wxString configFile()
@@ -121,6 +122,7 @@ wxBEGIN_EVENT_TABLE(GridFrame, wxFrame)
     EVT_BUTTON(ID_COPY_COLUMN, GridFrame::onCopyColumn)
     EVT_BUTTON(ID_NEW_COLUMN, GridFrame::onNewColumn)
     EVT_BUTTON(ID_PRINT, GridFrame::onPrint)
+    EVT_BUTTON(ID_SAVE_PDF, GridFrame::onSavePdf)
     EVT_CLOSE(GridFrame::onClose)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -149,6 +151,7 @@ GridFrame::GridFrame()
         {L"Spalte(n) kopieren", ID_COPY_COLUMN, "copyColIcon"},
         {L"Spalte hinzufügen", ID_NEW_COLUMN, "addColIcon"},
         {L"Drucken", ID_PRINT, "printIcon"},
+        {L"Als PDF speichern …", ID_SAVE_PDF, "pdfIcon"},
     };
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     for (const ButtonDef& b : buttons)
@@ -273,19 +276,22 @@ void GridFrame::onLoad(wxCommandEvent&)
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() == wxID_CANCEL)
         return;
-    const wxString path = dialog.GetPath();
+    openProject(dialog.GetPath());
+}
+
+bool GridFrame::openProject(const wxString& path)
+{
     if (m_Grid->load(path))
     {
         if (loadedInPart())
             reportIncompleteLoad(this, path, false, wxString());
+        return true;
     }
-    else
-    {
-        wxMessageBox(wxString::Format(_(L"Die Datei\n%s\nist keine lesbare Konfigurationsdatei.\n"
-                                        L"Die Tabelle bleibt unverändert."),
-                                      path),
-                     _(L"Laden fehlgeschlagen"), wxOK | wxCENTRE | wxICON_ERROR, this);
-    }
+    wxMessageBox(wxString::Format(_(L"Die Datei\n%s\nist keine lesbare Konfigurationsdatei.\n"
+                                    L"Die Tabelle bleibt unverändert."),
+                                  path),
+                 _(L"Laden fehlgeschlagen"), wxOK | wxCENTRE | wxICON_ERROR, this);
+    return false;
 }
 
 void GridFrame::onSave(wxCommandEvent&)
@@ -319,6 +325,27 @@ void GridFrame::onPrint(wxCommandEvent&)
     wxPrintDialogData dialogData(printData);
     wxPrinter printer(&dialogData);
     printer.Print(nullptr, printout.get(), true);
+}
+
+void GridFrame::onSavePdf(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, _(L"Als PDF speichern"), wxString(), wxString(),
+                        _(L"PDF-Dateien (*.pdf)|*.pdf"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() == wxID_CANCEL)
+        return;
+    wxFileName name(dialog.GetPath());
+    if (!name.HasExt())
+        name.SetExt("pdf");
+    const wxString path = name.GetFullPath();
+    QuickPrint job(_(L"Drucken"));
+    if (!savePdf(job, path))
+    {
+        wxMessageBox(wxString::Format(_(L"Die Anzeige konnte nicht als PDF in\n%s\ngespeichert "
+                                        L"werden."),
+                                      path),
+                     _(L"Speichern fehlgeschlagen"), wxOK | wxCENTRE | wxICON_ERROR, this);
+    }
 }
 
 void GridFrame::onStationDlg(wxCommandEvent&)

@@ -12,12 +12,16 @@ public:
     GridFrame();
     ~GridFrame() override;
 
+    // Loads a project file as "Laden" does; a file that cannot be read is reported.
+    bool openProject(const wxString& path);
+
     void onNewColumn(wxCommandEvent& event);
     void onDeleteColumn(wxCommandEvent& event);
     void onCopyColumn(wxCommandEvent& event);
     void onLoad(wxCommandEvent& event);
     void onSave(wxCommandEvent& event);
     void onPrint(wxCommandEvent& event);
+    void onSavePdf(wxCommandEvent& event);
     void onStationDlg(wxCommandEvent& event);
     void onClose(wxCloseEvent& event);
 

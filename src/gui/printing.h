@@ -129,3 +129,8 @@ private:
     // Prints "... mit _____ Seite(n)" on sheet 3 with the count on the rule when it is known.
     void printPageCountRow(wxDC& dc, const wxString& text, int count, int entryX = -1);
 };
+
+// Draws every page of the job into an A4 PDF file with selectable text, without a print
+// dialog. The file is written only when the whole document was made: false, and the old
+// file under that name untouched, on any failure.
+bool savePdf(QuickPrint& job, const wxString& path);

@@ -1,13 +1,16 @@
 // Start-up in a sandbox: HOME and the XDG folders point into a temporary directory,
 // which is also the working directory, so the user's real folders are never touched.
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/splash.h>
+#include <wx/stopwatch.h>
 
 #include "app.h"
 #include "grid.h"
@@ -72,6 +75,8 @@ protected:
         ASSERT_TRUE(wxSetWorkingDirectory(wxString::FromUTF8(m_Dir.path())));
         m_Home.emplace("HOME", m_Dir.file("home"));
         m_ConfigHome.emplace("XDG_CONFIG_HOME", m_Dir.file("home/.config"));
+        m_CacheHome.emplace("XDG_CACHE_HOME", m_Dir.file("home/.cache"));
+        m_RuntimeDir.emplace("XDG_RUNTIME_DIR", m_Dir.file("run"));
         wxFileName::Mkdir(wxString::FromUTF8(m_Dir.file("home")));
     }
     void TearDown() override
@@ -83,22 +88,36 @@ protected:
         wxSetWorkingDirectory(m_OldCwd);
     }
 
-    // Runs OnInit on a fresh application object beside the test program's own and keeps
-    // the windows it opened.
-    bool runOnInit()
+    // Runs OnInit on a fresh application object beside the test program's own, with the
+    // given arguments after the program's name, and keeps it with the windows it opened.
+    bool runOnInit(const std::vector<std::string>& args = {})
+    {
+        m_App = startApp(args);
+        m_MainFrame = m_App->m_MainFrame;
+        m_GridFrame = m_App->m_GridFrame;
+        processEvents();
+        return m_Started;
+    }
+    // An application object that goes leaves no wxTheApp behind: the tests' own returns.
+    static void dropApp(std::unique_ptr<MyApp>& app)
     {
         wxAppConsole* testApp = wxApp::GetInstance();
-        bool ok;
-        {
-            MyApp app; // takes over wxTheApp, which the test program keeps
-            wxApp::SetInstance(testApp);
-            ok = app.OnInit();
-            m_MainFrame = app.m_MainFrame;
-            m_GridFrame = app.m_GridFrame;
-        }
+        app.reset();
         wxApp::SetInstance(testApp);
-        processEvents();
-        return ok;
+    }
+    std::unique_ptr<MyApp> startApp(const std::vector<std::string>& args)
+    {
+        wxAppConsole* testApp = wxApp::GetInstance();
+        auto app = std::make_unique<MyApp>(); // takes over wxTheApp, which the tests keep
+        wxApp::SetInstance(testApp);
+        std::vector<char*> argv{const_cast<char*>("quorvelantis")};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        app->argc = int(argv.size());
+        app->argv.Init(app->argc, argv.data());
+        m_Started = app->OnInit();
+        wxApp::SetInstance(testApp);
+        return app;
     }
 
     // Ends the run as the program does: the windows go, the state file is written.
@@ -112,14 +131,19 @@ protected:
         m_MainFrame = nullptr;
         m_GridFrame = nullptr;
         processEvents();
+        dropApp(m_App);
     }
 
     TempDir m_Dir;
     wxString m_OldCwd;
     MainFrame* m_MainFrame = nullptr;
     GridFrame* m_GridFrame = nullptr;
+    std::unique_ptr<MyApp> m_App;
+    bool m_Started = false;
     std::optional<EnvVar> m_Home;
     std::optional<EnvVar> m_ConfigHome;
+    std::optional<EnvVar> m_CacheHome;
+    std::optional<EnvVar> m_RuntimeDir;
 };
 } // namespace
 
@@ -286,6 +310,83 @@ TEST_F(StartUp, FirstStartInTheDemoFolderShowsTheDemo)
     EXPECT_EQ(m_MainFrame->m_List->GetItemCount(), 4);
     for (ReadNEC* data : m_MainFrame->m_NearFields)
         EXPECT_GT(data->getPower(), 0.0f);
+}
+
+TEST_F(StartUp, OpensTheProjectOnTheCommandLineOrReportsItAndStillStarts)
+{
+    EnvVar dataHome("XDG_DATA_HOME", m_Dir.file("data"));
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("projekt.xml"),
+                               readFileBytes(testDataPath("../../examples/demo/userdata.xml"))));
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("kaputt.xml"), "<QUORVELANTIS-DATA><Konfig"));
+
+    EXPECT_TRUE(runOnInit({"projekt.xml"}));
+    processEvents();
+    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL0DEMO");
+    EXPECT_EQ(m_MainFrame->m_NearFields.size(), 4u);
+    EXPECT_TRUE(dialogs().records().empty());
+    closeWindows();
+
+    FileIO::getInstance()->setCall("");
+    dialogs().clear();
+    EXPECT_TRUE(runOnInit({"kaputt.xml"}));
+    processEvents();
+    ASSERT_NE(m_GridFrame, nullptr);
+    EXPECT_TRUE(m_GridFrame->IsShown());
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, "Laden fehlgeschlagen");
+    EXPECT_TRUE(dialogs().records()[0].message.Contains("kaputt.xml"));
+    // The state of the last run is what the table shows.
+    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL0DEMO");
+}
+
+TEST_F(StartUp, ASecondStartHandsItsProjectToTheRunningProgram)
+{
+    EnvVar dataHome("XDG_DATA_HOME", m_Dir.file("data"));
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("projekt.xml"),
+                               readFileBytes(testDataPath("../../examples/demo/userdata.xml"))));
+    FileIO::getInstance()->setCall("");
+    ASSERT_TRUE(runOnInit());
+    ASSERT_EQ(FileIO::getInstance()->getCall(), "");
+
+    // Both starts share this test's process: the lock is made to name another living
+    // process as its holder, as it does for a real second start.
+    const std::string lock =
+        m_Dir.file("run/quorvelantis/quorvelantis-" + wxGetUserId().ToStdString() + ".lock");
+    ASSERT_TRUE(wxFileExists(wxString::FromUTF8(lock)));
+    ASSERT_TRUE(writeFileBytes(lock, std::to_string(getppid()) + "\n"));
+
+    // The second start opens no window and ends; the running program loads the file,
+    // given relative to the second start's working folder.
+    const int windows = int(wxTopLevelWindows.size());
+    std::unique_ptr<MyApp> second = startApp({"projekt.xml"});
+    EXPECT_FALSE(m_Started);
+    EXPECT_EQ(second->m_ExitCode, 0);
+    EXPECT_EQ(second->m_GridFrame, nullptr);
+    EXPECT_EQ(int(wxTopLevelWindows.size()), windows);
+    dropApp(second);
+    wxStopWatch sw;
+    while (FileIO::getInstance()->getCall().empty() && sw.Time() < 3000)
+        processEvents();
+    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL0DEMO");
+    EXPECT_EQ(m_MainFrame->m_NearFields.size(), 4u);
+
+    // A running program that does not answer is reported, and no second one starts.
+    dialogs().clear();
+    ASSERT_TRUE(wxRemoveFile(wxString::FromUTF8(
+        m_Dir.file("run/quorvelantis/quorvelantis-" + wxGetUserId().ToStdString() + ".socket"))));
+    std::unique_ptr<MyApp> third = startApp({});
+    EXPECT_FALSE(m_Started);
+    EXPECT_EQ(third->m_ExitCode, 1);
+    EXPECT_EQ(third->m_GridFrame, nullptr);
+    dropApp(third);
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, L"Quorvelantis läuft bereits");
+
+    // Once the first has ended, a new start runs the windows itself.
+    ASSERT_TRUE(writeFileBytes(lock, std::to_string(getpid()) + "\n"));
+    closeWindows();
+    EXPECT_TRUE(runOnInit());
+    EXPECT_NE(m_GridFrame, nullptr);
 }
 
 namespace

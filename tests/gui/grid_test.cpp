@@ -100,7 +100,7 @@ protected:
 
 } // namespace
 
-TEST_F(ConfigWindow, HasTitleIconAndSevenButtonsInOrderAboveTheGrid)
+TEST_F(ConfigWindow, HasTitleIconAndEightButtonsInOrderAboveTheGrid)
 {
     openFrame();
     EXPECT_EQ(m_Frame->GetTitle(), "Quorvelantis");
@@ -118,14 +118,15 @@ TEST_F(ConfigWindow, HasTitleIconAndSevenButtonsInOrderAboveTheGrid)
                                  {L"Spalte(n) entfernen", 2},
                                  {L"Spalte(n) kopieren", 1},
                                  {L"Spalte hinzufügen", 0},
-                                 {L"Drucken", 6}};
+                                 {L"Drucken", 6},
+                                 {L"Als PDF speichern …", 7}};
     std::vector<wxButton*> buttons;
     for (wxWindow* child : m_Frame->m_Grid->GetParent()->GetChildren())
     {
         if (auto* b = dynamic_cast<wxButton*>(child))
             buttons.push_back(b);
     }
-    ASSERT_EQ(buttons.size(), 7u);
+    ASSERT_EQ(buttons.size(), 8u);
     for (size_t i = 0; i < buttons.size(); ++i)
     {
         SCOPED_TRACE(i);

@@ -1,5 +1,6 @@
 // The print command of the configuration window.
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/printdlg.h>
 
@@ -44,6 +45,65 @@ TEST(QuickPrintCommand, PrintButtonAsksThroughThePrintDialog)
     // The three sheets and one page for the window's three empty configurations.
     EXPECT_EQ(offered.GetMinPage(), 1);
     EXPECT_EQ(offered.GetMaxPage(), 4);
+
+    frame->Destroy();
+    processEvents();
+    wxSetWorkingDirectory(oldCwd);
+}
+
+TEST(QuickPrintCommand, SavePdfButtonWritesTheDeclarationWithoutThePrintDialog)
+{
+    FileIOGuard guard;
+    TempDir dir;
+    wxString oldCwd = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(wxString::FromUTF8(dir.path())));
+    ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(dir.file("config"))));
+    FileIO::getInstance()->setConfigPath(wxString::FromUTF8(dir.file("config/")));
+    FileIO::getInstance()->setCall(L"DL9PDF");
+    FileIO::getInstance()->setCity(L"Görlitz");
+
+    auto* frame = new GridFrame();
+    processEvents();
+    dialogs().clear();
+    auto press = [frame] {
+        wxCommandEvent e(wxEVT_BUTTON, 7);
+        e.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(e);
+        processEvents();
+    };
+
+    // Cancelled: nothing is written.
+    testing::internal::CaptureStdout();
+    press();
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].className, "wxFileDialog");
+    EXPECT_EQ(dialogs().records()[0].title, "Als PDF speichern");
+
+    // A name without extension gets ".pdf"; the same pages as the printout, text selectable.
+    dialogs().answerFileDialog(wxString::FromUTF8(dir.file("anzeige")));
+    press();
+    const std::string pdf = dir.file("anzeige.pdf");
+    ASSERT_TRUE(wxFileExists(wxString::FromUTF8(pdf)));
+    EXPECT_EQ(dialogs().records().size(), 2u);
+    EXPECT_NE(runCommand("pdfinfo '" + pdf + "'").find("Pages:           4\n"), std::string::npos);
+    const std::string text = runCommand("pdftotext -enc UTF-8 '" + pdf + "' -");
+    for (const char* t :
+         {"Anlage 1, Blatt 1 von 3", "Görlitz", "DL9PDF", "Konfiguration", "Seite 4"})
+        EXPECT_NE(text.find(t), std::string::npos) << t;
+
+    // A name that cannot be written is reported and leaves nothing behind.
+    ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(dir.file("ordner.pdf"))));
+    dialogs().answerFileDialog(wxString::FromUTF8(dir.file("ordner.pdf")));
+    dialogs().answerNext(wxID_OK);
+    press();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(dialogs().records().size(), 4u);
+    EXPECT_EQ(dialogs().records()[3].title, "Speichern fehlgeschlagen");
+    EXPECT_TRUE(
+        dialogs().records()[3].message.Contains(wxString::FromUTF8(dir.file("ordner.pdf"))));
+    wxArrayString files;
+    wxDir::GetAllFiles(wxString::FromUTF8(dir.path()), &files, "*.tmp");
+    EXPECT_TRUE(files.empty());
 
     frame->Destroy();
     processEvents();

@@ -1,108 +1,35 @@
-// The whole declaration printed for real into a PDF file and read back with poppler's
-// tools: the same cairo drawing that GTK printing uses, without a print dialog.
+// The whole declaration written into a PDF file and read back with poppler's tools.
 #include <cstdio>
 #include <regex>
 
-#include <cairo-pdf.h>
-#include <cairo.h>
 #include <gtest/gtest.h>
-#include <wx/dcgraph.h>
-#include <wx/graphics.h>
+
+#include <wx/dir.h>
+#include <wx/filename.h>
 
 #include "guitest.h"
 #include "printtest.h"
 
 namespace
 {
-// A graphics-context DC over a cairo surface that knows the size of its sheet; a context
-// made from a bare cairo_t does not, and the job scales its pages to that size.
-class SheetDCImpl : public wxGCDCImpl
-{
-public:
-    SheetDCImpl(wxDC* owner, wxGraphicsContext* context, wxSize size)
-        : wxGCDCImpl(owner, context), m_Size(size)
-    {
-    }
-
-protected:
-    void DoGetSize(int* width, int* height) const override
-    {
-        if (width)
-            *width = m_Size.x;
-        if (height)
-            *height = m_Size.y;
-    }
-
-private:
-    wxSize m_Size;
-};
-
-class SheetDC : public wxDC
-{
-public:
-    SheetDC(wxGraphicsContext* context, wxSize size) : wxDC(new SheetDCImpl(this, context, size)) {}
-};
-
-// Prints every page of the job into an A4 PDF (1 pixel = 1 point).
+// Writes the job with the program's own PDF route and checks its diagnostic line.
 void printToPdf(QuickPrint& job, const std::string& path)
 {
-    const double width = 210 / 25.4 * 72;
-    const double height = 297 / 25.4 * 72;
-    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), width, height);
-    cairo_t* cr = cairo_create(surface);
-    {
-        wxGraphicsContext* gc =
-            wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
-        wxSize size(int(width + 0.5), int(height + 0.5));
-        SheetDC dc(gc, size);
-        job.SetDC(&dc);
-        job.SetPageSizeMM(210, 297);
-        job.SetPageSizePixels(size.x, size.y);
-        job.SetPaperRectPixels(wxRect(wxPoint(0, 0), size));
-        job.SetPPIPrinter(72, 72);
-        job.SetPPIScreen(72, 72);
-        job.OnPreparePrinting();
-        job.OnBeginPrinting();
-        int minPage = 0, maxPage = 0, from = 0, to = 0;
-        job.GetPageInfo(&minPage, &maxPage, &from, &to);
-        testing::internal::CaptureStdout();
-        ASSERT_TRUE(job.OnBeginDocument(from, to));
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  wxString::Format("beginning to print document, from page %d to %d\n", from, to)
-                      .ToStdString());
-        for (int page = from; page <= to && job.HasPage(page); ++page)
-        {
-            EXPECT_TRUE(job.OnPrintPage(page)) << page;
-            cairo_show_page(cr);
-        }
-        job.OnEndDocument();
-        job.OnEndPrinting();
-        job.SetDC(nullptr);
-    }
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
-}
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
+    testing::internal::CaptureStdout();
+    const bool written = savePdf(job, wxString::FromUTF8(path));
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(written);
+    const std::string begin =
+        wxString::Format("beginning to print document, from page 1 to %d\n", job.m_PageCount)
+            .ToStdString();
+    EXPECT_EQ(out.compare(0, begin.size(), begin), 0) << out;
 }
 
 // The text of one page with every run of blanks and line breaks made one blank.
 wxString pageText(const std::string& pdf, int page)
 {
-    std::string text = run("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " +
-                           std::to_string(page) + " '" + pdf + "' - 2>/dev/null");
+    std::string text = runCommand("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " +
+                                  std::to_string(page) + " '" + pdf + "' - 2>/dev/null");
     text = std::regex_replace(text, std::regex("\\s+"), " ");
     return wxString::FromUTF8(text);
 }
@@ -131,7 +58,7 @@ TEST(QuickPrintPdf, WholeDeclarationPrintsToA4)
     std::string pdf = dir.file("anzeige.pdf");
     printToPdf(job, pdf);
 
-    std::string info = run("pdfinfo '" + pdf + "' 2>&1");
+    std::string info = runCommand("pdfinfo '" + pdf + "' 2>&1");
     EXPECT_NE(info.find("Pages:           7\n"), std::string::npos) << info;
     std::smatch size;
     ASSERT_TRUE(std::regex_search(info, size, std::regex("Page size: +([0-9.]+) x ([0-9.]+) pts")))
@@ -175,8 +102,8 @@ TEST(QuickPrintPdf, WholeDeclarationPrintsToA4)
     // The field pages carry the three pictures of the views.
     for (int page : {5, 6, 7})
     {
-        std::string images = run("pdfimages -list -f " + std::to_string(page) + " -l " +
-                                 std::to_string(page) + " '" + pdf + "' 2>&1");
+        std::string images = runCommand("pdfimages -list -f " + std::to_string(page) + " -l " +
+                                        std::to_string(page) + " '" + pdf + "' 2>&1");
         std::regex row("\\n +[0-9]+ +[0-9]+ +image +800 +380 ");
         auto count = std::distance(std::sregex_iterator(images.begin(), images.end(), row),
                                    std::sregex_iterator());
@@ -233,4 +160,32 @@ TEST(QuickPrintPdf, ComputedConfigurationGetsItsNecDataPage)
         EXPECT_TRUE(page.Contains(t)) << "[" << t << "] not in: " << page;
     // The other configuration was loaded from files: no page of its own.
     EXPECT_FALSE(page.Contains("Konfiguration B"));
+}
+
+TEST(QuickPrintPdf, FailedWriteLeavesNoFileAndKeepsTheOldOne)
+{
+    PrintSetup setup(1);
+    QuickPrint job("Drucken");
+    TempDir dir;
+
+    testing::internal::CaptureStdout();
+    // A folder that does not exist, and a name that is a folder.
+    EXPECT_FALSE(savePdf(job, wxString::FromUTF8(dir.file("fehlt/anzeige.pdf"))));
+    ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(dir.file("ordner.pdf"))));
+    EXPECT_FALSE(savePdf(job, wxString::FromUTF8(dir.file("ordner.pdf"))));
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(wxFileName::Exists(wxString::FromUTF8(dir.file("fehlt"))));
+    EXPECT_TRUE(wxDirExists(wxString::FromUTF8(dir.file("ordner.pdf"))));
+    wxArrayString left;
+    wxDir::GetAllFiles(wxString::FromUTF8(dir.path()), &left);
+    EXPECT_TRUE(left.empty()) << left[0];
+
+    // A written PDF replaces the old file as a whole.
+    const std::string pdf = dir.file("anzeige.pdf");
+    ASSERT_TRUE(writeFileBytes(pdf, "alt"));
+    printToPdf(job, pdf);
+    EXPECT_EQ(readFileBytes(pdf).compare(0, 5, "%PDF-"), 0);
+    EXPECT_NE(
+        runCommand("pdfinfo '" + pdf + "' 2>&1").find("Title:           Anzeige nach § 9 BEMFV"),
+        std::string::npos);
 }

@@ -1,0 +1,16 @@
+#pragma once
+#include <wx/string.h>
+
+// The per-user folders of the program named `appName`, without a trailing separator.
+// On Linux they follow the XDG layout (wxWidgets 3.2 still puts data straight into the
+// home folder); elsewhere they are where the platform keeps them.
+
+// Data that must survive: the state file "userdata.xml".
+wxString userDataDir(const wxString& appName);
+
+// Data that may be lost: logs.
+wxString userCacheDir(const wxString& appName);
+
+// Lock and socket of the running process; the cache folder where the session has no
+// runtime folder.
+wxString userRuntimeDir(const wxString& appName);

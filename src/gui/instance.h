@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include <wx/string.h>
+
+class wxSingleInstanceChecker;
+class wxSocketServer;
+class wxSocketEvent;
+class wxEvtHandler;
+
+// Keeps the program to one running process per user, so that two never write the same
+// per-user state file: a later start hands its project file to the running one.
+class SingleInstance
+{
+public:
+    // `dir` holds the lock and the socket of the running process.
+    explicit SingleInstance(const wxString& dir);
+    ~SingleInstance();
+
+    // True in the one process that runs the windows.
+    bool isFirst() const;
+
+    // In a later process: sends the project's absolute path (empty: only show the windows)
+    // to the running process; false when it could not be reached.
+    bool passToFirst(const wxString& project);
+
+    // In the running process: calls `open` with every path another process sends.
+    bool listen(std::function<void(const wxString&)> open);
+
+    wxString socketPath() const { return m_SocketPath; }
+
+private:
+    void onSocket(wxSocketEvent& event);
+
+    std::unique_ptr<wxSingleInstanceChecker> m_Checker;
+    std::unique_ptr<wxEvtHandler> m_Handler;
+    wxSocketServer* m_Server = nullptr;
+    wxString m_SocketPath;
+    std::function<void(const wxString&)> m_Open;
+};

@@ -1,0 +1,155 @@
+// The installed program's command line, run as a user runs it: a process of its own with
+// HOME and the XDG folders in a temporary directory, which is also its working folder.
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "testutil.h"
+
+namespace
+{
+struct Result
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class Program : public ::testing::Test
+{
+protected:
+    // Runs the program with `args`; `env` is put before it (e.g. "-u DISPLAY").
+    Result run(const std::vector<std::string>& args, const std::string& env = "")
+    {
+        std::string command =
+            "cd " + quote(m_Dir.path()) + " && env " + env + " HOME=" + quote(m_Dir.file("home")) +
+            " XDG_DATA_HOME= XDG_CONFIG_HOME= XDG_CACHE_HOME= XDG_RUNTIME_DIR= " + QV_PROGRAM;
+        for (const std::string& a : args)
+            command += " " + quote(a);
+        command += " >" + quote(m_Dir.file("out.txt")) + " 2>" + quote(m_Dir.file("err.txt"));
+        Result r;
+        const int raw = std::system(command.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = readFileBytes(m_Dir.file("out.txt"));
+        r.err = readFileBytes(m_Dir.file("err.txt"));
+        std::remove(m_Dir.file("out.txt").c_str());
+        std::remove(m_Dir.file("err.txt").c_str());
+        return r;
+    }
+    // Every file below the sandbox, relative to it.
+    std::string files()
+    {
+        return runCommand("cd " + quote(m_Dir.path()) + " && find . -type f | sort");
+    }
+
+    TempDir m_Dir;
+};
+
+const std::string kDemo = testDataPath("../../examples/demo/userdata.xml");
+} // namespace
+
+TEST_F(Program, HelpAndVersionNeedNoDisplay)
+{
+    Result help = run({"--help"}, "-u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("quorvelantis --pdf PROJEKT.xml AUSGABE.pdf"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+
+    Result version = run({"-V"}, "-u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("quorvelantis ") + QV_VERSION + "\n");
+}
+
+TEST_F(Program, BadArgumentsAreExplainedOnStandardError)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"--pdf"}, "genau zwei Dateien"},
+        {{"--pdf", "a.xml"}, "genau zwei Dateien"},
+        {{"--drucken"}, "unbekannte Option „--drucken“"},
+        {{"a.xml", "b.xml"}, "nur eine Projektdatei"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.said);
+        Result r = run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(files(), "");
+}
+
+TEST_F(Program, WithoutADisplayItSaysHowToRunItInstead)
+{
+    for (const char* env : {"-u DISPLAY -u WAYLAND_DISPLAY", "-u WAYLAND_DISPLAY DISPLAY=:4711"})
+    {
+        SCOPED_TRACE(env);
+        Result r = run({"--pdf", kDemo, "out.pdf"}, env);
+        EXPECT_EQ(r.status, 3);
+        EXPECT_NE(r.err.find("keine grafische Anzeige"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("xvfb-run -a quorvelantis --pdf"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(files(), "");
+}
+
+TEST_F(Program, PdfOfAProjectHasTheWholePrintoutAndWritesNothingElse)
+{
+    Result r = run({"--pdf", kDemo, "anzeige.pdf"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Only the PDF: no state file, no window's leftovers in the working folder or HOME.
+    EXPECT_EQ(files(), "./anzeige.pdf\n");
+
+    const std::string pdf = m_Dir.file("anzeige.pdf");
+    const std::string info = runCommand("pdfinfo " + quote(pdf));
+    // Three form sheets, one table page, two near-field pairs, one antenna.
+    EXPECT_NE(info.find("Pages:           7\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    const std::string text = std::regex_replace(
+        runCommand("pdftotext -enc UTF-8 " + quote(pdf) + " -"), std::regex("\\s+"), " ");
+    for (const char* t : {"Anlage 1, Blatt 1 von 3", "Musterfrau, Erika", "Musterstadt", "DL0DEMO",
+                          "Inverted V 40m", "Seite 7"})
+        EXPECT_NE(text.find(t), std::string::npos) << t;
+}
+
+TEST_F(Program, PdfFailuresEndWithStatusOneAndNoFile)
+{
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("kaputt.xml"), "<?xml version=\"1.0\"?><QUORVELANTIS-"));
+    struct Case
+    {
+        std::string project;
+        std::string output;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"fehlt.xml", "a.pdf", "gibt es nicht"},
+        {"kaputt.xml", "a.pdf", "keine lesbare Projektdatei"},
+        {kDemo, "ordner/fehlt/a.pdf", "konnte nicht geschrieben werden"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.said);
+        Result r = run({"--pdf", c.project, c.output});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(files(), "./kaputt.xml\n");
+}
