@@ -1,9 +1,9 @@
 # Every file in resources/ becomes a byte array in a generated source, looked up by
-# its base name (e.g. resources/envIcon.svg -> "envIcon"). The splash image is read
-# from the working directory at start, so it is not built in.
+# its base name (e.g. resources/envIcon.svg -> "envIcon"): the icons, the splash image
+# and the demo project, so that the installed program needs no file beside it.
 file(GLOB QV_RESOURCE_FILES CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/resources/*.svg ${CMAKE_SOURCE_DIR}/resources/*.png)
-list(FILTER QV_RESOURCE_FILES EXCLUDE REGEX "/splash\\.png$")
+     ${CMAKE_SOURCE_DIR}/resources/*.svg ${CMAKE_SOURCE_DIR}/resources/*.png
+     ${CMAKE_SOURCE_DIR}/resources/*.xml)
 set(QV_RESOURCE_CPP ${CMAKE_BINARY_DIR}/generated/resources_data.cpp)
 add_custom_command(
   OUTPUT ${QV_RESOURCE_CPP}

@@ -58,7 +58,7 @@ protected:
     TempDir m_Dir;
 };
 
-const std::string kDemo = testDataPath("../../examples/demo/userdata.xml");
+const std::string kDemo = testDataPath("../../resources/demoProject.xml");
 } // namespace
 
 TEST_F(Program, HelpAndVersionNeedNoDisplay)

@@ -7,6 +7,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/mstream.h>
 #include <wx/splash.h>
 #include <wx/stdpaths.h>
 
@@ -15,6 +16,7 @@
 #include "instance.h"
 #include "io.h"
 #include "main.h"
+#include "resources.h"
 #include "userdirs.h"
 
 MyApp::MyApp() = default;
@@ -50,17 +52,13 @@ bool MyApp::OnInit()
 
     wxInitAllImageHandlers();
 
-    // The splash image is optional; a missing or broken file only means no splash.
+    // The splash image is built in, like the icons.
+    const wxBitmap splash = resourceBitmap("splash").GetBitmap(wxDefaultSize);
+    if (splash.IsOk())
     {
-        wxLogNull quiet;
-        wxBitmap splash;
-        if (wxFileName::FileExists("splash.png") &&
-            splash.LoadFile("splash.png", wxBITMAP_TYPE_PNG))
-        {
-            new wxSplashScreen(splash, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 7000, nullptr,
-                               wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxSIMPLE_BORDER | wxSTAY_ON_TOP);
-        }
+        new wxSplashScreen(splash, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 7000, nullptr,
+                           wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                           wxSIMPLE_BORDER | wxSTAY_ON_TOP);
     }
     wxYield();
 
@@ -81,8 +79,18 @@ bool MyApp::OnInit()
     FileIO::getInstance()->setDocumentsPath(documentsDir + sep);
     FileIO::getInstance()->setConfigPath(configDir + sep);
 
+    // Without any state of the user's yet, the demo project built into the program shows
+    // what it does.
+    const bool firstStart =
+        !wxFileExists(configDir + sep + _(L"userdata.xml")) && !wxFileExists(_(L"userdata.xml"));
     m_MainFrame = new MainFrame();
     m_GridFrame = new GridFrame();
+    if (firstStart)
+    {
+        const wxMemoryBuffer demo = resourceBytes("demoProject");
+        wxMemoryInputStream in(demo.GetData(), demo.GetDataLen());
+        FileIO::getInstance()->loadXML(in);
+    }
     m_GridFrame->Move(0, 0);
     m_MainFrame->Move(32, 32);
     // The configuration window ends up in front.

@@ -301,11 +301,13 @@ void GridFrame::onSave(wxCommandEvent&)
                         wxDefaultSize, "filedlg");
     if (dialog.ShowModal() == wxID_CANCEL)
         return;
-    const wxString path = dialog.GetPath();
+    // Without an extension the load dialog's filter would hide the file.
+    wxFileName name(dialog.GetPath());
+    if (!name.HasExt())
+        name.SetExt("xml");
+    const wxString path = name.GetFullPath();
     if (!m_Grid->save(path))
         reportFailedSave(this, path);
-    // A copy beside the program, read at start when the user has no state file yet.
-    m_Grid->save(_(L"userdata.xml"));
 }
 
 void GridFrame::onPrint(wxCommandEvent&)

@@ -10,6 +10,7 @@ class FieldDisplay;
 class GridTable;
 class NearFieldList;
 class ReadNEC;
+class wxInputStream;
 class wxXmlNode;
 
 // Process-wide state: station data, the two per-user paths and the long-lived views
@@ -22,6 +23,7 @@ public:
     // Project files.
     bool saveXML(wxString path);
     bool loadXML(wxString path);
+    bool loadXML(wxInputStream& in);
     void addTextNode(wxXmlNode* parent, wxString name, wxString text);
     void addStationInfo(wxXmlNode* parent);
     void addTable(wxXmlNode* parent, GridTable* table);

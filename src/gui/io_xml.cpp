@@ -16,6 +16,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/utils.h>
+#include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
 #include "atomicfile.h"
@@ -384,11 +385,20 @@ bool FileIO::loadXML(wxString path)
 {
     if (!wxFileExists(path) || !m_GridTable)
         return false;
+    wxLogNull quiet; // a file that cannot be opened is reported by the result alone
+    wxFileInputStream in(path);
+    return in.IsOk() && loadXML(in);
+}
+
+bool FileIO::loadXML(wxInputStream& in)
+{
+    if (!m_GridTable)
+        return false;
 
     wxXmlDocument doc;
     {
         wxLogNull quiet; // a broken file is reported by the result alone
-        if (!doc.Load(path, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES))
+        if (!doc.Load(in, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES))
             return false;
     }
     wxXmlNode* root = doc.GetRoot();

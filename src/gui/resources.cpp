@@ -1,4 +1,4 @@
-// Looking up the images built into the program and turning them into bitmaps and icons.
+// Looking up the files built into the program and turning images into bitmaps and icons.
 #include "resources.h"
 
 #include <cstring>
@@ -34,6 +34,14 @@ wxBitmapBundle resourceBitmap(const wxString& name, const wxSize& size)
     if (!image.IsOk())
         return wxBitmapBundle();
     return wxBitmapBundle::FromBitmap(wxBitmap(image));
+}
+
+wxMemoryBuffer resourceBytes(const wxString& name)
+{
+    wxMemoryBuffer bytes;
+    if (const QvResource* r = findResource(name))
+        bytes.AppendData(r->data, r->size);
+    return bytes;
 }
 
 wxIconBundle resourceIcons(const wxString& name)

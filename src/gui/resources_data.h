@@ -5,7 +5,7 @@
 struct QvResource
 {
     const char* name; // base name, e.g. "envIcon"
-    const char* ext;  // ".svg" or ".png"
+    const char* ext;  // ".svg", ".png" or ".xml"
     const unsigned char* data;
     std::size_t size;
 };

@@ -193,47 +193,16 @@ TEST_F(StartUp, CreatesBothFoldersAndHandsThemOverWithSeparator)
     EXPECT_TRUE(dialogs().records().empty());
 }
 
-TEST_F(StartUp, ShowsSplashOnlyForAReadableImage)
+TEST_F(StartUp, ShowsTheBuiltInSplashWhateverTheWorkingFolderHolds)
 {
-    struct Case
-    {
-        const char* what;
-        std::optional<std::string> file; // content of splash.png in the working directory
-        bool splash;
-    };
-    wxImage image(40, 20);
-    image.SetRGB(wxRect(0, 0, 40, 20), 10, 200, 30);
-    ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(m_Dir.file("made.png")), wxBITMAP_TYPE_PNG));
-    const Case cases[] = {
-        {"no file", std::nullopt, false},
-        {"not an image", std::string("no picture here"), false},
-        {"a PNG", readFileBytes(m_Dir.file("made.png")), true},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        if (wxFileExists("splash.png"))
-            wxRemoveFile("splash.png");
-        if (c.file)
-        {
-            ASSERT_TRUE(writeFileBytes(m_Dir.file("splash.png"), *c.file));
-        }
-
-        EXPECT_TRUE(runOnInit());
-        closeWindows();
-
-        auto found = splashScreens();
-        ASSERT_EQ(found.size(), c.splash ? 1u : 0u);
-        if (c.splash)
-        {
-            EXPECT_TRUE(found[0]->HasFlag(wxSTAY_ON_TOP));
-            EXPECT_EQ(found[0]->GetSplashStyle(), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT);
-            EXPECT_EQ(found[0]->GetTimeout(), 7000);
-            found[0]->Destroy();
-            processEvents();
-        }
-    }
-    // Nothing is reported for a broken splash image.
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("splash.png"), "no picture here"));
+    EXPECT_TRUE(runOnInit());
+    auto found = splashScreens();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0]->HasFlag(wxSTAY_ON_TOP));
+    EXPECT_EQ(found[0]->GetSplashStyle(), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT);
+    EXPECT_EQ(found[0]->GetTimeout(), 7000);
+    EXPECT_EQ(found[0]->GetSplashWindow()->GetBitmap().GetSize(), wxSize(520, 320));
     EXPECT_TRUE(dialogs().records().empty());
 }
 
@@ -297,11 +266,22 @@ TEST_F(StartUp, StateOfOneRunIsThereAtTheNext)
     EXPECT_EQ(table->GetValue(table->getIndex(2, GridTable::ANTENNA), 2), "Groundplane");
 }
 
-TEST_F(StartUp, FirstStartInTheDemoFolderShowsTheDemo)
+namespace
+{
+// A small project of one configuration under the given call sign.
+std::string smallProject(const std::string& call)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QUORVELANTIS-DATA><Stationsdaten>"
+           "<Rufzeichen>" +
+           call +
+           "</Rufzeichen></Stationsdaten><Konfiguration><Frequenzband>14</Frequenzband>"
+           "</Konfiguration></QUORVELANTIS-DATA>\n";
+}
+} // namespace
+
+TEST_F(StartUp, FirstStartWithoutAnyStateOpensTheBuiltInDemo)
 {
     EnvVar dataHome("XDG_DATA_HOME", m_Dir.file("data"));
-    ASSERT_TRUE(writeFileBytes(m_Dir.file("userdata.xml"),
-                               readFileBytes(testDataPath("../../examples/demo/userdata.xml"))));
     EXPECT_TRUE(runOnInit());
     EXPECT_EQ(FileIO::getInstance()->getCall(), "DL0DEMO");
     EXPECT_EQ(m_GridFrame->m_Grid->GetNumberCols(), 3);
@@ -310,19 +290,30 @@ TEST_F(StartUp, FirstStartInTheDemoFolderShowsTheDemo)
     EXPECT_EQ(m_MainFrame->m_List->GetItemCount(), 4);
     for (ReadNEC* data : m_MainFrame->m_NearFields)
         EXPECT_GT(data->getPower(), 0.0f);
+    EXPECT_TRUE(dialogs().records().empty());
+}
+
+TEST_F(StartUp, StateInTheWorkingFolderComesBeforeTheDemo)
+{
+    EnvVar dataHome("XDG_DATA_HOME", m_Dir.file("data"));
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("userdata.xml"), smallProject("DL1CWD")));
+    EXPECT_TRUE(runOnInit());
+    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL1CWD");
+    EXPECT_EQ(m_GridFrame->m_Grid->GetNumberCols(), 1);
+    EXPECT_TRUE(m_MainFrame->m_NearFields.empty());
 }
 
 TEST_F(StartUp, OpensTheProjectOnTheCommandLineOrReportsItAndStillStarts)
 {
     EnvVar dataHome("XDG_DATA_HOME", m_Dir.file("data"));
-    ASSERT_TRUE(writeFileBytes(m_Dir.file("projekt.xml"),
-                               readFileBytes(testDataPath("../../examples/demo/userdata.xml"))));
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("projekt.xml"), smallProject("DL2CMD")));
     ASSERT_TRUE(writeFileBytes(m_Dir.file("kaputt.xml"), "<QUORVELANTIS-DATA><Konfig"));
 
     EXPECT_TRUE(runOnInit({"projekt.xml"}));
     processEvents();
-    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL0DEMO");
-    EXPECT_EQ(m_MainFrame->m_NearFields.size(), 4u);
+    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL2CMD");
+    EXPECT_EQ(m_GridFrame->m_Grid->GetNumberCols(), 1);
+    EXPECT_TRUE(m_MainFrame->m_NearFields.empty());
     EXPECT_TRUE(dialogs().records().empty());
     closeWindows();
 
@@ -336,17 +327,15 @@ TEST_F(StartUp, OpensTheProjectOnTheCommandLineOrReportsItAndStillStarts)
     EXPECT_EQ(dialogs().records()[0].title, "Laden fehlgeschlagen");
     EXPECT_TRUE(dialogs().records()[0].message.Contains("kaputt.xml"));
     // The state of the last run is what the table shows.
-    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL0DEMO");
+    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL2CMD");
 }
 
 TEST_F(StartUp, ASecondStartHandsItsProjectToTheRunningProgram)
 {
     EnvVar dataHome("XDG_DATA_HOME", m_Dir.file("data"));
-    ASSERT_TRUE(writeFileBytes(m_Dir.file("projekt.xml"),
-                               readFileBytes(testDataPath("../../examples/demo/userdata.xml"))));
-    FileIO::getInstance()->setCall("");
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("projekt.xml"), smallProject("DL3ZWO")));
     ASSERT_TRUE(runOnInit());
-    ASSERT_EQ(FileIO::getInstance()->getCall(), "");
+    ASSERT_EQ(FileIO::getInstance()->getCall(), "DL0DEMO");
 
     // Both starts share this test's process: the lock is made to name another living
     // process as its holder, as it does for a real second start.
@@ -365,10 +354,10 @@ TEST_F(StartUp, ASecondStartHandsItsProjectToTheRunningProgram)
     EXPECT_EQ(int(wxTopLevelWindows.size()), windows);
     dropApp(second);
     wxStopWatch sw;
-    while (FileIO::getInstance()->getCall().empty() && sw.Time() < 3000)
+    while (FileIO::getInstance()->getCall() != "DL3ZWO" && sw.Time() < 3000)
         processEvents();
-    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL0DEMO");
-    EXPECT_EQ(m_MainFrame->m_NearFields.size(), 4u);
+    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL3ZWO");
+    EXPECT_EQ(m_GridFrame->m_Grid->GetNumberCols(), 1);
 
     // A running program that does not answer is reported, and no second one starts.
     dialogs().clear();
@@ -501,7 +490,7 @@ TEST(Demo, ShippedProjectMatchesWhatTheProgramBuilds)
         ASSERT_TRUE(grid->save(wxString::FromUTF8(out)));
     }
 
-    const wxString shipped = wxString::FromUTF8(testDataPath("../../examples/demo/userdata.xml"));
+    const wxString shipped = wxString::FromUTF8(testDataPath("../../resources/demoProject.xml"));
     FileIO::getInstance()->setCall("");
     ASSERT_TRUE(grid->load(shipped));
     EXPECT_EQ(FileIO::getInstance()->getCall(), "DL0DEMO");

@@ -511,7 +511,7 @@ TEST_F(ConfigWindow, LoadButtonReadsAProjectOrReportsWhyNot)
     }
 }
 
-TEST_F(ConfigWindow, SaveButtonWritesTheChosenFileAndTheWorkingDirectoryCopy)
+TEST_F(ConfigWindow, SaveButtonWritesTheChosenFileOnly)
 {
     openFrame();
     FileIO::getInstance()->setCall("DL2SAV");
@@ -520,27 +520,37 @@ TEST_F(ConfigWindow, SaveButtonWritesTheChosenFileAndTheWorkingDirectoryCopy)
     press(5);
     ASSERT_EQ(dialogs().records().size(), 1u);
     EXPECT_EQ(dialogs().records()[0].title, "Speichere Konfigurationen");
-    EXPECT_FALSE(wxFileExists(path("userdata.xml")));
 
     dialogs().answerFileDialog(path("projekt.xml"));
     press(5);
     ASSERT_TRUE(wxFileExists(path("projekt.xml")));
-    ASSERT_TRUE(wxFileExists(path("userdata.xml")));
-    EXPECT_EQ(readFileBytes(m_Dir.file("projekt.xml")), readFileBytes(m_Dir.file("userdata.xml")));
     EXPECT_NE(readFileBytes(m_Dir.file("projekt.xml")).find("<Rufzeichen>DL2SAV</Rufzeichen>"),
               std::string::npos);
-    // The state file in the configuration folder waits for the exit.
+    // Nothing lands in the working folder, and the state file waits for the exit.
+    EXPECT_FALSE(wxFileExists(path("userdata.xml")));
     EXPECT_FALSE(wxFileExists(path("config/userdata.xml")));
     EXPECT_EQ(dialogs().records().size(), 2u);
+
+    // A name without an extension gets ".xml", so that the load dialog shows it; a name
+    // with one keeps it.
+    dialogs().answerFileDialog(path("station"));
+    press(5);
+    EXPECT_TRUE(wxFileExists(path("station.xml")));
+    EXPECT_FALSE(wxFileExists(path("station")));
+    dialogs().answerFileDialog(path("station.bak"));
+    press(5);
+    EXPECT_TRUE(wxFileExists(path("station.bak")));
+    EXPECT_EQ(dialogs().records().size(), 4u);
+    dialogs().clear();
 
     // A file that cannot be written is reported; a folder stands in its way here.
     ASSERT_TRUE(wxFileName::Mkdir(path("ordner.xml")));
     dialogs().answerFileDialog(path("ordner.xml"));
     dialogs().answerNext(wxID_OK);
     press(5);
-    ASSERT_EQ(dialogs().records().size(), 4u);
-    EXPECT_EQ(dialogs().records()[3].title, "Speichern fehlgeschlagen");
-    EXPECT_TRUE(dialogs().records()[3].message.Contains(path("ordner.xml")));
+    ASSERT_EQ(dialogs().records().size(), 2u);
+    EXPECT_EQ(dialogs().records()[1].title, "Speichern fehlgeschlagen");
+    EXPECT_TRUE(dialogs().records()[1].message.Contains(path("ordner.xml")));
     EXPECT_TRUE(wxDirExists(path("ordner.xml")));
 }
 
