@@ -1,7 +1,9 @@
-// Times the field view's two hot paths against baselines measured in the same run:
+// Times the field view's hot paths against baselines measured in the same run:
 // - the envelope over a 20 x 30 x 10 m box with 4 shown data sets, against the literal
 //   contour that decides every corner anew for each cell, and against the floor of one
 //   look-up per lattice point per data set;
+// - the simplified envelope (safety radius and outline) around a helix of 1000 segments,
+//   against the same helix in 100 segments and against the straightforward search;
 // - the window's repaint while a measuring line follows the mouse, against a full repaint
 //   of the same panel.
 // Runs under a display (xvfb-run -a bench/bench_plot_bench).
@@ -210,6 +212,50 @@ int main(int argc, char** argv)
     std::printf("  segments identical to the literal contour: %s\n", identical ? "yes" : "NO");
     std::printf("  ratio literal / contour:            %.1f x (goal >= 4)\n", literalMs / fastMs);
     std::printf("  ratio contour / look-up floor:      %.2f\n", fastMs / floorMs);
+
+    // ---- simplified envelope around a structure of many short segments ----
+    // A helix of 5 turns, 1.5 m radius, from z = 2 m to 8 m, as NEC's segmentation table
+    // gives it: no two segments in line, so none are joined. 1000 segments against 100.
+    auto helix = [](int n) {
+        std::vector<Wire> w;
+        auto at = [n](int i) {
+            const float phi = float(2 * M_PI * 5 * i / n);
+            return Vec3(1.5f * std::cos(phi), 1.5f * std::sin(phi), 2.0f + 6.0f * i / n);
+        };
+        for (int i = 0; i < n; ++i)
+            w.push_back({at(i), at(i + 1)});
+        return w;
+    };
+    double simpleMs[2] = {0, 0}, simpleLiteralMs[2] = {0, 0};
+    float radius[2] = {0, 0};
+    bool simpleIdentical = true;
+    const int helixSegments[2] = {1000, 100};
+    for (int h = 0; h < 2; ++h)
+    {
+        std::unique_ptr<ReadNEC> d = makeField(true, 7.1f, 90.0f, helix(helixSegments[h]));
+        std::vector<EnvelopeSource> one = {{d.get(), d->getPower(), d->getSafetydB()}};
+        std::vector<Line2D> fastLines[3], literalLines[3];
+        simpleMs[h] = timeMs(3, [&] {
+            computeSaveDistance(one, radius[h]);
+            computeSimpleBorders(one, radius[h], fastLines);
+        });
+        float literalRadius = 0;
+        simpleLiteralMs[h] = timeMs(1, [&] {
+            computeSaveDistanceLiteral(one, literalRadius);
+            computeSimpleBordersLiteral(one, literalRadius, literalLines);
+        });
+        simpleIdentical = simpleIdentical && literalRadius == radius[h];
+        for (int v = 0; v < 3; ++v)
+            simpleIdentical = simpleIdentical && same(literalLines[v], fastLines[v]);
+    }
+    identical = identical && simpleIdentical;
+    std::printf("simplified envelope (safety radius and outline), helix of 5 turns, E field:\n");
+    for (int h = 0; h < 2; ++h)
+        std::printf("  %4d segments: radius %.3f m, %9.2f ms (straightforward %9.2f ms)\n",
+                    helixSegments[h], radius[h], simpleMs[h], simpleLiteralMs[h]);
+    std::printf("  identical to the straightforward search: %s\n", simpleIdentical ? "yes" : "NO");
+    std::printf("  ratio 1000 / 100 segments:          %.2f x (straightforward %.2f x)\n",
+                simpleMs[0] / simpleMs[1], simpleLiteralMs[0] / simpleLiteralMs[1]);
 
     // ---- repaint while measuring ----
     display->m_ViewMode = VIEW_XZ;

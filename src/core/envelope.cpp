@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "readnec.h"
+#include "vector3.h"
 
 // clang-format off
 const float kContourTable[16][4] = {
@@ -173,6 +174,140 @@ bool closeToWires(const ReadNEC* d, VIEWS view, float h, float v, float r)
         return d->getDistanceLimitedXZ(h, v, r);
     }
 }
+
+// The wires of one data set in the projection of one view, for searches that ask about
+// many positions. A distance here is the data set's own distance to that wire, to the
+// last bit, so that a search that skips wires it can rule out answers exactly as one that
+// asks every wire.
+class ProjectedWires
+{
+public:
+    ProjectedWires(const ReadNEC* d, VIEWS view) : m_View(view)
+    {
+        m_Ends.resize(size_t(d->getGeometrySize()) * 6);
+        for (unsigned i = 0; i < d->getGeometrySize(); ++i)
+        {
+            float* e = &m_Ends[size_t(i) * 6];
+            d->getGeometry(int(i), e[0], e[1], e[2], e[3], e[4], e[5]);
+        }
+    }
+
+    size_t size() const { return m_Ends.size() / 6; }
+
+    float distance(size_t i, float h, float v) const
+    {
+        const float* w = &m_Ends[i * 6];
+        switch (m_View)
+        {
+        case VIEW_YZ:
+            return Line3(Vec3(0.0f, w[1], w[2]), Vec3(0.0f, w[4], w[5])).distance(Vec3(0.0f, h, v));
+        case VIEW_XY:
+            return Line3(Vec3(w[0], w[1], 0.0f), Vec3(w[3], w[4], 0.0f)).distance(Vec3(h, v, 0.0f));
+        case VIEW_XZ:
+        default:
+            return Line3(Vec3(w[0], 0.0f, w[2]), Vec3(w[3], 0.0f, w[5])).distance(Vec3(h, 0.0f, v));
+        }
+    }
+
+    // The ends of wire i in plane coordinates (horizontal, vertical).
+    void ends(size_t i, float& h1, float& v1, float& h2, float& v2) const
+    {
+        const float* w = &m_Ends[i * 6];
+        const int a = m_View == VIEW_YZ ? 1 : 0;
+        const int b = m_View == VIEW_XY ? 1 : 2;
+        h1 = w[a], v1 = w[b], h2 = w[3 + a], v2 = w[3 + b];
+    }
+
+    // The shortest distance to the wires, as the data set gives it, or, as soon as one
+    // wire is no farther than atMost, that wire's distance (the caller then knows the
+    // shortest one is no larger). The search starts at the wire found last time, which
+    // the lattice's next position usually has nearest too.
+    float nearest(float h, float v, float atMost)
+    {
+        const size_t n = size();
+        float best = 1e10f;
+        for (size_t t = 0; t < n; ++t)
+        {
+            const size_t i = m_Hint + t < n ? m_Hint + t : m_Hint + t - n;
+            const float d = distance(i, h, v);
+            if (d < best)
+            {
+                best = d;
+                m_Best = i;
+            }
+            if (d <= atMost)
+                break;
+        }
+        m_Hint = m_Best;
+        return best;
+    }
+
+private:
+    VIEWS m_View;
+    std::vector<float> m_Ends; // x, y, z of both ends per wire
+    size_t m_Hint = 0;
+    size_t m_Best = 0;
+};
+
+// Marks the corners of one lattice column closer than radius to the wires. Only wires
+// whose box, widened by the radius, reaches the column are asked, and only about the
+// rows within that box; the answers are those of asking every wire everywhere.
+class CloseColumn
+{
+public:
+    CloseColumn(const ReadNEC* d, VIEWS view, float radius) : m_Wires(d, view), m_Radius(radius)
+    {
+        for (size_t i = 0; i < m_Wires.size(); ++i)
+        {
+            float h1, v1, h2, v2;
+            m_Wires.ends(i, h1, v1, h2, v2);
+            Box b;
+            b.everywhere = !(std::isfinite(h1) && std::isfinite(v1) && std::isfinite(h2) &&
+                             std::isfinite(v2) && std::isfinite(radius));
+            // Far wider than the rounding of any distance computed in floats.
+            const float scale = std::max({std::fabs(h1), std::fabs(v1), std::fabs(h2),
+                                          std::fabs(v2), std::fabs(radius), 1.0f});
+            const float reach = radius + 1e-4f * scale;
+            b.hMin = std::min(h1, h2) - reach;
+            b.hMax = std::max(h1, h2) + reach;
+            b.vMin = std::min(v1, v2) - reach;
+            b.vMax = std::max(v1, v2) + reach;
+            m_Boxes.push_back(b);
+        }
+    }
+
+    void mark(float h, const std::vector<float>& vs, std::vector<char>& column) const
+    {
+        // No distance is below a radius that is not positive (or not a number).
+        if (!(m_Radius > 0.0f))
+            return;
+        for (size_t i = 0; i < m_Boxes.size(); ++i)
+        {
+            const Box& b = m_Boxes[i];
+            size_t first = 0, last = vs.size();
+            if (!b.everywhere)
+            {
+                if (!(h >= b.hMin && h <= b.hMax))
+                    continue;
+                first = size_t(std::lower_bound(vs.begin(), vs.end(), b.vMin) - vs.begin());
+                last = size_t(std::upper_bound(vs.begin(), vs.end(), b.vMax) - vs.begin());
+            }
+            for (size_t j = first; j < last; ++j)
+                if (!column[j] && m_Wires.distance(i, h, vs[j]) < m_Radius)
+                    column[j] = 1;
+        }
+    }
+
+private:
+    struct Box
+    {
+        float hMin, hMax, vMin, vMax;
+        bool everywhere;
+    };
+    ProjectedWires m_Wires;
+    float m_Radius;
+    std::vector<Box> m_Boxes;
+};
 
 // The limit test of one data set in one view over a lattice of positions. Most positions
 // lie far below the limit: an upper bound of the field around each position (the largest
@@ -553,8 +688,12 @@ EnvelopeStatus computeSaveDistance(const std::vector<EnvelopeSource>& sources, f
         for (size_t j = 0; j < vs.size(); ++j)
             vTest[j] = vs[j] - kDelta / 2;
         std::vector<LimitProbe> probes;
+        std::vector<ProjectedWires> wires;
         for (const ReadNEC* d : shown)
+        {
             probes.emplace_back(d, r.view, hTest, vTest);
+            wires.emplace_back(d, r.view);
+        }
 
         for (size_t k = 0; k < hs.size(); ++k)
         {
@@ -563,7 +702,9 @@ EnvelopeStatus computeSaveDistance(const std::vector<EnvelopeSource>& sources, f
             for (size_t j = 0; j < vs.size(); ++j)
                 for (size_t n = 0; n < shown.size(); ++n)
                     if (probes[n].mayReach(j) && probes[n].reaches(hTest[k], vTest[j]))
-                        distance = std::max(distance, wireDistance(shown[n], r.view, hs[k], vs[j]));
+                        // A position with a wire no farther than the largest distance so
+                        // far cannot raise it: its search may stop at that wire.
+                        distance = std::max(distance, wires[n].nearest(hs[k], vs[j], distance));
             if (!progress.column(hs[k]))
                 return EnvelopeStatus::Cancelled;
         }
@@ -592,18 +733,13 @@ EnvelopeStatus computeSimpleBorders(const std::vector<EnvelopeSource>& sources, 
         const std::vector<float> vs = corners(r.vMin, r.vMax);
         if (hs.empty() || vs.empty())
             continue;
+        std::vector<CloseColumn> close;
+        for (const ReadNEC* d : shown)
+            close.emplace_back(d, r.view, radius);
         auto fill = [&](size_t k, std::vector<char>& column) {
-            for (size_t j = 0; j < vs.size(); ++j)
-            {
-                char in = 0;
-                for (const ReadNEC* d : shown)
-                    if (closeToWires(d, r.view, hs[k], vs[j], radius))
-                    {
-                        in = 1;
-                        break;
-                    }
-                column[j] = in;
-            }
+            std::fill(column.begin(), column.end(), 0);
+            for (const CloseColumn& c : close)
+                c.mark(hs[k], vs, column);
         };
         traceContour(hs, vs, fill, progress, result[i]);
         if (progress.cancelled())
@@ -640,4 +776,53 @@ bool limitAtGridEdge(const std::vector<EnvelopeSource>& sources, VIEWS view)
                     return true;
     }
     return false;
+}
+
+void computeSaveDistanceLiteral(const std::vector<EnvelopeSource>& sources, float& result)
+{
+    ViewRange ranges[3];
+    viewRanges(sources, ranges);
+    if (latticeTooLarge(ranges))
+        return;
+    const AppliedSources applied(sources);
+    float distance = 0.0f;
+    for (const ViewRange& r : ranges)
+        for (float h : positions(r.hMin, r.hMax))
+            for (float v : positions(r.vMin, r.vMax))
+                for (const ReadNEC* d : applied.data())
+                    if (limitReached(d, r.view, h - kDelta / 2, v - kDelta / 2))
+                        distance = std::max(distance, wireDistance(d, r.view, h, v));
+    result = distance;
+}
+
+void computeSimpleBordersLiteral(const std::vector<EnvelopeSource>& sources, float radius,
+                                 std::vector<Line2D> (&borders)[3])
+{
+    ViewRange ranges[3];
+    viewRanges(sources, ranges);
+    if (latticeTooLarge(ranges))
+        return;
+    const AppliedSources applied(sources);
+    for (int i = 0; i < 3; ++i)
+    {
+        const ViewRange& r = ranges[i];
+        const std::vector<float> hs = corners(r.hMin, r.hMax);
+        const std::vector<float> vs = corners(r.vMin, r.vMax);
+        std::vector<Line2D> lines;
+        std::vector<char> inside(hs.size() * vs.size(), 0);
+        for (size_t k = 0; k < hs.size(); ++k)
+            for (size_t j = 0; j < vs.size(); ++j)
+                for (const ReadNEC* d : applied.data())
+                    if (closeToWires(d, r.view, hs[k], vs[j], radius))
+                        inside[k * vs.size() + j] = 1;
+        auto at = [&](size_t k, size_t j) { return inside[k * vs.size() + j] != 0; };
+        for (size_t k = 0; k + 1 < hs.size(); ++k)
+            for (size_t j = 0; j + 1 < vs.size(); ++j)
+            {
+                const int index = (at(k, j) ? 1 : 0) | (at(k + 1, j) ? 2 : 0) |
+                                  (at(k + 1, j + 1) ? 4 : 0) | (at(k, j + 1) ? 8 : 0);
+                appendSegment(lines, index, hs[k], vs[j]);
+            }
+        borders[i].swap(lines);
+    }
 }

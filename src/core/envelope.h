@@ -81,6 +81,12 @@ EnvelopeStatus computeSimpleBorders(const std::vector<EnvelopeSource>& sources, 
                                     std::vector<Line2D> (&borders)[3],
                                     const EnvelopeProgress& progress = EnvelopeProgress());
 
+// The same two results asking every wire about every position: the straightforward
+// searches the two above must equal.
+void computeSaveDistanceLiteral(const std::vector<EnvelopeSource>& sources, float& distance);
+void computeSimpleBordersLiteral(const std::vector<EnvelopeSource>& sources, float radius,
+                                 std::vector<Line2D> (&borders)[3]);
+
 // Whether a source reaches its lowered limit on the outer boundary of its own grid in the
 // plane of a view: its envelope runs off the computed grid there, and any distance taken
 // from it is only a lower bound.

@@ -478,6 +478,91 @@ TEST(SafetyEnvelope, FastContourEqualsTheLiteralOne)
     }
 }
 
+// The safety radius stops asking wires about a position once one is near enough, and the
+// simplified envelope asks only wires whose reach covers a position: both must give
+// exactly what asking every wire about every position gives.
+TEST(SafetyEnvelope, RadiusAndSimpleEnvelopeEqualTheStraightforwardSearch)
+{
+    // The limit is reached within 1.5 m of the origin in every plane.
+    auto field = [](bool electric) {
+        FieldBuilder b;
+        b.electric = electric;
+        const float limit = electric ? kLimitE : kLimitH;
+        auto f = [limit](float a, float c) {
+            return limit * std::max(0.0f, 2.5f - std::hypot(a, c));
+        };
+        b.xy = b.xz = b.yz = f;
+        return b.build();
+    };
+    // A helix of two turns, radius 1 m, from z = -1 m to 1 m: no two segments in line.
+    auto helix = [](ReadNEC* d, int segments, float shift) {
+        d->setGeometrySize(unsigned(segments));
+        d->newGeometry();
+        auto at = [&](int i, float& x, float& y, float& z) {
+            const double phi = 2 * M_PI * 2 * i / segments;
+            x = float(std::cos(phi)) + shift, y = float(std::sin(phi)),
+            z = -1 + 2.0f * i / segments;
+        };
+        for (int i = 0; i < segments; ++i)
+        {
+            float p[6];
+            at(i, p[0], p[1], p[2]);
+            at(i + 1, p[3], p[4], p[5]);
+            d->setGeometry(i, p[0], p[1], p[2], p[3], p[4], p[5]);
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(Sources&)> setup;
+        bool outline = true; // false where every corner is inside
+    } cases[] = {
+        {"helix of 150 segments", [&](Sources& s) { helix(s.add(field(true)), 150, 0); }},
+        {"E and H with their own wires, one without any",
+         [&](Sources& s) {
+             helix(s.add(field(true), 3), 60, 0.4f);
+             helix(s.add(field(false)), 40, -0.7f);
+             // Without wires every position is 1e10 m away: so is the radius.
+             s.add(field(true), 6);
+         },
+         false},
+        {"a wire of zero length and wires that are not numbers",
+         [&](Sources& s) {
+             ReadNEC* d = s.add(field(true));
+             helix(d, 20, 0);
+             d->setGeometry(3, 0.5f, 0.5f, 0, 0.5f, 0.5f, 0);
+             d->setGeometry(7, NAN, 0, 0, 1, 1, 1);
+             d->setGeometry(11, -INFINITY, 0, 0, 1, 1, 1);
+         }},
+        {"the inverted V at 100 W and 3 dB",
+         [](Sources& s) {
+             for (const char* name : {"inv_v_E.out", "inv_v_H.out"})
+                 s.add(loadSample(name), 3);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Sources s;
+        c.setup(s);
+        float fast = -1, literal = -2;
+        ASSERT_EQ(computeSaveDistance(s.list(), fast), EnvelopeStatus::Done);
+        computeSaveDistanceLiteral(s.list(), literal);
+        EXPECT_EQ(fast, literal);
+        EXPECT_GT(fast, 0.0f);
+        std::vector<Line2D> fastLines[3], literalLines[3];
+        ASSERT_EQ(computeSimpleBorders(s.list(), fast, fastLines), EnvelopeStatus::Done);
+        computeSimpleBordersLiteral(s.list(), fast, literalLines);
+        for (int v = 0; v < 3; ++v)
+        {
+            EXPECT_TRUE(sameLines(literalLines[v], fastLines[v]))
+                << "view " << v << ": " << literalLines[v].size() << " against "
+                << fastLines[v].size();
+            EXPECT_EQ(fastLines[v].empty(), !c.outline) << "view " << v;
+        }
+    }
+}
+
 TEST(SafetyEnvelope, InvertedV)
 {
     Sources s;
