@@ -1,13 +1,14 @@
 // Fuzzing the NEC2 reader: any bytes as an output file, loaded, looked up and copied; the
-// same bytes through the segmentation-table reader.
+// same bytes through the segmentation-table reader and the joining of its segments.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "necsegments.h"
 #include "readnec.h"
@@ -70,15 +71,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // The reader drops carriage returns before it looks for the table.
+    std::string text(reinterpret_cast<const char*>(data), size);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     std::vector<NecSegment> segments;
-    if (readNecSegments(std::string(reinterpret_cast<const char*>(data), size), segments))
+    std::size_t straightWires = 0;
+    if (readNecSegments(text, segments))
     {
         require(!segments.empty(), "segment table read without segments");
         double lo[3], hi[3];
         require(necSegmentExtent(segments, lo, hi), "no extent");
         for (int k = 0; k < 3; ++k)
             require(std::isfinite(lo[k]) && std::isfinite(hi[k]) && lo[k] <= hi[k], "extent");
+        const std::vector<NecSegment> wires = necStraightWires(segments);
+        require(!wires.empty() && wires.size() <= segments.size(), "joined wire count");
+        for (const NecSegment& w : wires)
+            require(std::isfinite(w.x1) && std::isfinite(w.y1) && std::isfinite(w.z1) &&
+                        std::isfinite(w.x2) && std::isfinite(w.y2) && std::isfinite(w.z2),
+                    "joined wire end");
+        straightWires = wires.size();
     }
+    require(necPatchCount(text) >= 0, "patch count");
 
     std::FILE* f = std::fopen(g_Path.c_str(), "wb");
     if (!f)
@@ -104,6 +117,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(r.m_MinX <= r.m_MaxX && r.m_MinY <= r.m_MaxY && r.m_MinZ <= r.m_MaxZ,
             "axis running downwards");
     require(r.getGeometrySize() > 0, "no wire");
+    // A fresh load is never marked as older, and its wires are the table's where there
+    // is one.
+    require(!r.isOutdated() && r.getStructureRule() != ReadNEC::STRUCTURE_DECK_WIRES, "rule");
+    require((r.getStructureRule() == ReadNEC::STRUCTURE_SEGMENTS) == (straightWires > 0),
+            "structure from the table");
+    if (straightWires > 0)
+    {
+        require(r.getGeometrySize() == straightWires, "wires from the table");
+        for (unsigned i = 0; i < r.getGeometrySize(); ++i)
+        {
+            float e[6];
+            r.getGeometry(int(i), e[0], e[1], e[2], e[3], e[4], e[5]);
+            for (float v : e)
+                require(std::isfinite(v), "wire end from the table");
+        }
+    }
 
     for (unsigned ix = 0; ix < r.getNumX(); ++ix)
         for (unsigned iy = 0; iy < r.getNumY(); ++iy)
