@@ -18,3 +18,12 @@ long wxStringToLong(wxString s)
         return value;
     return 0;
 }
+
+wxString germanNumber(double value, int decimals, int width)
+{
+    // Formatted in the "C" conventions, then the one decimal point becomes a comma; no
+    // thousands separators, as in the configuration table.
+    wxString text = wxString::Format("%*.*f", width, decimals, value);
+    text.Replace(".", ",");
+    return text;
+}

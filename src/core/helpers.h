@@ -4,3 +4,6 @@
 // Whole-text conversions: 0 unless the whole text is one number ("." as decimal point).
 double wxStringToFloat(wxString s);
 long wxStringToLong(wxString s);
+// A number as the user reads it: fixed-point with the given decimals and minimum width,
+// with a decimal comma. Files keep the decimal point; this is for texts shown or printed.
+wxString germanNumber(double value, int decimals, int width = 0);

@@ -91,7 +91,7 @@ void FieldDisplay::getBBox(float& xmin, float& xmax, float& ymin, float& ymax, f
 
 void FieldDisplay::setScale(wxDC& dc, bool useDcSize)
 {
-    const wxSize size = useDcSize ? dc.GetSize() : GetClientSize();
+    const wxSize size = (useDcSize ? dc.GetSize() : GetClientSize()) - m_KeyRoom;
     float xmin, xmax, ymin, ymax, zmin, zmax;
     getBBox(xmin, xmax, ymin, ymax, zmin, zmax);
     const double dX = double(xmax) - xmin;
@@ -144,10 +144,10 @@ FieldDisplay::Target FieldDisplay::measureTarget(wxDC& dc, bool useDcSize)
     const wxSize dcSize = dc.GetSize();
     const bool svg = dynamic_cast<wxSVGFileDC*>(&dc) != nullptr;
     const wxSize size = (useDcSize || svg) ? dcSize : GetClientSize();
-    t.width = size.x;
-    t.height = size.y;
-    t.dcWidth = dcSize.x;
-    t.dcHeight = dcSize.y;
+    t.width = size.x - m_KeyRoom.x;
+    t.height = size.y - m_KeyRoom.y;
+    t.dcWidth = dcSize.x - m_KeyRoom.x;
+    t.dcHeight = dcSize.y - m_KeyRoom.y;
     t.labelHalf = dc.GetTextExtent(_("[X] +100.0 m")).x / 2;
     return t;
 }

@@ -118,6 +118,7 @@ private:
         float hMin, hMax, hRes, vMin, vMax, vRes;
         float scale, step, cellWidth, cellHeight, labelBand, labelIndent;
         Target target;
+        wxSize keyRoom;
     };
 
     // A data set that is drawn and evaluated: switched on and with points on every axis.
@@ -138,6 +139,21 @@ private:
     void drawWires(wxDC& dc);
     void drawSegments(wxDC& dc, const std::vector<Line2D>& lines);
     void drawCaptionsTopLeft(wxDC& dc, bool printColours);
+    // The colour of a cell from the largest E and H ratios to the limit; false where the
+    // cell is left undrawn.
+    static bool cellColour(float e, float h, bool printColours, wxColour& colour);
+    // What the colours mean: drawn with its top left corner at `at`, or only measured
+    // without it; the size it takes, empty when no data set is shown.
+    wxSize drawLegend(wxDC& dc, bool printColours, const wxPoint* at);
+    // The window's narrower key, in a band along its bottom edge; likewise.
+    wxSize drawKeyStrip(wxDC& dc, bool printColours, const wxPoint* at);
+    // The picture's identification along its bottom edge, when it has one.
+    void drawTitle(wxDC& dc, bool printColours);
+    std::vector<wxString> titleLines(wxDC& dc, int width) const;
+    // Room kept free at the right and bottom of the target for key and identification.
+    wxSize pictureMargins(wxDC& dc, bool useDcSize, bool printColours);
+    // Call sign, configuration, frequency, field kind, power and margin, and plane.
+    wxString identification(const std::vector<EnvelopeSource>& sources, VIEWS view) const;
     // The measurement being made, in pixels of the current frame.
     struct PendingLine
     {
@@ -172,6 +188,10 @@ private:
 
     // The key of the data the shown envelopes and radius were computed for.
     std::vector<std::uint64_t> m_EnvelopeKey;
+    // The identification an exported or printed picture carries; empty on the window.
+    wxString m_PictureTitle;
+    // What the last drawing kept free of the map at the right and bottom of its target.
+    wxSize m_KeyRoom;
     Target m_Target;
     wxBitmap m_PaintBuffer;
     wxBitmap m_Picture;

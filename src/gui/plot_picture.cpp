@@ -1,11 +1,27 @@
-// Pictures of chosen data sets with their own envelopes, drawn without the window's state.
+// What a field picture says about itself (colour key, identification), and pictures of chosen
+// data sets with their own envelopes, drawn without the window's state.
 #include <algorithm>
 
+#include <wx/dc.h>
+
+#include "griddata.h"
+#include "helpers.h"
+#include "io.h"
 #include "plot.h"
 #include "readnec.h"
 
 namespace
 {
+// The fractions of the limit the key shows a colour for.
+const float s_KeyRatios[] = {1.0f, 0.95f, 0.9f, 0.85f, 0.8f, 0.75f};
+
+// A power without needless decimals: "100 W", "2,5 W".
+wxString powerText(double watts)
+{
+    const wxString one = germanNumber(watts, 1);
+    return (one.EndsWith(",0") ? one.Left(one.length() - 2) : one) + " W";
+}
+
 // A data set's own settings, put back after a picture.
 struct DataState
 {
@@ -61,7 +77,9 @@ void FieldDisplay::drawFieldPicture(wxDC& dc, const FieldPicture& picture, bool 
     m_SaveDistance = picture.radius;
     m_MeasureState = 0;
     m_ViewMode = picture.view;
+    m_PictureTitle = identification(picture.sources, picture.view);
     drawContent(dc, true, printColours);
+    m_PictureTitle.clear();
 
     // Backwards, so that a data set met twice ends with its own settings.
     for (auto s = states.rbegin(); s != states.rend(); ++s)
@@ -84,4 +102,354 @@ void FieldDisplay::drawFieldPicture(wxDC& dc, const FieldPicture& picture, bool 
     m_MeasureState = measureState;
     m_ViewMode = view;
     restoreFrame(frame);
+}
+
+wxSize FieldDisplay::drawLegend(wxDC& dc, bool printColours, const wxPoint* at)
+{
+    // One column per field kind shown; values in its unit when all its data sets share one
+    // limit (a page over several bands has several).
+    struct Kind
+    {
+        bool electric;
+        bool shown = false;
+        bool sameLimit = true;
+        float limit = 0.0f;
+    } kinds[2] = {{true}, {false}};
+    for (const ReadNEC* d : m_NearFields)
+    {
+        if (!isShown(d))
+            continue;
+        Kind& k = kinds[d->isEField() ? 0 : 1];
+        if (k.shown && k.limit != d->getLimit())
+            k.sameLimit = false;
+        k.limit = d->getLimit();
+        k.shown = true;
+    }
+    std::vector<const Kind*> columns;
+    for (const Kind& k : kinds)
+        if (k.shown)
+            columns.push_back(&k);
+    if (columns.empty())
+        return wxSize();
+
+    // A row: its label, then per column a swatch (none where the colour is invalid) and a text.
+    struct Cell
+    {
+        wxColour colour;
+        wxString text;
+    };
+    struct Row
+    {
+        wxString label;
+        std::vector<Cell> cells;
+    };
+    auto swatch = [printColours](float e, float h) {
+        wxColour colour;
+        if (!cellColour(e, h, printColours, colour))
+            colour = printColours ? *wxWHITE : *wxBLACK;
+        return colour;
+    };
+    std::vector<Row> rows;
+    rows.push_back({_(L"Anteil am Grenzwert"), {}});
+    Row head;
+    for (const Kind* k : columns)
+    {
+        wxString text = k->electric ? _(L"E-Feld") : _(L"H-Feld");
+        head.cells.push_back({wxColour(), text});
+    }
+    rows.push_back(head);
+    for (float r : s_KeyRatios)
+    {
+        Row row{
+            wxString::Format(r >= 1.0f ? L"\u2265 %s %%" : L"%s %%", germanNumber(r * 100.0, 0)),
+            {}};
+        for (const Kind* k : columns)
+        {
+            wxString value;
+            if (k->sameLimit)
+                value = k->electric ? germanNumber(r * k->limit, 1) + " V/m"
+                                    : germanNumber(r * k->limit * 1000.0, 1) + " mA/m";
+            row.cells.push_back({k->electric ? swatch(r, 0) : swatch(0, r), value});
+        }
+        rows.push_back(row);
+    }
+    if (columns.size() == 2)
+        rows.push_back({_(L"E + H"), {{swatch(1, 1), _(L"je \u2265 100 %")}}});
+    rows.push_back({wxString::Format(_(L"unter %s %%: kaum sichtbar"),
+                                     germanNumber(s_KeyRatios[5] * 100.0, 0)),
+                    {}});
+    if (std::any_of(columns.begin(), columns.end(), [](const Kind* k) { return !k->sameLimit; }))
+        rows.push_back({_(L"Grenzwerte je nach Frequenz"), {}});
+
+    const wxFont saved = dc.GetFont();
+    dc.SetFont(wxFont(wxFontInfo(8)));
+    const int line = dc.GetTextExtent("Xg").y + 3;
+    const int box = 16;
+    const int gap = 6;
+    // Column widths; a row without cells (a note) may run across the whole key.
+    int labelWidth = 0;
+    int noteWidth = 0;
+    std::vector<int> cellWidth(columns.size(), 0);
+    for (const Row& row : rows)
+    {
+        const int w = dc.GetTextExtent(row.label).x;
+        if (row.cells.empty())
+        {
+            noteWidth = std::max(noteWidth, w);
+            continue;
+        }
+        labelWidth = std::max(labelWidth, w);
+        for (size_t c = 0; c < row.cells.size(); ++c)
+        {
+            const Cell& cell = row.cells[c];
+            const int swatchW = cell.colour.IsOk() ? box + 4 : 0;
+            cellWidth[c] = std::max(cellWidth[c], swatchW + dc.GetTextExtent(cell.text).x);
+        }
+    }
+    int width = labelWidth;
+    for (int w : cellWidth)
+        width += gap + w;
+    width = std::max(width, noteWidth);
+    const wxSize size(width + 8, int(rows.size()) * line + 8);
+    if (!at)
+    {
+        dc.SetFont(saved);
+        return size;
+    }
+
+    dc.SetPen(wxPen(wxColour(128, 128, 128), 1));
+    dc.SetBrush(printColours ? *wxWHITE_BRUSH : *wxBLACK_BRUSH);
+    dc.DrawRectangle(at->x, at->y, size.x, size.y);
+    dc.SetTextForeground(printColours ? *wxBLACK : wxColour(192, 192, 192));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    int y = at->y + 4;
+    for (const Row& row : rows)
+    {
+        int x = at->x + 4;
+        dc.DrawText(row.label, x, y);
+        x += labelWidth;
+        for (size_t c = 0; c < row.cells.size(); ++c)
+        {
+            x += gap;
+            int cx = x;
+            if (row.cells[c].colour.IsOk())
+            {
+                dc.SetBrush(wxBrush(row.cells[c].colour));
+                dc.DrawRectangle(cx, y + 1, box, line - 4);
+                cx += box + 4;
+            }
+            dc.DrawText(row.cells[c].text, cx, y);
+            x += cellWidth[c];
+        }
+        y += line;
+    }
+    dc.SetFont(saved);
+    return size;
+}
+
+std::vector<wxString> FieldDisplay::titleLines(wxDC& dc, int width) const
+{
+    // Broken between its parts where one line would be cut off.
+    std::vector<wxString> lines;
+    if (m_PictureTitle.empty())
+        return lines;
+    const wxFont saved = dc.GetFont();
+    dc.SetFont(wxFont(wxFontInfo(9).Bold()));
+    const wxString separator = L"  \u2013  ";
+    wxString rest = m_PictureTitle;
+    wxString current;
+    while (!rest.empty())
+    {
+        const int cut = rest.Find(separator);
+        const wxString part = cut == wxNOT_FOUND ? rest : rest.Left(cut);
+        rest = cut == wxNOT_FOUND ? wxString() : rest.Mid(cut + separator.length());
+        const wxString joined = current.empty() ? part : current + separator + part;
+        if (!current.empty() && dc.GetTextExtent(joined).x > width)
+        {
+            lines.push_back(current);
+            current = part;
+        }
+        else
+            current = joined;
+    }
+    lines.push_back(current);
+    dc.SetFont(saved);
+    return lines;
+}
+
+void FieldDisplay::drawTitle(wxDC& dc, bool printColours)
+{
+    const std::vector<wxString> lines = titleLines(dc, dc.GetSize().x - 16);
+    if (lines.empty())
+        return;
+    const wxFont saved = dc.GetFont();
+    dc.SetFont(wxFont(wxFontInfo(9).Bold()));
+    const int line = dc.GetTextExtent("Xg").y;
+    dc.SetTextForeground(printColours ? *wxBLACK : *wxWHITE);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    int y = dc.GetSize().y - int(lines.size()) * line - 4;
+    for (const wxString& text : lines)
+    {
+        dc.DrawText(text, 8, y);
+        y += line;
+    }
+    dc.SetFont(saved);
+}
+
+wxSize FieldDisplay::drawKeyStrip(wxDC& dc, bool printColours, const wxPoint* at)
+{
+    // The window's key: one row of colours per field kind, under a row of percentages, and
+    // the limit they refer to.
+    std::vector<const ReadNEC*> kinds(2, nullptr);
+    bool sameLimit[2] = {true, true};
+    for (const ReadNEC* d : m_NearFields)
+    {
+        if (!isShown(d))
+            continue;
+        const int k = d->isEField() ? 0 : 1;
+        if (kinds[k] && kinds[k]->getLimit() != d->getLimit())
+            sameLimit[k] = false;
+        if (!kinds[k])
+            kinds[k] = d;
+    }
+    if (!kinds[0] && !kinds[1])
+        return wxSize();
+    const wxFont saved = dc.GetFont();
+    dc.SetFont(wxFont(wxFontInfo(8)));
+    const int line = dc.GetTextExtent("Xg").y + 2;
+    const int column = dc.GetTextExtent("100").x + 6;
+    const int labelWidth = dc.GetTextExtent("H ").x + 4;
+    const int count = int(sizeof s_KeyRatios / sizeof s_KeyRatios[0]);
+    std::vector<std::pair<int, wxString>> rows; // kind (-1: the percentages) and its note
+    rows.push_back({-1, _(L"% des Grenzwerts")});
+    for (int k = 0; k < 2; ++k)
+        if (kinds[k])
+        {
+            wxString note = _(L"Grenzwert je nach Frequenz");
+            if (sameLimit[k])
+                note = k == 0 ? wxString::Format(_(L"100 %% = %s V/m"),
+                                                 germanNumber(kinds[k]->getLimit(), 1))
+                              : wxString::Format(_(L"100 %% = %s mA/m"),
+                                                 germanNumber(kinds[k]->getLimit() * 1000.0, 1));
+            rows.push_back({k, note});
+        }
+    int noteWidth = 0;
+    for (const auto& row : rows)
+        noteWidth = std::max(noteWidth, dc.GetTextExtent(row.second).x);
+    const wxSize size(labelWidth + count * column + 6 + noteWidth + 8, int(rows.size()) * line + 6);
+    if (!at)
+    {
+        dc.SetFont(saved);
+        return size;
+    }
+    dc.SetTextForeground(printColours ? *wxBLACK : wxColour(192, 192, 192));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetPen(wxPen(wxColour(128, 128, 128), 1));
+    int y = at->y + 3;
+    for (const auto& row : rows)
+    {
+        int x = at->x + 4;
+        if (row.first >= 0)
+            dc.DrawText(row.first == 0 ? "E" : "H", x, y);
+        x += labelWidth;
+        // From the lowest fraction shown to the limit, left to right.
+        for (int i = count - 1; i >= 0; --i)
+        {
+            const float r = s_KeyRatios[i];
+            if (row.first < 0)
+            {
+                const wxString text = germanNumber(r * 100.0, 0);
+                dc.DrawText(text, x + (column - 2 - dc.GetTextExtent(text).x) / 2, y);
+            }
+            else
+            {
+                wxColour colour;
+                if (!cellColour(row.first == 0 ? r : 0, row.first == 1 ? r : 0, printColours,
+                                colour))
+                    colour = printColours ? *wxWHITE : *wxBLACK;
+                dc.SetBrush(wxBrush(colour));
+                dc.DrawRectangle(x, y + 1, column - 2, line - 3);
+            }
+            x += column;
+        }
+        dc.DrawText(row.second, x + 6, y);
+        y += line;
+    }
+    dc.SetFont(saved);
+    return size;
+}
+
+wxSize FieldDisplay::pictureMargins(wxDC& dc, bool useDcSize, bool printColours)
+{
+    // Room at the edges for the key and for what the picture shows, so that neither covers
+    // the map: a picture for documents keeps a column at the right for the full key and lines
+    // at the bottom for its identification; the window keeps a band at the bottom for its
+    // narrower key.
+    // Kept also while the colour map is switched off, so that the map does not move.
+    wxSize room;
+    if (useDcSize)
+    {
+        const wxSize key = drawLegend(dc, printColours, nullptr);
+        if (key.x > 0)
+            room.x = key.x + 16;
+    }
+    else
+    {
+        const wxSize key = drawKeyStrip(dc, printColours, nullptr);
+        if (key.y > 0)
+            room.y = key.y + 8;
+    }
+    const std::vector<wxString> lines =
+        useDcSize ? titleLines(dc, dc.GetSize().x - 16) : std::vector<wxString>();
+    if (!lines.empty())
+    {
+        const wxFont saved = dc.GetFont();
+        dc.SetFont(wxFont(wxFontInfo(9).Bold()));
+        room.y = int(lines.size()) * dc.GetTextExtent("Xg").y + 12;
+        dc.SetFont(saved);
+    }
+    return room;
+}
+
+wxString FieldDisplay::identification(const std::vector<EnvelopeSource>& sources, VIEWS view) const
+{
+    FileIO* io = FileIO::getInstance();
+    GridTable* table = io->getGridTable();
+    std::vector<wxString> configs, frequencies, kinds, powers;
+    auto add = [](std::vector<wxString>& list, const wxString& text) {
+        if (std::find(list.begin(), list.end(), text) == list.end())
+            list.push_back(text);
+    };
+    for (const EnvelopeSource& s : sources)
+    {
+        if (!isShown(s.data))
+            continue;
+        for (int c = 0; table && c < table->GetNumberCols(); ++c)
+            for (const EnvelopeSource& own : table->nearFieldSources(c))
+                if (own.data == s.data)
+                    add(configs, table->GetColLabelValue(c));
+        add(frequencies, germanNumber(s.data->getFrequency(), 3) + " MHz");
+        add(kinds, s.data->isEField() ? _(L"E-Feld") : _(L"H-Feld"));
+        add(powers, powerText(s.power) + ", " + _(L"Sicherheitszuschlag ") +
+                        germanNumber(s.safetydB, 1) + " dB");
+    }
+    auto join = [](const std::vector<wxString>& list) {
+        wxString text;
+        for (const wxString& t : list)
+            text += (text.empty() ? "" : " / ") + t;
+        return text;
+    };
+    const wchar_t* planes[] = {L"XZ", L"YZ", L"XY"};
+    wxString title = io->getCall();
+    auto part = [&title](const wxString& text) {
+        if (!text.empty())
+            title += (title.empty() ? L"" : L"  \u2013  ") + text;
+    };
+    if (!configs.empty())
+        part((configs.size() == 1 ? _(L"Konfiguration ") : _(L"Konfigurationen ")) + join(configs));
+    part(join(frequencies));
+    part(join(kinds));
+    part(join(powers));
+    part(_(L"Ebene ") + planes[view]);
+    return title;
 }

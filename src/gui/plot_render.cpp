@@ -145,6 +145,7 @@ bool FieldDisplay::drawPicture(wxDC& dc, bool useDcSize, bool printColours)
     m_HRes = m_VRes = 0.5f;
 
     const wxSize label = dc.GetTextExtent(_(" +100.0 m "));
+    m_KeyRoom = pictureMargins(dc, useDcSize, printColours);
     setScale(dc, useDcSize);
     m_CellWidth = m_CellHeight = std::ceil(m_Scale * m_Step);
     if (!frameUsable())
@@ -185,6 +186,24 @@ bool FieldDisplay::drawPicture(wxDC& dc, bool useDcSize, bool printColours)
     }
 
     drawCaptionsTopLeft(dc, printColours);
+    if (m_ShowField)
+    {
+        // In the room kept for it: at the right of a picture for documents, at the bottom
+        // of the window.
+        if (useDcSize)
+        {
+            const wxSize key = drawLegend(dc, printColours, nullptr);
+            const wxPoint at(dcSize.x - key.x - 8, 8);
+            drawLegend(dc, printColours, &at);
+        }
+        else
+        {
+            const wxSize key = drawKeyStrip(dc, printColours, nullptr);
+            const wxPoint at(8, dcSize.y - key.y - 4);
+            drawKeyStrip(dc, printColours, &at);
+        }
+    }
+    drawTitle(dc, printColours);
     return true;
 }
 
@@ -251,31 +270,9 @@ void FieldDisplay::drawColourMap(wxDC& dc, bool printColours)
                 float& target = s.electric ? e : hf;
                 target = std::max(target, ratio);
             }
-            e = clampUnit(pow8(e));
-            hf = clampUnit(pow8(hf));
-            float red, green, blue;
-            if (printColours)
+            wxColour colour;
+            if (cellColour(e, hf, printColours, colour))
             {
-                const float sum = e + hf;
-                const float t = sum * 127.0f * 0.6666667f;
-                red = 255.0f + t - 254.0f * hf;
-                green = 255.0f - 127.0f * sum;
-                blue = 255.0f + t - 254.0f * e;
-            }
-            else
-            {
-                red = 200.0f * e;
-                green = 100.0f * (e + hf);
-                blue = 200.0f * hf;
-            }
-            red = clampChannel(red);
-            green = clampChannel(green);
-            blue = clampChannel(blue);
-            if (red > 0 || blue > 0)
-            {
-                const wxColour colour(static_cast<unsigned char>(red),
-                                      static_cast<unsigned char>(green),
-                                      static_cast<unsigned char>(blue));
                 if (!current.IsOk() || colour != current)
                 {
                     dc.SetBrush(wxBrush(colour));
@@ -290,6 +287,35 @@ void FieldDisplay::drawColourMap(wxDC& dc, bool printColours)
         if (!advance(h, m_Step))
             break;
     }
+}
+
+bool FieldDisplay::cellColour(float e, float hf, bool printColours, wxColour& colour)
+{
+    e = clampUnit(pow8(e));
+    hf = clampUnit(pow8(hf));
+    float red, green, blue;
+    if (printColours)
+    {
+        const float sum = e + hf;
+        const float t = sum * 127.0f * 0.6666667f;
+        red = 255.0f + t - 254.0f * hf;
+        green = 255.0f - 127.0f * sum;
+        blue = 255.0f + t - 254.0f * e;
+    }
+    else
+    {
+        red = 200.0f * e;
+        green = 100.0f * (e + hf);
+        blue = 200.0f * hf;
+    }
+    red = clampChannel(red);
+    green = clampChannel(green);
+    blue = clampChannel(blue);
+    if (!(red > 0 || blue > 0))
+        return false;
+    colour = wxColour(static_cast<unsigned char>(red), static_cast<unsigned char>(green),
+                      static_cast<unsigned char>(blue));
+    return true;
 }
 
 void FieldDisplay::drawGrid(wxDC& dc, bool printColours)
@@ -651,8 +677,9 @@ std::vector<std::uint32_t> FieldDisplay::pictureKey() const
 
 FieldDisplay::Frame FieldDisplay::saveFrame() const
 {
-    return Frame{m_HMin, m_HMax,      m_HRes,       m_VMin,      m_VMax,        m_VRes,  m_Scale,
-                 m_Step, m_CellWidth, m_CellHeight, m_LabelBand, m_LabelIndent, m_Target};
+    return Frame{m_HMin,      m_HMax,        m_HRes,   m_VMin,      m_VMax,
+                 m_VRes,      m_Scale,       m_Step,   m_CellWidth, m_CellHeight,
+                 m_LabelBand, m_LabelIndent, m_Target, m_KeyRoom};
 }
 
 void FieldDisplay::restoreFrame(const Frame& f)
@@ -663,19 +690,25 @@ void FieldDisplay::restoreFrame(const Frame& f)
     m_CellWidth = f.cellWidth, m_CellHeight = f.cellHeight;
     m_LabelBand = f.labelBand, m_LabelIndent = f.labelIndent;
     m_Target = f.target;
+    m_KeyRoom = f.keyRoom;
 }
 
 void FieldDisplay::saveSVG(wxString path)
 {
     wxSVGFileDC dc(path, 1500, 1000, 150);
-    drawContent(dc, true, false);
+    // A picture for documents: on white, with its key and what it shows.
+    m_PictureTitle = identification(shownSources(), m_ViewMode);
+    drawContent(dc, true, true);
+    m_PictureTitle.clear();
 }
 
 void FieldDisplay::savePNG(wxString path)
 {
     wxBitmap bitmap(1500, 1000, wxBITMAP_SCREEN_DEPTH);
     wxMemoryDC dc(bitmap);
-    drawContent(dc, true, false);
+    m_PictureTitle = identification(shownSources(), m_ViewMode);
+    drawContent(dc, true, true);
+    m_PictureTitle.clear();
     dc.SelectObject(wxNullBitmap);
     bitmap.SaveFile(path, wxBITMAP_TYPE_PNG);
 }

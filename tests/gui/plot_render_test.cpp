@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
 
+#include "helpers.h"
 #include "plot_fixture.h"
+#include "printtest.h"
 #include "testutil.h"
 
 namespace
@@ -221,7 +223,7 @@ TEST(FieldRendering, SvgHoldsTheWholePictureAfterTheDcIsGone)
 
     const std::string svg = readFileBytes(path);
     EXPECT_NE(svg.find("viewBox=\"0 0 1500 1000\""), std::string::npos);
-    EXPECT_NE(svg.find("fill:#C86400"), std::string::npos); // E at the limit
+    EXPECT_NE(svg.find("fill:#FF8055"), std::string::npos); // E at the limit, on paper
     EXPECT_NE(svg.find(">[X]"), std::string::npos);
     EXPECT_NE(svg.find(">[Z]"), std::string::npos);
     EXPECT_NE(svg.find("> Radius vereinfachte Einhüllende: 2.50 Meter"), std::string::npos);
@@ -243,7 +245,9 @@ TEST(FieldRendering, SvgHoldsTheWholePictureAfterTheDcIsGone)
     EXPECT_EQ(readFileBytes(path).find("Radius vereinfachte"), std::string::npos);
 }
 
-TEST(FieldRendering, PngIsFullSizeWithTheWindowColours)
+// Exported pictures go into documents: on white, in the colours of paper, with the key in a
+// column of its own at the right, beside the map rather than over it.
+TEST(FieldRendering, PngIsFullSizeOnWhiteWithItsKeyBesideTheMap)
 {
     ensurePngHandler();
     TempDir dir;
@@ -255,10 +259,78 @@ TEST(FieldRendering, PngIsFullSizeWithTheWindowColours)
     wxImage image;
     ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
     EXPECT_EQ(image.GetSize(), wxSize(1500, 1000));
-    EXPECT_EQ(pixel(image, wxPoint(2, 2)), *wxBLACK);
+    EXPECT_EQ(pixel(image, wxPoint(2, 2)), *wxWHITE);
     wxBitmap bitmap(1500, 1000);
     wxMemoryDC dc(bitmap);
-    EXPECT_EQ(pixel(image, cellCentre(f.panel(), dc, 0, 0, true)), wxColour(0, 100, 200));
+    const wxColour atLimit(85, 128, 255);
+    EXPECT_EQ(pixel(image, cellCentre(f.panel(), dc, 0, 0, true)), atLimit);
+    // The map's right edge, and the key's swatch for the limit right of it.
+    const wxPoint corner = cellCentre(f.panel(), dc, 2, 2, true);
+    EXPECT_EQ(pixel(image, corner), atLimit);
+    int swatch = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = corner.x + int(f.panel().m_CellWidth); x < 1500; ++x)
+            swatch += pixel(image, wxPoint(x, y)) == atLimit;
+    EXPECT_GT(swatch, 50);
+}
+
+// What an exported picture says about itself, read back from the SVG file: the key in the
+// field's unit and as a fraction of the limit, and the identification line, with German numbers.
+TEST(FieldRendering, SvgExportCarriesItsKeyAndIdentification)
+{
+    TempDir dir;
+    InvertedVSetup setup;
+    FileIO::getInstance()->setCall("DL0QV");
+    setup.fields[2]->m_Plot = setup.fields[3]->m_Plot = false; // configuration A only
+    ReadNEC* e = setup.fields[0];
+    ReadNEC* h = setup.fields[1];
+    setup.display->m_ViewMode = VIEW_XY;
+    const std::string path = dir.file("bild.svg");
+    setup.display->saveSVG(wxString::FromUTF8(path));
+
+    const std::string svg = readFileBytes(path);
+    std::vector<wxString> texts;
+    const std::regex re(">([^<]*)</text>");
+    for (auto m = std::sregex_iterator(svg.begin(), svg.end(), re); m != std::sregex_iterator();
+         ++m)
+        texts.push_back(wxString::FromUTF8((*m)[1].str()));
+    auto has = [&](const wxString& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    // On white: the background is the first thing drawn.
+    const size_t background = svg.find("fill:#");
+    ASSERT_NE(background, std::string::npos);
+    EXPECT_EQ(svg.substr(background, 13), "fill:#FFFFFF;");
+
+    for (const wchar_t* text : {L"Anteil am Grenzwert", L"E-Feld", L"H-Feld", L"\u2265 100 %",
+                                L"95 %", L"75 %", L"E + H", L"unter 75 %: kaum sichtbar"})
+        EXPECT_TRUE(has(text)) << wxString(text);
+    struct Value
+    {
+        double value;
+        const char* unit;
+    } values[] = {{e->getLimit(), " V/m"},
+                  {0.95 * e->getLimit(), " V/m"},
+                  {h->getLimit() * 1000.0, " mA/m"},
+                  {0.75 * h->getLimit() * 1000.0, " mA/m"}};
+    for (const Value& v : values)
+    {
+        const wxString text = germanNumber(v.value, 1) + v.unit;
+        EXPECT_TRUE(text.Contains(",") && has(text)) << text;
+    }
+
+    const wxString* title = nullptr;
+    for (const wxString& t : texts)
+        if (t.StartsWith("DL0QV"))
+            title = &t;
+    ASSERT_NE(title, nullptr);
+    for (const wchar_t* part : {L"Konfiguration A", L"7,100 MHz", L"E-Feld / H-Feld",
+                                L" W, Sicherheitszuschlag ", L"Ebene XY"})
+        EXPECT_TRUE(title->Contains(part)) << *title << " lacks " << wxString(part);
+    EXPECT_TRUE(title->Contains(germanNumber(e->getSafetydB(), 1) + " dB")) << *title;
+    EXPECT_FALSE(std::regex_search(std::string(title->utf8_str()), std::regex("[0-9]\\.[0-9]")))
+        << *title;
+    EXPECT_FALSE(title->Contains("Konfiguration B")) << *title;
 }
 
 // While a measurement follows the mouse, the window copies the picture drawn for the first

@@ -418,15 +418,28 @@ TEST(QuickPrintPages, TablePageTurnsTheTableSideways)
 
 namespace
 {
-// The picture the field view draws for one plane, as a printed page gets it.
+// The picture of one plane that the field view draws of its shown data sets with the
+// envelopes and radius it holds, framed as a printed page gets it: with key and identification.
 wxImage viewPicture(FieldDisplay* display, VIEWS view)
 {
+    FieldPicture picture;
+    for (ReadNEC* d : display->m_NearFields)
+        if (d->m_Plot)
+            picture.sources.push_back({d, d->getPower(), d->getSafetydB()});
+    std::vector<Line2D> borders[3], simpleBorders[3];
+    for (int v = 0; v < 3; ++v)
+    {
+        borders[v] = display->m_Borders[v];
+        simpleBorders[v] = display->m_SimpleBorders[v];
+        picture.gridEdge[v] = display->m_GridEdge[v];
+    }
+    picture.borders = borders;
+    picture.simpleBorders = simpleBorders;
+    picture.radius = display->m_SaveDistance;
+    picture.view = view;
     wxBitmap bitmap(800, 380);
     wxMemoryDC dc(bitmap);
-    VIEWS saved = display->m_ViewMode;
-    display->m_ViewMode = view;
-    display->drawContent(dc, true, true);
-    display->m_ViewMode = saved;
+    display->drawFieldPicture(dc, picture, true);
     dc.SelectObject(wxNullBitmap);
     return bitmap.ConvertToImage();
 }
@@ -502,6 +515,22 @@ TEST(QuickPrintPages, FieldPagesStackTheThreeViewsOfTheirDataSets)
                 EXPECT_NEAR(im.y, page.images[k - 1].y + page.images[k - 1].h, 5);
             EXPECT_LT(im.y + im.h, footer->y - 100);
             EXPECT_TRUE(samePicture(im.picture, expected[k])) << "view " << k;
+            // Its key at the top right (the swatch for E at the limit) and the identification
+            // in dark text along the bottom.
+            const wxImage& pic = im.picture;
+            auto pixel = [&pic](wxPoint p) {
+                return wxColour(pic.GetRed(p.x, p.y), pic.GetGreen(p.x, p.y),
+                                pic.GetBlue(p.x, p.y));
+            };
+            int swatch = 0, ink = 0;
+            for (int y = 0; y < pic.GetHeight(); ++y)
+                for (int x = pic.GetWidth() * 3 / 4; x < pic.GetWidth(); ++x)
+                    swatch += y < pic.GetHeight() / 2 && pixel({x, y}) == wxColour(255, 128, 85);
+            for (int y = pic.GetHeight() - 16; y < pic.GetHeight(); ++y)
+                for (int x = 0; x < pic.GetWidth() / 2; ++x)
+                    ink += pixel({x, y}).Red() < 64;
+            EXPECT_GT(swatch, 50);
+            EXPECT_GT(ink, 50);
         }
     }
     // The pages differ: each shows its own data sets.
