@@ -8,6 +8,7 @@
 
 #include "bands.h"
 #include "griddata.h"
+#include "helpers.h"
 
 namespace
 {
@@ -126,14 +127,6 @@ bool GridTable::readNumber(const wxString& text, const wxString& unit, double& x
 
 namespace
 {
-// A frequency as the table shows it, with a decimal comma.
-wxString mhz(double f)
-{
-    wxString text = wxString::Format("%.3f", f);
-    text.Replace(".", ",");
-    return text;
-}
-
 bool isFileCell(const GridData& cell)
 {
     return cell.getType() == GridData::TYPE_NEAR_E || cell.getType() == GridData::TYPE_NEAR_H;
@@ -151,7 +144,7 @@ wxString GridTable::nearFieldMismatch(int col, const ReadNEC& data)
     const float f = columnFrequency(col);
     if (nearFieldFitsFrequency(f, data.getFrequency()))
         return wxString();
-    return wxString::Format(_(L"passt nicht zu %s MHz"), mhz(f));
+    return wxString::Format(_(L"passt nicht zu %s MHz"), germanNumber(f, 3));
 }
 
 GridData::NearFieldCheck GridTable::nearFieldCheck(int col)
@@ -168,7 +161,8 @@ GridData::NearFieldCheck GridTable::nearFieldCheck(int col)
         return wxString::Format(_(L"Die Nahfelddaten sind für %s MHz berechnet.\nDie "
                                   L"Konfiguration %s steht auf %s MHz, %s.\nDie Datei wird "
                                   L"nicht übernommen."),
-                                mhz(data.getFrequency()), GetColLabelValue(col), mhz(f), where);
+                                germanNumber(data.getFrequency(), 3), GetColLabelValue(col),
+                                germanNumber(f, 3), where);
     };
 }
 

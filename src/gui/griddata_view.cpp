@@ -12,6 +12,7 @@
 
 #include "bands.h"
 #include "griddata.h"
+#include "helpers.h"
 #include "io.h"
 #include "list.h"
 
@@ -245,9 +246,7 @@ void Grid::onMenu(wxCommandEvent& event)
         {
             // Rounded up, so that the entry is never below the computed distance.
             const double radius = std::ceil(double(m_Table->computedRadius(col)) * 100.0) / 100.0;
-            wxString text = wxString::Format("%.2f", radius);
-            text.Replace(".", ",");
-            m_Table->SetValue(col, GridTable::DISTANCE_NEAR, text);
+            m_Table->SetValue(col, GridTable::DISTANCE_NEAR, germanNumber(radius, 2));
         }
         Refresh(true);
         return;
@@ -327,8 +326,7 @@ void Grid::askAboutNearFields(int col, float before)
     }
     if (stale.empty())
         return;
-    wxString computedAt = wxString::Format("%.3f", stale[0]->getNecData()->getFrequency());
-    computedAt.Replace(".", ",");
+    const wxString computedAt = germanNumber(stale[0]->getNecData()->getFrequency(), 3);
     wxMessageDialog ask(
         this,
         wxString::Format(_(L"Die Nahfelddaten der Konfiguration %s sind für %s MHz berechnet "

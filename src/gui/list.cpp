@@ -9,6 +9,7 @@
 #include <wx/msgdlg.h>
 
 #include "griddata.h"
+#include "helpers.h"
 #include "io.h"
 #include "plot.h"
 #include "readnec.h"
@@ -72,20 +73,20 @@ wxString NearFieldList::OnGetItemText(long item, long column) const
         return data->m_Plot ? _(L"Ja") : _(L"Nein");
     case 2:
     {
-        const wxString text = wxString::Format("%3.3f MHz", data->getFrequency());
+        const wxString text = germanNumber(data->getFrequency(), 3, 3) + " MHz";
         const bool mismatch = size_t(item) < m_Mismatches.size() && !m_Mismatches[item].empty();
         return mismatch ? text + " (" + m_Mismatches[item] + ")" : text;
     }
     case 3:
-        return wxString::Format("%3.0f Watt", data->getPower());
+        return germanNumber(data->getPower(), 0, 3) + " Watt";
     case 4:
         return data->isEField() ? _(L"E-Feld") : _(L"H-Feld");
     case 5:
         if (data->isEField())
-            return wxString::Format("%3.3f V/m", data->getLimit());
-        return wxString::Format("%3.3f mA/m", data->getLimit() * 1000.0f);
+            return germanNumber(data->getLimit(), 3, 3) + " V/m";
+        return germanNumber(data->getLimit() * 1000.0f, 3, 3) + " mA/m";
     case 6:
-        return wxString::Format("%1.1f dB", data->getSafetydB());
+        return germanNumber(data->getSafetydB(), 1, 1) + " dB";
     case 7:
         return data->getValueRule() == ReadNEC::VALUE_WHOLE_VECTOR
                    ? _(L"Effektivwert Gesamtfeld")

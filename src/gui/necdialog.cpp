@@ -24,7 +24,8 @@ namespace
 {
 wxString number(double v)
 {
-    // Round numbers as a user would type them, with a decimal point as everywhere but the table.
+    // Round numbers as a user would type them, with a decimal comma as everywhere the user
+    // reads numbers; the fields take point or comma back.
     wxString s = wxString::FromCDouble(v, 3);
     if (s.Contains("."))
     {
@@ -33,6 +34,7 @@ wxString number(double v)
         if (s.EndsWith("."))
             s.RemoveLast();
     }
+    s.Replace(".", ",");
     return s == "-0" ? wxString("0") : s;
 }
 

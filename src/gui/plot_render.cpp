@@ -6,6 +6,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcsvg.h>
 
+#include "helpers.h"
 #include "plot.h"
 #include "readnec.h"
 
@@ -182,7 +183,7 @@ bool FieldDisplay::drawPicture(wxDC& dc, bool useDcSize, bool printColours)
         const wxPoint a = toScreen(m_Target, m.x1, m.y1);
         const wxPoint b = toScreen(m_Target, m.x2, m.y2);
         plotMeasure(dc, a.x + sx, a.y + sy, b.x + sx, b.y + sy,
-                    wxString::Format(_("%3.2f m"), length));
+                    wxString::Format(_("%s m"), germanNumber(length, 2, 3)));
     }
 
     drawCaptionsTopLeft(dc, printColours);
@@ -215,8 +216,8 @@ void FieldDisplay::drawCaptionsTopLeft(wxDC& dc, bool printColours)
     int y = 16;
     if (m_ShowSimpleBorder && m_SaveDistance > 0)
     {
-        const wxString text =
-            wxString::Format(_(L" Radius vereinfachte Einhüllende: %3.2f Meter"), m_SaveDistance);
+        const wxString text = wxString::Format(_(L" Radius vereinfachte Einhüllende: %s Meter"),
+                                               germanNumber(m_SaveDistance, 2, 3));
         dc.SetTextForeground(wxColour(255, 128, 0));
         dc.DrawText(text, 16, y);
         y += dc.GetTextExtent(text).y + 4;
@@ -350,7 +351,7 @@ void FieldDisplay::drawTicks(wxDC& dc, bool printColours, wxSize label)
         const int x = p.x + cellW / 2;
         const int y = p.y + cellH;
         dc.DrawLine(x, y, x, y + 6);
-        const wxString text = wxString::Format("%.1f m", h);
+        const wxString text = germanNumber(h, 1) + " m";
         const wxSize size = dc.GetTextExtent(text);
         dc.DrawText(text, x - size.x / 2, y + 10);
         m_LabelBand = size.y + 20;
@@ -365,7 +366,7 @@ void FieldDisplay::drawTicks(wxDC& dc, bool printColours, wxSize label)
         const wxPoint p = toScreen(m_Target, m_HMin, v);
         const int y = p.y + cellH / 2;
         dc.DrawLine(p.x, y, p.x - 6, y);
-        const wxString text = wxString::Format("%.1f m", v);
+        const wxString text = germanNumber(v, 1) + " m";
         const wxSize size = dc.GetTextExtent(text);
         dc.DrawText(text, p.x - 6 - size.x - 10, static_cast<int>(y - size.y * (svg ? 0.8 : 0.5)));
         m_LabelIndent = -36 - size.x;
@@ -457,7 +458,8 @@ FieldDisplay::PendingLine FieldDisplay::pendingLine() const
     const double dy = b.y - a.y;
     const double length = std::sqrt(dx * dx + dy * dy) / m_Scale;
     const wxSize shift(static_cast<int>(m_CellWidth / 2), static_cast<int>(m_CellHeight / 2));
-    return PendingLine{a + shift, b + shift, wxString::Format(_("%3.1f m"), length)};
+    return PendingLine{a + shift, b + shift,
+                       wxString::Format(_("%s m"), germanNumber(length, 1, 3))};
 }
 
 wxRect FieldDisplay::pendingArea(const PendingLine& line, wxSize text)

@@ -6,6 +6,7 @@
 #include <wx/dc.h>
 #include <wx/intl.h>
 
+#include "helpers.h"
 #include "io.h"
 #include "printing.h"
 
@@ -92,21 +93,23 @@ void QuickPrint::printNecData(wxDC& dc, const PrintPage& page)
     printLine(dc,
               wxString::Format(_(L"Rechenprogramm: %s"), wxString::FromUTF8(first->getNecEngine())),
               wxTEXT_ALIGNMENT_LEFT);
-    printLine(dc, wxString::Format(_(L"Frequenz: %.3f MHz"), data->getFrequency()),
+    printLine(dc, wxString::Format(_(L"Frequenz: %s MHz"), germanNumber(data->getFrequency(), 3)),
               wxTEXT_ALIGNMENT_LEFT);
     printLine(dc,
-              wxString::Format(_(L"Gitter: X %.2f m bis %.2f m, Y %.2f m bis %.2f m, Z %.2f m "
-                                 L"bis %.2f m"),
-                               data->m_MinX, data->m_MaxX, data->m_MinY, data->m_MaxY, data->m_MinZ,
-                               data->m_MaxZ),
+              wxString::Format(_(L"Gitter: X %s m bis %s m, Y %s m bis %s m, Z %s m bis %s m"),
+                               germanNumber(data->m_MinX, 2), germanNumber(data->m_MaxX, 2),
+                               germanNumber(data->m_MinY, 2), germanNumber(data->m_MaxY, 2),
+                               germanNumber(data->m_MinZ, 2), germanNumber(data->m_MaxZ, 2)),
               wxTEXT_ALIGNMENT_LEFT);
-    printLine(dc,
-              wxString::Format(_(L"Gitterabstand: %.3f m, %u × %u × %u Punkte"),
-                               std::max({step(data->m_MinX, data->m_MaxX, data->getNumX()),
-                                         step(data->m_MinY, data->m_MaxY, data->getNumY()),
-                                         step(data->m_MinZ, data->m_MaxZ, data->getNumZ())}),
-                               data->getNumX(), data->getNumY(), data->getNumZ()),
-              wxTEXT_ALIGNMENT_LEFT);
+    printLine(
+        dc,
+        wxString::Format(_(L"Gitterabstand: %s m, %u × %u × %u Punkte"),
+                         germanNumber(std::max({step(data->m_MinX, data->m_MaxX, data->getNumX()),
+                                                step(data->m_MinY, data->m_MaxY, data->getNumY()),
+                                                step(data->m_MinZ, data->m_MaxZ, data->getNumZ())}),
+                                      3),
+                         data->getNumX(), data->getNumY(), data->getNumZ()),
+        wxTEXT_ALIGNMENT_LEFT);
 
     // The highest field at the configuration's feed-point power, as the field pages show it.
     for (int k = 0; k < 2; ++k)
@@ -124,16 +127,18 @@ void QuickPrint::printNecData(wxDC& dc, const PrintPage& page)
         const float ref = d->getReferencePower();
         const float scaled = ref > 0 && power > 0 ? v * std::sqrt(power / ref) : v;
         const wxString where =
-            wxString::Format(_(L"bei X = %.2f m, Y = %.2f m, Z = %.2f m"), x, y, z);
+            wxString::Format(_(L"bei X = %s m, Y = %s m, Z = %s m"), germanNumber(x, 2),
+                             germanNumber(y, 2), germanNumber(z, 2));
         if (k == 0)
             printLine(dc,
-                      wxString::Format(_(L"Höchste elektrische Feldstärke: %.2f V/m (%.1f W) %s"),
-                                       scaled, power, where),
+                      wxString::Format(_(L"Höchste elektrische Feldstärke: %s V/m (%s W) %s"),
+                                       germanNumber(scaled, 2), germanNumber(power, 1), where),
                       wxTEXT_ALIGNMENT_LEFT);
         else
             printLine(dc,
-                      wxString::Format(_(L"Höchste magnetische Feldstärke: %.2f mA/m (%.1f W) %s"),
-                                       scaled * 1000.0f, power, where),
+                      wxString::Format(_(L"Höchste magnetische Feldstärke: %s mA/m (%s W) %s"),
+                                       germanNumber(scaled * 1000.0f, 2), germanNumber(power, 1),
+                                       where),
                       wxTEXT_ALIGNMENT_LEFT);
     }
 

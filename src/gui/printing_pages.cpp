@@ -9,19 +9,12 @@
 #include <wx/dcmemory.h>
 #include <wx/intl.h>
 
+#include "helpers.h"
 #include "io.h"
 #include "plot.h"
 
 namespace
 {
-// A number the way the user reads it in the table: with a decimal comma.
-wxString german(double x, int decimals)
-{
-    wxString text = wxString::Format("%.*f", decimals, x);
-    text.Replace(".", ",");
-    return text;
-}
-
 // The planes as the view's buttons name them.
 const wchar_t* planeName(VIEWS v)
 {
@@ -259,7 +252,8 @@ bool QuickPrint::printNearfieldPage(wxDC& dc, PrintPage& page)
         for (const EnvelopeSource& s : page.sources)
             (s.data->isEField() ? e : h) = s.data;
         printLine(dc,
-                  wxString::Format(_(L"Frequenz: %.3f Mhz"), page.sources[0].data->getFrequency()),
+                  wxString::Format(_(L"Frequenz: %s Mhz"),
+                                   germanNumber(page.sources[0].data->getFrequency(), 3)),
                   wxTEXT_ALIGNMENT_LEFT);
         // Data of another band are never printed as if they belonged to this configuration.
         for (const EnvelopeSource& s : page.sources)
@@ -268,17 +262,20 @@ bool QuickPrint::printNearfieldPage(wxDC& dc, PrintPage& page)
                 dc.SetFont(m_FontBold);
                 printLine(dc,
                           wxString::Format(_(L"ACHTUNG: Die Nahfelddaten passen nicht zur Frequenz "
-                                             L"dieser Konfiguration (%.3f MHz)!"),
-                                           table->columnFrequency(page.col)),
+                                             L"dieser Konfiguration (%s MHz)!"),
+                                           germanNumber(table->columnFrequency(page.col), 3)),
                           wxTEXT_ALIGNMENT_LEFT);
                 dc.SetFont(m_FontNormal);
                 break;
             }
         if (e)
-            printLine(dc, wxString::Format(_(L"Grenzwert E: %2.2f V/m"), e->getLimit()),
-                      wxTEXT_ALIGNMENT_LEFT);
+            printLine(
+                dc, wxString::Format(_(L"Grenzwert E: %s V/m"), germanNumber(e->getLimit(), 2, 2)),
+                wxTEXT_ALIGNMENT_LEFT);
         if (h)
-            printLine(dc, wxString::Format(_(L"Grenzwert H: %2.2f mA/m"), h->getLimit() * 1000.0f),
+            printLine(dc,
+                      wxString::Format(_(L"Grenzwert H: %s mA/m"),
+                                       germanNumber(h->getLimit() * 1000.0f, 2, 2)),
                       wxTEXT_ALIGNMENT_LEFT);
     }
     else
@@ -329,7 +326,7 @@ void QuickPrint::printRadiusLines(wxDC& dc, const PrintPage& page)
     if (page.radius > 0)
         printLine(dc,
                   wxString::Format(_(L"Sicherheitsabstand (vereinfachte Einhüllende): %s m"),
-                                   german(page.radius, 2)),
+                                   germanNumber(page.radius, 2)),
                   wxTEXT_ALIGNMENT_LEFT);
     GridTable* table = FileIO::getInstance()->getGridTable();
     if (page.kind == PrintPage::FIELD && table && table->nearDistanceTooSmall(page.col))
@@ -338,7 +335,7 @@ void QuickPrint::printRadiusLines(wxDC& dc, const PrintPage& page)
         printLine(dc,
                   wxString::Format(_(L"Achtung: Der eingetragene Personenschutzabstand, Nahfeld "
                                      L"(%s m) ist kleiner als der berechnete."),
-                                   german(typed->getFloatValue(), 2)),
+                                   germanNumber(typed->getFloatValue(), 2)),
                   wxTEXT_ALIGNMENT_LEFT);
     }
     wxString planes;
@@ -375,7 +372,8 @@ void QuickPrint::printFieldQuantity(wxDC& dc, const std::vector<const ReadNEC*>&
                                   ? _(L"Effektivwert des Gesamtfeldes")
                                   : _(L"Hauptachse, alte Berechnung (bis 3 dB zu niedrig)");
         printLine(dc,
-                  wxString::Format(_(L"Feldstärke %s %.3f MHz: %s"), kind, n->getFrequency(), rule),
+                  wxString::Format(_(L"Feldstärke %s %s MHz: %s"), kind,
+                                   germanNumber(n->getFrequency(), 3), rule),
                   wxTEXT_ALIGNMENT_LEFT);
     }
     // An older set may hold only the wires the deck wrote before its moves and copies:
@@ -386,9 +384,9 @@ void QuickPrint::printFieldQuantity(wxDC& dc, const std::vector<const ReadNEC*>&
             continue;
         const wxString kind = n->isEField() ? _(L"E-Feld") : _(L"H-Feld");
         printLine(dc,
-                  wxString::Format(_(L"Drähte %s %.3f MHz: Drahtkarten (alt, Antenne evtl. "
+                  wxString::Format(_(L"Drähte %s %s MHz: Drahtkarten (alt, Antenne evtl. "
                                      L"unvollständig)"),
-                                   kind, n->getFrequency()),
+                                   kind, germanNumber(n->getFrequency(), 3)),
                   wxTEXT_ALIGNMENT_LEFT);
     }
 }

@@ -131,7 +131,7 @@ TEST(GridNec, MenuComputesBothFieldsIntoTheColumn)
     EXPECT_EQ(seen.frequency, "14");
     EXPECT_TRUE(seen.e && seen.h);
     EXPECT_EQ(seen.zMin, "0");
-    EXPECT_EQ(seen.spacing, "0.5");
+    EXPECT_EQ(seen.spacing, "0,5");
     EXPECT_EQ(seen.points, wxString(L"5 × 4 × 4 = 80 Gitterpunkte je Feld"));
 
     const std::vector<std::string> expected = {"Dipol_20m_ueber_Grund_14MHz_E.out",
@@ -227,9 +227,9 @@ TEST(GridNec, WithoutBandTheDecksFrequencyIsOffered)
     dialogs().answerFileDialog(wxString::FromUTF8(testDataPath("nec2c/loop_H.nec")));
     dialogs().answerNext(smallBox(seen));
     w.command(w.fileRow(GridData::TYPE_NEAR_E), 0, kCompute);
-    EXPECT_EQ(seen.frequency, "28.5");
+    EXPECT_EQ(seen.frequency, "28,5");
     EXPECT_EQ(seen.zMin, "6"); // free space: 8 m less the reactive near field, on whole steps
-    EXPECT_EQ(seen.spacing, "0.5");
+    EXPECT_EQ(seen.spacing, "0,5");
     EXPECT_EQ(filesIn(w.docs.path()),
               (std::vector<std::string>{"loop_H_28.5MHz_E.out", "loop_H_28.5MHz_H.out"}));
 }

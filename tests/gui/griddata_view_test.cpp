@@ -410,7 +410,7 @@ TEST(GridView, NearFieldsAndTheBandOfTheirConfiguration)
     w.grid->GetCellBackgroundColour(0, 0);
     EXPECT_EQ(w.grid->GetCellBackgroundColour(kRowE, 1), wxColour(255, 192, 192));
     ASSERT_EQ(w.fields.size(), 2u);
-    EXPECT_EQ(w.list->OnGetItemText(0, 2), "7.100 MHz (passt nicht zu 14,000 MHz)");
+    EXPECT_EQ(w.list->OnGetItemText(0, 2), "7,100 MHz (passt nicht zu 14,000 MHz)");
 
     // Back to their band: no question, no mark. Within a band: no question either.
     dialogs().clear();
@@ -420,7 +420,7 @@ TEST(GridView, NearFieldsAndTheBandOfTheirConfiguration)
     EXPECT_EQ(w.text(kRowE, 1), "inv_v_E");
     w.grid->GetCellBackgroundColour(0, 0);
     EXPECT_EQ(w.grid->GetCellBackgroundColour(kRowE, 1), wxColour(240, 240, 240));
-    EXPECT_EQ(w.list->OnGetItemText(0, 2), "7.100 MHz");
+    EXPECT_EQ(w.list->OnGetItemText(0, 2), "7,100 MHz");
 
     // Another band again, "Ja": both go, the other columns keep theirs.
     w.table().SetValue(kRowE, 2, e7);

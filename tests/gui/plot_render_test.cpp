@@ -226,7 +226,7 @@ TEST(FieldRendering, SvgHoldsTheWholePictureAfterTheDcIsGone)
     EXPECT_NE(svg.find("fill:#FF8055"), std::string::npos); // E at the limit, on paper
     EXPECT_NE(svg.find(">[X]"), std::string::npos);
     EXPECT_NE(svg.find(">[Z]"), std::string::npos);
-    EXPECT_NE(svg.find("> Radius vereinfachte Einhüllende: 2.50 Meter"), std::string::npos);
+    EXPECT_NE(svg.find("> Radius vereinfachte Einhüllende: 2,50 Meter"), std::string::npos);
 
     // Label texts with their rotation: wx angles are counter-clockwise, SVG's clockwise.
     auto rotation = [&](const std::string& label) {
@@ -235,9 +235,9 @@ TEST(FieldRendering, SvgHoldsTheWholePictureAfterTheDcIsGone)
         EXPECT_TRUE(std::regex_search(svg, m, re)) << label;
         return m.empty() ? 999.0 : -std::stod(m[1]);
     };
-    EXPECT_NEAR(rotation("5\\.00 m"), 53.13, 0.5); // along the line, reading upwards
-    EXPECT_NEAR(std::fmod(rotation("3\\.00 m") + 360, 360), 270, 0.01);
-    EXPECT_NEAR(rotation("2\\.00 m"), 0, 0.01);
+    EXPECT_NEAR(rotation("5,00 m"), 53.13, 0.5); // along the line, reading upwards
+    EXPECT_NEAR(std::fmod(rotation("3,00 m") + 360, 360), 270, 0.01);
+    EXPECT_NEAR(rotation("2,00 m"), 0, 0.01);
 
     // Without a radius there is no caption.
     p.m_SaveDistance = -1.0f;
@@ -331,6 +331,73 @@ TEST(FieldRendering, SvgExportCarriesItsKeyAndIdentification)
     EXPECT_FALSE(std::regex_search(std::string(title->utf8_str()), std::regex("[0-9]\\.[0-9]")))
         << *title;
     EXPECT_FALSE(title->Contains("Konfiguration B")) << *title;
+}
+
+// Every number the user reads has a decimal comma: the near-field list, the view's labels,
+// measurements and caption, and the printed field page. Only the date keeps its points.
+TEST(FieldRendering, NumbersReadTheGermanWay)
+{
+    TempDir dir;
+    PrintSetup setup(1);
+    setup.smallField(0, true, 14.2f);
+    setup.smallField(0, false, 14.2f);
+    setup.table.SetValue(0, GridTable::SAFETY_MARGIN_NEAR, "2,5");
+    setup.list->update();
+    FieldDisplay* display = setup.createDisplay();
+    display->m_SaveDistance = 1.25f;
+    display->m_Measures[VIEW_XZ].push_back({0, 0, 0, 1.5f});
+    display->m_MeasureState = 2; // a measurement being made
+    display->m_MeasureStart = wxPoint(300, 300);
+    display->m_MeasureEnd = wxPoint(900, 300);
+    const std::string path = dir.file("bild.svg");
+    display->saveSVG(wxString::FromUTF8(path));
+    std::vector<wxString> view;
+    const std::string svg = readFileBytes(path);
+    const std::regex text(">([^<]*)</text>");
+    for (auto m = std::sregex_iterator(svg.begin(), svg.end(), text); m != std::sregex_iterator();
+         ++m)
+        view.push_back(wxString::FromUTF8((*m)[1].str()));
+    display->m_MeasureState = 0;
+    QuickPrint job("Drucken");
+    std::vector<wxString> page;
+    for (const SvgText& t : renderSvgPage(job, 5).texts)
+        page.push_back(t.text);
+
+    auto matching = [](const std::vector<wxString>& texts, const char* pattern) {
+        const std::regex re(pattern);
+        return std::count_if(texts.begin(), texts.end(), [&](const wxString& t) {
+            return std::regex_match(std::string(t.utf8_str()), re);
+        });
+    };
+    struct Case
+    {
+        const char* place;
+        std::vector<wxString> texts;
+        const char* pattern; // what at least one of the texts is
+    } cases[] = {
+        {"list: frequency", {setup.list->OnGetItemText(0, 2)}, "14,200 MHz"},
+        {"list: limit", {setup.list->OnGetItemText(1, 5)}, "73,000 mA/m"},
+        {"list: margin", {setup.list->OnGetItemText(0, 6)}, "2,5 dB"},
+        {"view: tick labels", view, "-?[0-9]+,[0-9] m"},
+        {"view: measurement", view, "1,50 m"},
+        {"view: measurement being made", view, " *[0-9]+,[0-9] m"},
+        {"view: radius caption", view, " Radius vereinfachte Einhüllende: 1,25 Meter"},
+        {"page: frequency", page, "Frequenz: 14,200 Mhz"},
+        {"page: limits", page, "Grenzwert E: 28,00 V/m"},
+        {"page: limits", page, "Grenzwert H: 73,00 mA/m"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.place);
+        EXPECT_GE(matching(c.texts, c.pattern), 1) << c.pattern;
+        // No decimal point anywhere, the date aside.
+        for (wxString t : c.texts)
+        {
+            t.Replace(today(), "");
+            EXPECT_FALSE(std::regex_search(std::string(t.utf8_str()), std::regex("[0-9]\\.[0-9]")))
+                << t;
+        }
+    }
 }
 
 // While a measurement follows the mouse, the window copies the picture drawn for the first

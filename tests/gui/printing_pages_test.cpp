@@ -142,9 +142,9 @@ TEST(QuickPrintPages, PairPageNamesConfigurationFrequencyAndLimits)
     SvgPage first = renderSvgPage(job, 5);
     ASSERT_GE(first.texts.size(), 4u) << first.dump();
     EXPECT_EQ(first.texts[0].text, "Konfiguration B");
-    EXPECT_EQ(first.texts[1].text, "Frequenz: 14.200 Mhz");
-    EXPECT_EQ(first.texts[2].text, "Grenzwert E: 28.00 V/m");
-    EXPECT_EQ(first.texts[3].text, "Grenzwert H: 73.00 mA/m");
+    EXPECT_EQ(first.texts[1].text, "Frequenz: 14,200 Mhz");
+    EXPECT_EQ(first.texts[2].text, "Grenzwert E: 28,00 V/m");
+    EXPECT_EQ(first.texts[3].text, "Grenzwert H: 73,00 mA/m");
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(first.texts[i].x, 0, 1);
     EXPECT_EQ(job.m_NearFieldColumns, (std::vector<int>{1, 2}));
@@ -153,8 +153,8 @@ TEST(QuickPrintPages, PairPageNamesConfigurationFrequencyAndLimits)
     ASSERT_GE(second.texts.size(), 4u) << second.dump();
     EXPECT_EQ(second.texts[0].text, "Konfiguration C");
     // The 40 m band's limits are those of its upper edge.
-    EXPECT_EQ(second.texts[1].text, "Frequenz: 7.100 Mhz");
-    EXPECT_EQ(second.texts[3].text, "Grenzwert H: 101.39 mA/m");
+    EXPECT_EQ(second.texts[1].text, "Frequenz: 7,100 Mhz");
+    EXPECT_EQ(second.texts[3].text, "Grenzwert H: 101,39 mA/m");
 }
 
 TEST(QuickPrintPages, ConfigurationWithOneFileKeepsItsOwnLimits)
@@ -174,22 +174,22 @@ TEST(QuickPrintPages, ConfigurationWithOneFileKeepsItsOwnLimits)
     SvgPage a = renderSvgPage(job, 5);
     ASSERT_GE(a.texts.size(), 3u) << a.dump();
     EXPECT_EQ(a.texts[0].text, "Konfiguration A");
-    EXPECT_EQ(a.texts[1].text, "Frequenz: 14.200 Mhz");
-    EXPECT_EQ(a.texts[2].text, "Grenzwert E: 28.00 V/m");
+    EXPECT_EQ(a.texts[1].text, "Frequenz: 14,200 Mhz");
+    EXPECT_EQ(a.texts[2].text, "Grenzwert E: 28,00 V/m");
     EXPECT_EQ(a.findContaining("Grenzwert H"), nullptr) << a.dump();
 
     SvgPage b = renderSvgPage(job, 6);
     ASSERT_GE(b.texts.size(), 3u) << b.dump();
     EXPECT_EQ(b.texts[0].text, "Konfiguration B");
-    EXPECT_EQ(b.texts[1].text, "Frequenz: 7.100 Mhz");
-    EXPECT_EQ(b.texts[2].text, "Grenzwert H: 101.39 mA/m");
+    EXPECT_EQ(b.texts[1].text, "Frequenz: 7,100 Mhz");
+    EXPECT_EQ(b.texts[2].text, "Grenzwert H: 101,39 mA/m");
     EXPECT_EQ(b.findContaining("Grenzwert E"), nullptr) << b.dump();
 
     SvgPage c = renderSvgPage(job, 7);
     ASSERT_GE(c.texts.size(), 4u) << c.dump();
     EXPECT_EQ(c.texts[0].text, "Konfiguration C");
-    EXPECT_EQ(c.texts[2].text, "Grenzwert E: 28.00 V/m");
-    EXPECT_EQ(c.texts[3].text, "Grenzwert H: 73.00 mA/m");
+    EXPECT_EQ(c.texts[2].text, "Grenzwert E: 28,00 V/m");
+    EXPECT_EQ(c.texts[3].text, "Grenzwert H: 73,00 mA/m");
     EXPECT_EQ(renderSvgPage(job, 8).texts[0].text,
               L"Erforderlicher Schutzabstand für \"Dipol\" über alle Bänder");
     EXPECT_EQ(job.m_NearFieldColumns, (std::vector<int>{0, 1, 2}));
@@ -699,17 +699,17 @@ TEST(QuickPrintPages, FieldPagesNameTheFieldQuantity)
     const Case cases[] = {
         {5,
          {L"Feldstärke: Effektivwert des Gesamtfeldes",
-          L"Drähte E-Feld 14.200 MHz: Drahtkarten (alt, Antenne evtl. unvollständig)"}},
+          L"Drähte E-Feld 14,200 MHz: Drahtkarten (alt, Antenne evtl. unvollständig)"}},
         {6,
-         {L"Feldstärke E-Feld 14.200 MHz: Effektivwert des Gesamtfeldes",
-          L"Feldstärke H-Feld 14.200 MHz: Hauptachse, alte Berechnung (bis 3 dB zu niedrig)"}},
+         {L"Feldstärke E-Feld 14,200 MHz: Effektivwert des Gesamtfeldes",
+          L"Feldstärke H-Feld 14,200 MHz: Hauptachse, alte Berechnung (bis 3 dB zu niedrig)"}},
         // The antenna page shows all four sets.
         {7,
-         {L"Feldstärke E-Feld 14.200 MHz: Effektivwert des Gesamtfeldes",
-          L"Feldstärke H-Feld 14.200 MHz: Effektivwert des Gesamtfeldes",
-          L"Feldstärke E-Feld 14.200 MHz: Effektivwert des Gesamtfeldes",
-          L"Feldstärke H-Feld 14.200 MHz: Hauptachse, alte Berechnung (bis 3 dB zu niedrig)",
-          L"Drähte E-Feld 14.200 MHz: Drahtkarten (alt, Antenne evtl. unvollständig)"}},
+         {L"Feldstärke E-Feld 14,200 MHz: Effektivwert des Gesamtfeldes",
+          L"Feldstärke H-Feld 14,200 MHz: Effektivwert des Gesamtfeldes",
+          L"Feldstärke E-Feld 14,200 MHz: Effektivwert des Gesamtfeldes",
+          L"Feldstärke H-Feld 14,200 MHz: Hauptachse, alte Berechnung (bis 3 dB zu niedrig)",
+          L"Drähte E-Feld 14,200 MHz: Drahtkarten (alt, Antenne evtl. unvollständig)"}},
     };
     for (const Case& c : cases)
     {
@@ -754,10 +754,10 @@ TEST(QuickPrintPages, FieldPageStatesDataOfAnotherBand)
     SvgPage a = renderSvgPage(job, 5);
     ASSERT_GE(a.texts.size(), 3u) << a.dump();
     EXPECT_EQ(a.texts[0].text, "Konfiguration A");
-    EXPECT_EQ(a.texts[1].text, "Frequenz: 14.200 Mhz");
+    EXPECT_EQ(a.texts[1].text, "Frequenz: 14,200 Mhz");
     EXPECT_EQ(a.texts[2].text,
               "ACHTUNG: Die Nahfelddaten passen nicht zur Frequenz dieser Konfiguration "
-              "(7.000 MHz)!");
+              "(7,000 MHz)!");
     SvgPage b = renderSvgPage(job, 6);
     EXPECT_EQ(b.texts[0].text, "Konfiguration B");
     EXPECT_EQ(b.findContaining("ACHTUNG"), nullptr) << b.dump();

@@ -84,7 +84,7 @@ TEST(QuickPrintPdf, WholeDeclarationPrintsToA4)
         {4,
          {"Konfiguration", "Speisepunktleistung", "E-Nahfelddatei", "inv_v_E", "Seite 4",
           "QUORVELANTIS: Diese Seite verbleibt bei der anzeigenden Station!", today()}},
-        {5, {"Konfiguration A", "Frequenz: 7.100 Mhz", "Grenzwert E:", "Grenzwert H:", "Seite 5"}},
+        {5, {"Konfiguration A", "Frequenz: 7,100 Mhz", "Grenzwert E:", "Grenzwert H:", "Seite 5"}},
         {6, {"Konfiguration B", "Seite 6"}},
         {7, {L"Erforderlicher Schutzabstand für \"Inverted V\" über alle Bänder", "Seite 7"}},
     };
@@ -139,8 +139,10 @@ TEST(QuickPrintPdf, ComputedConfigurationGetsItsNecDataPage)
     for (unsigned k = 0; k < e->getNumZ(); ++k)
         if (e->getRawValueYZ(by, k) > e->getRawValueYZ(by, bz))
             bz = k;
-    const wxString where = wxString::Format("bei X = %.2f m, Y = %.2f m, Z = %.2f m", -6 + 1.5 * bx,
-                                            -12 + 1.5 * by, 1.5 * bz);
+    wxString where = wxString::Format("bei X = %.2f m; Y = %.2f m; Z = %.2f m", -6 + 1.5 * bx,
+                                      -12 + 1.5 * by, 1.5 * bz);
+    where.Replace(".", ","); // printed with decimal commas
+    where.Replace(";", ",");
 
     const wxString sheet3 = pageText(pdf, 3);
     EXPECT_TRUE(sheet3.Contains("NEC-Berechnungsdaten mit _____ Seite ")) << sheet3;
@@ -148,9 +150,9 @@ TEST(QuickPrintPdf, ComputedConfigurationGetsItsNecDataPage)
     const wxString page = pageText(pdf, 8);
     for (const wxString& t :
          {wxString("NEC-Berechnungsdaten der Konfiguration A"),
-          wxString("Rechenprogramm: nec2c 1.3"), wxString("Frequenz: 7.100 MHz"),
-          wxString("Gitter: X -6.00 m bis 6.00 m, Y -12.00 m bis 12.00 m, Z 0.00 m bis 12.00 m"),
-          wxString(L"Gitterabstand: 1.500 m, 9 × 17 × 9 Punkte"),
+          wxString("Rechenprogramm: nec2c 1.3"), wxString("Frequenz: 7,100 MHz"),
+          wxString("Gitter: X -6,00 m bis 6,00 m, Y -12,00 m bis 12,00 m, Z 0,00 m bis 12,00 m"),
+          wxString(L"Gitterabstand: 1,500 m, 9 × 17 × 9 Punkte"),
           wxString(L"Höchste elektrische Feldstärke:"), where,
           wxString(L"Höchste magnetische Feldstärke:"), wxString("CM 40 m inverted V"),
           wxString("GW 1 9 0.0 -9.5 4.0 0.0 -0.3 10.0 0.001"),
