@@ -11,7 +11,7 @@ namespace
 const double kDegree = 3.14159265358979323846 / 180.0;
 
 // Reads the number that fills text[begin, end) apart from blanks around it.
-bool number(const std::string& text, std::size_t begin, std::size_t end, double& v)
+bool number(std::string_view text, std::size_t begin, std::size_t end, double& v)
 {
     while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
         ++begin;
@@ -27,7 +27,7 @@ bool number(const std::string& text, std::size_t begin, std::size_t end, double&
 }
 
 // Splits a line into numbers; false when a token is not one.
-bool numbers(const std::string& line, std::vector<double>& out)
+bool numbers(std::string_view line, std::vector<double>& out)
 {
     out.clear();
     std::size_t i = 0;
@@ -51,7 +51,7 @@ bool numbers(const std::string& line, std::vector<double>& out)
 
 // The classic FORTRAN layout writes fixed-width fields with no blank between some of
 // them, so a coordinate of -100 m or less runs into the field before it.
-bool classicColumns(const std::string& line, std::vector<double>& out)
+bool classicColumns(std::string_view line, std::vector<double>& out)
 {
     static const int kWidths[12] = {6, 10, 10, 10, 10, 11, 10, 10, 6, 5, 5, 7};
     out.clear();
@@ -69,12 +69,12 @@ bool classicColumns(const std::string& line, std::vector<double>& out)
 
 // The count after a label such as "TOTAL SEGMENTS USED" ("=" in the classic layout,
 // ":" in nec2c's); false when the text has no such label.
-bool countAfter(const std::string& text, const char* label, std::size_t end, long& count)
+bool countAfter(std::string_view text, std::string_view label, long& count)
 {
     const std::size_t pos = text.find(label);
-    if (pos == std::string::npos || pos >= end)
+    if (pos == std::string_view::npos)
         return false;
-    std::size_t i = pos + std::char_traits<char>::length(label);
+    std::size_t i = pos + label.size();
     while (i < text.size() && (text[i] == ' ' || text[i] == '=' || text[i] == ':'))
         ++i;
     const char* b = text.data() + i;
@@ -118,11 +118,11 @@ bool plausibleRow(const std::vector<double>& v, std::size_t index)
 }
 } // namespace
 
-bool readNecSegments(const std::string& text, std::vector<NecSegment>& segments)
+bool readNecSegments(std::string_view text, std::vector<NecSegment>& segments)
 {
     segments.clear();
     std::size_t pos = text.find("SEGMENTATION DATA");
-    if (pos == std::string::npos)
+    if (pos == std::string_view::npos)
         return false;
     const std::size_t heading = pos;
     bool classic = false;
@@ -131,11 +131,11 @@ bool readNecSegments(const std::string& text, std::vector<NecSegment>& segments)
     for (int headingLines = 0; pos < text.size();)
     {
         std::size_t eol = text.find('\n', pos);
-        if (eol == std::string::npos)
+        if (eol == std::string_view::npos)
             eol = text.size();
-        const std::string line = text.substr(pos, eol - pos);
+        const std::string_view line = text.substr(pos, eol - pos);
         pos = eol + 1;
-        if (segments.empty() && line.find("COORDINATES OF SEG. CENTER") != std::string::npos)
+        if (segments.empty() && line.find("COORDINATES OF SEG. CENTER") != std::string_view::npos)
             classic = true;
         const bool row =
             (numbers(line, v) && v.size() == 12) || (classic && classicColumns(line, v));
@@ -147,18 +147,18 @@ bool readNecSegments(const std::string& text, std::vector<NecSegment>& segments)
     // A table that stops short (a number too wide for its field, a cut-off file) would
     // leave part of the antenna out.
     long total = 0;
-    if (countAfter(text, "TOTAL SEGMENTS USED", heading, total) &&
+    if (countAfter(text.substr(0, heading), "TOTAL SEGMENTS USED", total) &&
         total != static_cast<long>(segments.size()))
         segments.clear();
     return !segments.empty();
 }
 
-long necPatchCount(const std::string& text)
+long necPatchCount(std::string_view text)
 {
     long count = 0;
-    if (countAfter(text, "TOTAL PATCHES USED", std::string::npos, count) && count > 0)
+    if (countAfter(text, "TOTAL PATCHES USED", count) && count > 0)
         return count;
-    return text.find("SURFACE PATCH DATA") != std::string::npos ? 1 : 0;
+    return text.find("SURFACE PATCH DATA") != std::string_view::npos ? 1 : 0;
 }
 
 bool necSegmentExtent(const std::vector<NecSegment>& segments, double min[3], double max[3])

@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include <string_view>
 #include <vector>
 
 // One segment of the structure as the NEC2 engine built it (metres).
@@ -18,10 +18,10 @@ struct NecSegment
 // segment's ends from its centre, length and orientation. False, with no segments, when
 // the text has no such table, it lists no segment, or it lists fewer or more segments
 // than the output says the structure has.
-bool readNecSegments(const std::string& text, std::vector<NecSegment>& segments);
+bool readNecSegments(std::string_view text, std::vector<NecSegment>& segments);
 
 // How many surface patches the output's structure has (0 for none).
-long necPatchCount(const std::string& text);
+long necPatchCount(std::string_view text);
 
 // The box around all segment ends; false for no segments.
 bool necSegmentExtent(const std::vector<NecSegment>& segments, double min[3], double max[3]);

@@ -46,8 +46,9 @@ public:
     void readPower();
     void readGeometry();
     // The structure NEC computed, from the segmentation table; the wire block where the
-    // output has none.
-    void readStructure();
+    // output has none. Only the text before end is looked at (the structure comes before
+    // the field tables).
+    void readStructure(std::size_t end = std::string::npos);
     void readNearFieldParams();
     void readNearFieldData(ProgressCallback progress);
     static std::string stringInBetween(const std::string& text, const std::string& begin,

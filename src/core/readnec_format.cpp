@@ -6,6 +6,7 @@
 #include <cstring>
 #include <locale>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "necsegments.h"
@@ -159,11 +160,12 @@ namespace
 const double kSnap = 0.5e-3;
 } // namespace
 
-void ReadNEC::readStructure()
+void ReadNEC::readStructure(std::size_t end)
 {
-    m_SurfacePatches = necPatchCount(m_Buffer);
+    const std::string_view structure = std::string_view(m_Buffer).substr(0, end);
+    m_SurfacePatches = necPatchCount(structure);
     std::vector<NecSegment> segments;
-    if (!readNecSegments(m_Buffer, segments))
+    if (!readNecSegments(structure, segments))
     {
         readGeometry();
         m_StructureRule = STRUCTURE_WIRE_BLOCK;

@@ -231,8 +231,6 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
         if (header != PROBLEM_NONE)
             return refuse(header);
 
-        readStructure();
-        timing.step("readGeometry() ");
         const int flag = readGridCard();
         std::size_t tableBegin = 0, tableLength = 0;
         const bool hasTable = findTable(tableBegin, tableLength,
@@ -240,6 +238,10 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
         const PROBLEM grid = checkGrid(flag, hasTable, tableLength);
         if (grid != PROBLEM_NONE)
             return refuse(grid);
+        // The structure comes before the field table: the searches for its parts need not
+        // run through the whole of a large file.
+        readStructure(tableBegin);
+        timing.step("readGeometry() ");
         normaliseGrid();
         timing.step("readNearFieldParams() ");
         newNearField();
