@@ -1,5 +1,7 @@
 // Loading near-field files into table cells.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -202,6 +204,32 @@ TEST(GridDataLoad, FurtherTablesAreLoadedWithANote)
     const wxString message = dialogs().records()[0].message;
     EXPECT_TRUE(message.Contains(utf8(path))) << message;
     EXPECT_TRUE(message.Contains(L"nur die erste")) << message;
+}
+
+// Surface patches are part of the field values but not wires: loading says so.
+TEST(GridDataLoad, SurfacePatchesAreNamedWhenLoading)
+{
+    TempDir dir;
+    const std::string path = dir.file("platte.out");
+    const std::string run =
+        "nec2c -i'" + testDataPath("nec2c/patch_wire.nec") + "' -o'" + path + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0);
+
+    dialogs().clear();
+    GridData e(GridTable::NO_ID, "E-Nahfelddatei", GridData::TYPE_NEAR_E);
+    e.setFileName(utf8(path));
+    EXPECT_TRUE(e.isValid());
+    EXPECT_EQ(e.getNecData()->getGeometrySize(), 1u);
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    const wxString message = dialogs().records()[0].message;
+    EXPECT_TRUE(message.Contains(utf8(path))) << message;
+    EXPECT_TRUE(message.Contains(L"5 Flächenstücke")) << message;
+    EXPECT_TRUE(message.Contains(L"nur die Drähte")) << message;
+
+    // A file without patches loads without a word.
+    dialogs().clear();
+    e.setFileName(utf8(necSamplePath("inv_v_E.out")));
+    EXPECT_TRUE(dialogs().records().empty());
 }
 
 TEST(GridDataLoad, FileNamesBeyondAsciiLoadAndComeBack)
