@@ -125,10 +125,13 @@ bool readNecSegments(std::string_view text, std::vector<NecSegment>& segments)
     if (pos == std::string_view::npos)
         return false;
     const std::size_t heading = pos;
+    long total = -1;
+    if (!countAfter(text.substr(0, heading), "TOTAL SEGMENTS USED", total))
+        total = -1;
     bool classic = false;
     std::vector<double> v;
     // Past the heading lines, the table is the run of lines of twelve numbers.
-    for (int headingLines = 0; pos < text.size();)
+    for (int headingLines = 0, gap = 0; pos < text.size();)
     {
         std::size_t eol = text.find('\n', pos);
         if (eol == std::string_view::npos)
@@ -140,15 +143,26 @@ bool readNecSegments(std::string_view text, std::vector<NecSegment>& segments)
         const bool row =
             (numbers(line, v) && v.size() == 12) || (classic && classicColumns(line, v));
         if (row && plausibleRow(v, segments.size()))
+        {
             segments.push_back(segmentFrom(v));
-        else if (!segments.empty() || ++headingLines > 20)
+            gap = 0;
+            if (total >= 0 && static_cast<long>(segments.size()) == total)
+                break;
+            continue;
+        }
+        if (segments.empty())
+        {
+            if (++headingLines > 20)
+                break;
+            continue;
+        }
+        // A long table may be broken by a page heading; a row out of order ends it.
+        if (row || ++gap > 8)
             break;
     }
     // A table that stops short (a number too wide for its field, a cut-off file) would
     // leave part of the antenna out.
-    long total = 0;
-    if (countAfter(text.substr(0, heading), "TOTAL SEGMENTS USED", total) &&
-        total != static_cast<long>(segments.size()))
+    if (total >= 0 && total != static_cast<long>(segments.size()))
         segments.clear();
     return !segments.empty();
 }

@@ -37,6 +37,28 @@ TEST(NecSegments, BothLayoutsGiveTheWires)
     }
 }
 
+// A long table broken by a page heading goes on after it; a table that then stops short of
+// the structure's segment count is not taken.
+TEST(NecSegments, TableAcrossAPageBreak)
+{
+    std::string text = readFileBytes(necSamplePath("inv_v_E.out"));
+    const std::size_t row11 = text.find("\n    11 ", text.find("SEGMENTATION DATA"));
+    ASSERT_NE(row11, std::string::npos);
+    text.insert(row11 + 1,
+                "1\n                                 - - - - SEGMENTATION DATA - - - -\n\n"
+                "  SEG.   COORDINATES OF SEG. CENTER     SEG.\n"
+                "  NO.       X         Y         Z       LENGTH\n");
+    std::vector<NecSegment> s;
+    ASSERT_TRUE(readNecSegments(text, s));
+    ASSERT_EQ(s.size(), 19u);
+    EXPECT_EQ(s[10].number, 11);
+    EXPECT_NEAR(s[18].y2, 9.5, 2e-4);
+
+    text.replace(text.find("TOTAL SEGMENTS USED=   19"), 25, "TOTAL SEGMENTS USED=   20");
+    EXPECT_FALSE(readNecSegments(text, s));
+    EXPECT_TRUE(s.empty());
+}
+
 TEST(NecSegments, NoTable)
 {
     std::vector<NecSegment> s(3);
