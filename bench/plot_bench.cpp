@@ -226,7 +226,7 @@ int main(int argc, char** argv)
             w.push_back({at(i), at(i + 1)});
         return w;
     };
-    double simpleMs[2] = {0, 0}, simpleLiteralMs[2] = {0, 0};
+    double simpleMs[2] = {0, 0}, simpleLiteralMs[2] = {0, 0}, radiusMs[2] = {0, 0};
     float radius[2] = {0, 0};
     bool simpleIdentical = true;
     const int helixSegments[2] = {1000, 100};
@@ -239,6 +239,7 @@ int main(int argc, char** argv)
             computeSaveDistance(one, radius[h]);
             computeSimpleBorders(one, radius[h], fastLines);
         });
+        radiusMs[h] = timeMs(3, [&] { computeSaveDistance(one, radius[h]); });
         float literalRadius = 0;
         simpleLiteralMs[h] = timeMs(1, [&] {
             computeSaveDistanceLiteral(one, literalRadius);
@@ -251,8 +252,9 @@ int main(int argc, char** argv)
     identical = identical && simpleIdentical;
     std::printf("simplified envelope (safety radius and outline), helix of 5 turns, E field:\n");
     for (int h = 0; h < 2; ++h)
-        std::printf("  %4d segments: radius %.3f m, %9.2f ms (straightforward %9.2f ms)\n",
-                    helixSegments[h], radius[h], simpleMs[h], simpleLiteralMs[h]);
+        std::printf("  %4d segments: radius %.3f m, %9.2f ms (radius alone %7.2f ms; "
+                    "straightforward %9.2f ms)\n",
+                    helixSegments[h], radius[h], simpleMs[h], radiusMs[h], simpleLiteralMs[h]);
     std::printf("  identical to the straightforward search: %s\n", simpleIdentical ? "yes" : "NO");
     std::printf("  ratio 1000 / 100 segments:          %.2f x (straightforward %.2f x)\n",
                 simpleMs[0] / simpleMs[1], simpleLiteralMs[0] / simpleLiteralMs[1]);

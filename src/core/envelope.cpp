@@ -249,9 +249,11 @@ private:
     size_t m_Best = 0;
 };
 
-// Marks the corners of one lattice column closer than radius to the wires. Only wires
-// whose box, widened by the radius, reaches the column are asked, and only about the
-// rows within that box; the answers are those of asking every wire everywhere.
+// Marks the corners of one lattice column closer than radius to the wires. A wire is asked
+// only about the rows it can reach in that column: those beside the part of it within the
+// radius of the column, widened by what the radius leaves at its horizontal distance. The
+// rows are widened further by far more than the rounding of a distance computed in floats,
+// so the answers are those of asking every wire everywhere.
 class CloseColumn
 {
 public:
@@ -259,54 +261,89 @@ public:
     {
         for (size_t i = 0; i < m_Wires.size(); ++i)
         {
-            float h1, v1, h2, v2;
-            m_Wires.ends(i, h1, v1, h2, v2);
-            Box b;
-            b.everywhere = !(std::isfinite(h1) && std::isfinite(v1) && std::isfinite(h2) &&
-                             std::isfinite(v2) && std::isfinite(radius));
-            // Far wider than the rounding of any distance computed in floats.
-            const float scale = std::max({std::fabs(h1), std::fabs(v1), std::fabs(h2),
-                                          std::fabs(v2), std::fabs(radius), 1.0f});
-            const float reach = radius + 1e-4f * scale;
-            b.hMin = std::min(h1, h2) - reach;
-            b.hMax = std::max(h1, h2) + reach;
-            b.vMin = std::min(v1, v2) - reach;
-            b.vMax = std::max(v1, v2) + reach;
-            m_Boxes.push_back(b);
+            Wire w;
+            m_Wires.ends(i, w.h1, w.v1, w.h2, w.v2);
+            w.everywhere = !(std::isfinite(w.h1) && std::isfinite(w.v1) && std::isfinite(w.h2) &&
+                             std::isfinite(w.v2) && std::isfinite(radius));
+            w.margin = 1e-4 * std::max({std::fabs(double(w.h1)), std::fabs(double(w.v1)),
+                                        std::fabs(double(w.h2)), std::fabs(double(w.v2)),
+                                        std::fabs(double(radius)), 1.0});
+            m_List.push_back(w);
         }
     }
 
-    void mark(float h, const std::vector<float>& vs, std::vector<char>& column) const
+    // column: the marks so far; next: for each row, a row at or below the next unmarked
+    // one (with one more entry for the end), so that marked rows are passed over at once.
+    void mark(float h, const std::vector<float>& vs, std::vector<char>& column,
+              std::vector<size_t>& next) const
     {
-        // No distance is below a radius that is not positive (or not a number).
-        if (!(m_Radius > 0.0f))
-            return;
-        for (size_t i = 0; i < m_Boxes.size(); ++i)
-        {
-            const Box& b = m_Boxes[i];
-            size_t first = 0, last = vs.size();
-            if (!b.everywhere)
+        auto unmarked = [&next](size_t j) {
+            while (next[j] != j)
             {
-                if (!(h >= b.hMin && h <= b.hMax))
-                    continue;
-                first = size_t(std::lower_bound(vs.begin(), vs.end(), b.vMin) - vs.begin());
-                last = size_t(std::upper_bound(vs.begin(), vs.end(), b.vMax) - vs.begin());
+                next[j] = next[next[j]];
+                j = next[j];
             }
-            for (size_t j = first; j < last; ++j)
-                if (!column[j] && m_Wires.distance(i, h, vs[j]) < m_Radius)
+            return j;
+        };
+        // No distance is below a radius that is not positive (or not a number).
+        if (!(m_Radius > 0.0f) || vs.empty())
+            return;
+        const double columnMargin =
+            1e-4 * std::max({std::fabs(double(h)), std::fabs(double(vs.front())),
+                             std::fabs(double(vs.back()))});
+        for (size_t i = 0; i < m_List.size(); ++i)
+        {
+            const Wire& w = m_List[i];
+            size_t first = 0, last = vs.size();
+            if (!w.everywhere)
+            {
+                const double m = std::max(w.margin, columnMargin);
+                const double r = double(m_Radius) + m;
+                const double hLo = std::min(w.h1, w.h2), hHi = std::max(w.h1, w.h2);
+                if (!(h >= hLo - r && h <= hHi + r))
+                    continue;
+                // The part of the wire within r of the column, as a range of its parameter.
+                double tA = 0, tB = 1;
+                if (w.h2 != w.h1)
+                {
+                    const double dh = double(w.h2) - w.h1;
+                    tA = (h - r - w.h1) / dh, tB = (h + r - w.h1) / dh;
+                    if (tA > tB)
+                        std::swap(tA, tB);
+                    tA = std::max(tA, 0.0), tB = std::min(tB, 1.0);
+                    if (!(tA <= tB))
+                        tA = 0, tB = 1;
+                }
+                const double va = w.v1 + tA * (double(w.v2) - w.v1);
+                const double vb = w.v1 + tB * (double(w.v2) - w.v1);
+                // What the radius leaves beside the wire at the column's horizontal distance.
+                const double away = std::max({hLo - h, h - hHi, 0.0});
+                const double shortest = std::max(away - m, 0.0);
+                const double beside = std::sqrt(std::max(r * r - shortest * shortest, 0.0)) + m;
+                const float vLo = float(std::min(va, vb) - beside);
+                const float vHi = float(std::max(va, vb) + beside);
+                first = size_t(std::lower_bound(vs.begin(), vs.end(), vLo) - vs.begin());
+                last = size_t(std::upper_bound(vs.begin(), vs.end(), vHi) - vs.begin());
+            }
+            for (size_t j = unmarked(first); j < last; j = unmarked(j + 1))
+                if (m_Wires.distance(i, h, vs[j]) < m_Radius)
+                {
                     column[j] = 1;
+                    next[j] = j + 1;
+                }
         }
     }
 
 private:
-    struct Box
+    struct Wire
     {
-        float hMin, hMax, vMin, vMax;
+        float h1, v1, h2, v2;
+        double margin;
         bool everywhere;
     };
     ProjectedWires m_Wires;
     float m_Radius;
-    std::vector<Box> m_Boxes;
+    std::vector<Wire> m_List;
 };
 
 // The limit test of one data set in one view over a lattice of positions. Most positions
@@ -736,10 +773,13 @@ EnvelopeStatus computeSimpleBorders(const std::vector<EnvelopeSource>& sources, 
         std::vector<CloseColumn> close;
         for (const ReadNEC* d : shown)
             close.emplace_back(d, r.view, radius);
+        std::vector<size_t> next(vs.size() + 1);
         auto fill = [&](size_t k, std::vector<char>& column) {
             std::fill(column.begin(), column.end(), 0);
+            for (size_t j = 0; j < next.size(); ++j)
+                next[j] = j;
             for (const CloseColumn& c : close)
-                c.mark(hs[k], vs, column);
+                c.mark(hs[k], vs, column, next);
         };
         traceContour(hs, vs, fill, progress, result[i]);
         if (progress.cancelled())
