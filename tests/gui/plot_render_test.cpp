@@ -1,6 +1,7 @@
 // Drawing the field picture: colours of both schemes, layers, measuring lines, the window's
 // repaint while measuring, and the SVG and PNG exports.
 #include <cmath>
+#include <cstdlib>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,33 @@ TEST(FieldRendering, LayersCanBeSwitchedOff)
     EXPECT_EQ(pixel(image, gridCorner), wxColour(192, 192, 192));
     EXPECT_EQ(pixel(image, tick), *wxBLACK);
     EXPECT_EQ(pixel(image, wire), *wxWHITE);
+}
+
+// The view draws the antenna NEC computed: of a hexagonal loop made by rotating one side
+// five times, every side.
+TEST(FieldRendering, WiresAreTheStructureNecComputed)
+{
+    TempDir dir;
+    const std::string out = dir.file("hexagon.out");
+    const std::string run =
+        "nec2c -i'" + testDataPath("nec2c/hexagon_gr.nec") + "' -o'" + out + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    auto d = std::make_unique<ReadNEC>();
+    ASSERT_TRUE(d->load(out, nullptr));
+    PanelFixture f;
+    f.add(std::move(d));
+    FieldDisplay& p = f.panel();
+    p.m_ViewMode = VIEW_XY;
+    const wxImage image = f.render();
+    // The middle of each side, 1.3 m cos 30° from the centre.
+    for (int side = 0; side < 6; ++side)
+    {
+        SCOPED_TRACE(side);
+        const double a = (30 + 60 * side) * M_PI / 180, r = 1.3 * std::cos(M_PI / 6);
+        EXPECT_EQ(pixel(image, cellCentre(p, float(r * std::cos(a)), float(r * std::sin(a)))),
+                  *wxWHITE);
+    }
+    EXPECT_NE(pixel(image, cellCentre(p, 0, 0)), *wxWHITE);
 }
 
 TEST(FieldRendering, EnvelopesAreDrawnInTheirViewOnly)
