@@ -53,11 +53,14 @@ bool segmentsMeet(SitePoint a, SitePoint b, SitePoint c, SitePoint d)
 
 double pointSegmentDistance(SitePoint p, SitePoint a, SitePoint b)
 {
+    // Along the unit direction, so that no square of a coordinate can overflow.
     const double dx = b.x - a.x, dy = b.y - a.y;
-    const double length2 = dx * dx + dy * dy;
-    double t = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0;
-    t = std::min(1.0, std::max(0.0, t));
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0) || !std::isfinite(length))
+        return std::min(std::hypot(p.x - a.x, p.y - a.y), std::hypot(p.x - b.x, p.y - b.y));
+    const double ux = dx / length, uy = dy / length;
+    const double t = std::min(length, std::max(0.0, (p.x - a.x) * ux + (p.y - a.y) * uy));
+    return std::hypot(p.x - (a.x + t * ux), p.y - (a.y + t * uy));
 }
 
 bool finitePoint(SitePoint p)
@@ -244,8 +247,10 @@ PlanImageCheck SitePlan::setImage(std::vector<unsigned char> bytes)
     const PlanImageCheck check = readPlanImageHeader(bytes.data(), bytes.size(), header);
     if (check != PlanImageCheck::Ok)
         return check;
+    static std::uint64_t s_LastImageId = 0;
     m_Image = std::move(bytes);
     m_Header = header;
+    m_ImageId = ++s_LastImageId;
     ++m_Generation;
     return check;
 }

@@ -132,6 +132,9 @@ public:
     void assign(const SitePlan& other);
     // Counts every change, so that views can tell when to draw again.
     std::uint64_t generation() const { return m_Generation; }
+    // The same number for the same image bytes (copies included), another for another
+    // image; 0 without one. Views keep the decoded image by it.
+    std::uint64_t imageId() const { return m_ImageId; }
 
     // The scale from two pixels and the distance between them in metres; refused when the
     // pixels coincide, the distance is not positive or anything is not a number.
@@ -192,4 +195,5 @@ private:
     std::map<std::string, AntennaPlace> m_Antennas;
     std::vector<PlanPoint> m_Area;
     std::uint64_t m_Generation = 0;
+    std::uint64_t m_ImageId = 0;
 };

@@ -175,6 +175,10 @@ public:
     // The near-field data sets of a column, E before H, at the column's feed-point power
     // and near-field safety margin.
     std::vector<EnvelopeSource> nearFieldSources(int col);
+    // The far-field safety distance computed for a column in metres; -1 while it has none.
+    float farDistance(int col);
+    // The antenna name of a column.
+    wxString antennaName(int col);
     // The safety radius last computed for a column's own near-field data, power and
     // margin; -1 when none is known for them as they are now.
     float computedRadius(int col);

@@ -169,6 +169,21 @@ void GridTable::calculateCol(int col)
         list->update();
 }
 
+float GridTable::farDistance(int col)
+{
+    GridData* cell = findCell(col, DISTANCE_FAR);
+    double x = 0.0;
+    if (!cell || !readNumber(GetValue(getIndex(col, DISTANCE_FAR), col), cell->getUnit(), x))
+        return -1.0f;
+    return float(x);
+}
+
+wxString GridTable::antennaName(int col)
+{
+    GridData* cell = findCell(col, ANTENNA);
+    return cell ? cell->getStringValue() : wxString();
+}
+
 std::vector<EnvelopeSource> GridTable::nearFieldSources(int col)
 {
     std::vector<EnvelopeSource> sources;

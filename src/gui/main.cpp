@@ -1,8 +1,11 @@
 // The main window: the field view, the near-field list and their commands.
 #include "main.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/choicdlg.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/intl.h>
@@ -10,7 +13,9 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/textdlg.h>
 
+#include "griddata.h"
 #include "io.h"
 #include "list.h"
 #include "plot.h"
@@ -29,7 +34,14 @@ enum
     ID_SIMPLE_BORDER = 10,
     ID_MEASURE = 11,
     ID_CLEAR_MEASURES = 12,
-    ID_CLEAR_BORDERS = 13
+    ID_CLEAR_BORDERS = 13,
+    ID_PLAN_LOAD = 20,
+    ID_PLAN_SCALE = 21,
+    ID_PLAN_NORTH = 22,
+    ID_PLAN_PLACE = 23,
+    ID_PLAN_DIRECTION = 24,
+    ID_PLAN_AREA = 25,
+    ID_PLAN_REMOVE = 26
 };
 
 wxButton* iconButton(wxWindow* parent, int id, const wxString& label, const char* icon)
@@ -53,6 +65,13 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_BUTTON(ID_CLEAR_MEASURES, MainFrame::onClearMeasures)
     EVT_BUTTON(ID_CLEAR_BORDERS, MainFrame::onClearEnvelopes)
     EVT_CLOSE(MainFrame::onClose)
+    EVT_MENU(ID_PLAN_LOAD, MainFrame::onPlanLoad)
+    EVT_MENU(ID_PLAN_SCALE, MainFrame::onPlanScale)
+    EVT_MENU(ID_PLAN_NORTH, MainFrame::onPlanNorth)
+    EVT_MENU(ID_PLAN_PLACE, MainFrame::onPlanPlace)
+    EVT_MENU(ID_PLAN_DIRECTION, MainFrame::onPlanDirection)
+    EVT_MENU(ID_PLAN_AREA, MainFrame::onPlanArea)
+    EVT_MENU(ID_PLAN_REMOVE, MainFrame::onPlanRemove)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -68,6 +87,17 @@ MainFrame::MainFrame()
     fileMenu->Append(ID_SAVE_PNG, _(L"aktuelles Bild als PNG speichern"));
     auto* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, _(L"Datei"));
+    auto* planMenu = new wxMenu;
+    planMenu->Append(ID_PLAN_LOAD, _(L"Lageplan laden …"));
+    planMenu->Append(ID_PLAN_SCALE, _(L"Maßstab festlegen (zwei Punkte klicken) …"));
+    planMenu->Append(ID_PLAN_NORTH, _(L"Nordrichtung eingeben …"));
+    planMenu->Append(ID_PLAN_PLACE,
+                     _(L"Antennenstandort setzen (Standort und +X-Richtung klicken) …"));
+    planMenu->Append(ID_PLAN_DIRECTION, _(L"Antennenrichtung eingeben …"));
+    planMenu->Append(ID_PLAN_AREA, _(L"Kontrollierbaren Bereich zeichnen"));
+    planMenu->AppendSeparator();
+    planMenu->Append(ID_PLAN_REMOVE, _(L"Lageplan entfernen"));
+    menuBar->Append(planMenu, _(L"Lageplan"));
 
     auto* frameSizer = new wxBoxSizer(wxHORIZONTAL);
     auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -201,4 +231,134 @@ void MainFrame::onClose(wxCloseEvent&)
     m_NearFields.clear();
     m_List->SetItemCount(0);
     wxTheApp->Exit();
+}
+
+bool MainFrame::havePlan()
+{
+    if (FileIO::getInstance()->getSitePlan().hasImage())
+        return true;
+    wxMessageBox(_(L"Bitte zuerst einen Lageplan laden."), wxMessageBoxCaptionStr, wxOK | wxCENTRE,
+                 this);
+    return false;
+}
+
+bool MainFrame::chooseAntenna(const wxString& title, bool placedOnly, std::string& name)
+{
+    std::vector<std::string> names;
+    if (GridTable* table = FileIO::getInstance()->getGridTable())
+        for (int c = 0; c < table->GetNumberCols(); ++c)
+        {
+            const std::string n(table->antennaName(c).utf8_str());
+            if (std::find(names.begin(), names.end(), n) == names.end() &&
+                (!placedOnly || FileIO::getInstance()->getSitePlan().antenna(n)))
+                names.push_back(n);
+        }
+    if (names.empty())
+    {
+        wxMessageBox(placedOnly ? _(L"Es ist noch keine Antenne auf dem Lageplan gesetzt.")
+                                : _(L"Die Konfigurationstabelle hat keine Antenne."),
+                     wxMessageBoxCaptionStr, wxOK | wxCENTRE, this);
+        return false;
+    }
+    if (names.size() == 1)
+    {
+        name = names[0];
+        return true;
+    }
+    wxArrayString labels;
+    for (const std::string& n : names)
+        labels.Add(n.empty() ? wxString(_(L"(ohne Namen)")) : wxString::FromUTF8(n.c_str()));
+    wxSingleChoiceDialog dialog(this, _(L"Für welche Antenne?"), title, labels);
+    if (dialog.ShowModal() != wxID_OK || dialog.GetSelection() < 0)
+        return false;
+    name = names[size_t(dialog.GetSelection())];
+    return true;
+}
+
+void MainFrame::onPlanLoad(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, _(L"Bitte wähle einen Lageplan (PNG oder JPEG)"), wxString(),
+                        wxString(),
+                        _(L"Bilder (*.png;*.jpg;*.jpeg)|*.png;*.PNG;*.jpg;*.JPG;*.jpeg;*.JPEG"),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() == wxID_OK)
+        m_Display->loadPlan(dialog.GetPath());
+}
+
+void MainFrame::onPlanScale(wxCommandEvent&)
+{
+    if (havePlan())
+        m_Display->startPlanTool(FieldDisplay::PLAN_SCALE);
+}
+
+void MainFrame::onPlanNorth(wxCommandEvent&)
+{
+    if (!havePlan())
+        return;
+    SitePlan& plan = FileIO::getInstance()->getSitePlan();
+    wxTextEntryDialog ask(this,
+                          _(L"Richtung von Norden in Grad, im Uhrzeigersinn vom oberen Bildrand "
+                            L"(0 = Norden oben):"),
+                          _(L"Nordrichtung"), wxString::Format("%g", plan.north()));
+    if (ask.ShowModal() != wxID_OK)
+        return;
+    double degrees = 0;
+    if (!FieldDisplay::parseMetres(ask.GetValue(), degrees))
+    {
+        wxMessageBox(_(L"Die Nordrichtung muss eine Zahl sein."), wxMessageBoxCaptionStr,
+                     wxOK | wxCENTRE, this);
+        return;
+    }
+    plan.setNorth(degrees);
+    m_Display->Refresh();
+}
+
+void MainFrame::onPlanPlace(wxCommandEvent&)
+{
+    std::string name;
+    if (havePlan() && chooseAntenna(_(L"Antennenstandort setzen"), false, name))
+        m_Display->startPlanTool(FieldDisplay::PLAN_PLACE, name);
+}
+
+void MainFrame::onPlanDirection(wxCommandEvent&)
+{
+    std::string name;
+    if (!havePlan() || !chooseAntenna(_(L"Antennenrichtung eingeben"), true, name))
+        return;
+    SitePlan& plan = FileIO::getInstance()->getSitePlan();
+    AntennaPlace place = *plan.antenna(name);
+    wxTextEntryDialog ask(this,
+                          _(L"Richtung der +X-Achse des Modells in Grad, im Uhrzeigersinn von "
+                            L"Norden (90 = Osten):"),
+                          _(L"Antennenrichtung"), wxString::Format("%g", place.bearing));
+    if (ask.ShowModal() != wxID_OK)
+        return;
+    if (!FieldDisplay::parseMetres(ask.GetValue(), place.bearing))
+    {
+        wxMessageBox(_(L"Die Richtung muss eine Zahl sein."), wxMessageBoxCaptionStr,
+                     wxOK | wxCENTRE, this);
+        return;
+    }
+    plan.setAntenna(name, place);
+    m_Display->Refresh();
+}
+
+void MainFrame::onPlanArea(wxCommandEvent&)
+{
+    if (havePlan())
+        m_Display->startPlanTool(FieldDisplay::PLAN_AREA);
+}
+
+void MainFrame::onPlanRemove(wxCommandEvent&)
+{
+    if (!FileIO::getInstance()->getSitePlan().hasImage())
+        return;
+    wxMessageDialog ask(this,
+                        _(L"Den Lageplan mit Maßstab, Antennenstandorten und Bereich "
+                          L"entfernen?"),
+                        _(L"Lageplan entfernen"), wxYES_NO | wxNO_DEFAULT);
+    if (ask.ShowModal() != wxID_YES)
+        return;
+    FileIO::getInstance()->getSitePlan().clear();
+    m_Display->startPlanTool(FieldDisplay::PLAN_NONE);
 }

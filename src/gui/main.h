@@ -1,5 +1,6 @@
 #pragma once
 // The main window, MainFrame.
+#include <string>
 #include <vector>
 
 #include <wx/frame.h>
@@ -28,6 +29,13 @@ public:
     void onClearMeasures(wxCommandEvent& event);
     void onClearEnvelopes(wxCommandEvent& event);
     void onClose(wxCloseEvent& event);
+    void onPlanLoad(wxCommandEvent& event);
+    void onPlanScale(wxCommandEvent& event);
+    void onPlanNorth(wxCommandEvent& event);
+    void onPlanPlace(wxCommandEvent& event);
+    void onPlanDirection(wxCommandEvent& event);
+    void onPlanArea(wxCommandEvent& event);
+    void onPlanRemove(wxCommandEvent& event);
 
     FieldDisplay* m_Display = nullptr;
     NearFieldList* m_List = nullptr;
@@ -43,5 +51,11 @@ public:
     std::vector<ReadNEC*> m_NearFields;
 
 private:
+    // False, after telling the user, while there is no plan to work on.
+    bool havePlan();
+    // The antenna a plan command is for, chosen by the user when there are several; false
+    // when there is none or the choice was cancelled.
+    bool chooseAntenna(const wxString& title, bool placedOnly, std::string& name);
+
     wxDECLARE_EVENT_TABLE();
 };

@@ -10,6 +10,7 @@
 #include <wx/dcsvg.h>
 #include <wx/menu.h>
 
+#include "io.h"
 #include "readnec.h"
 
 // clang-format off
@@ -18,11 +19,13 @@ wxBEGIN_EVENT_TABLE(FieldDisplay, wxPanel)
     EVT_RIGHT_DOWN(FieldDisplay::onMouseRight)
     EVT_LEFT_DOWN(FieldDisplay::onMouseLeft)
     EVT_MOTION(FieldDisplay::onMouseMove)
+    EVT_LEFT_UP(FieldDisplay::onMouseUp)
     EVT_MENU(0, FieldDisplay::onToggleGrid)
     EVT_MENU(1, FieldDisplay::onToggleField)
     EVT_MENU(2, FieldDisplay::onToggleBorder)
     EVT_MENU(3, FieldDisplay::onToggleSBorder)
     EVT_MENU(4, FieldDisplay::onToggleStructure)
+    EVT_MENU(5, FieldDisplay::onDeleteCorner)
     EVT_SIZE(FieldDisplay::onSize)
     EVT_ERASE_BACKGROUND(FieldDisplay::onErase)
 wxEND_EVENT_TABLE()
@@ -200,11 +203,31 @@ void FieldDisplay::onMouseRight(wxMouseEvent& event)
     menu.Append(2, _(L"Einhüllende an/aus"));
     menu.Append(3, _(L"vereinfachte Einhüllende an/aus"));
     menu.Append(4, _("Antennenstruktur an/aus"));
+    m_MenuCorner = m_PlanOnWindow && planShown() ? cornerAt(event.GetPosition()) : -1;
+    if (m_MenuCorner >= 0)
+    {
+        menu.AppendSeparator();
+        menu.Append(5, _(L"Eckpunkt löschen"));
+    }
     PopupMenu(&menu, event.GetPosition());
 }
 
 void FieldDisplay::onMouseLeft(wxMouseEvent& event)
 {
+    // On the plan, clicks go to its tools and its area's corners, never to the measuring tool.
+    if (m_PlanOnWindow && planShown())
+    {
+        if (m_PlanTool != PLAN_NONE)
+            planClick(event.GetPosition());
+        else if ((m_DragCorner = cornerAt(event.GetPosition())) >= 0)
+        {
+            m_DragFrom = FileIO::getInstance()->getSitePlan().area()[size_t(m_DragCorner)];
+            if (IsShownOnScreen())
+                CaptureMouse();
+        }
+        event.Skip();
+        return;
+    }
     if (m_MeasureState == 1)
     {
         m_MeasureStart = event.GetPosition();
@@ -230,6 +253,19 @@ void FieldDisplay::onMouseLeft(wxMouseEvent& event)
 
 void FieldDisplay::onMouseMove(wxMouseEvent& event)
 {
+    if (m_DragCorner >= 0)
+    {
+        SitePlan& plan = FileIO::getInstance()->getSitePlan();
+        std::vector<PlanPoint> area = plan.area();
+        if (size_t(m_DragCorner) < area.size())
+        {
+            area[size_t(m_DragCorner)] = windowToPlan(event.GetPosition());
+            plan.setArea(area);
+            Refresh(true, NULL);
+        }
+        event.Skip();
+        return;
+    }
     if (m_MeasureState == 2)
     {
         m_MeasureEnd = event.GetPosition();

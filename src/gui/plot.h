@@ -5,7 +5,10 @@
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 
+#include <wx/image.h>
+
 #include "envelope.h"
+#include "siteplan.h"
 
 class ReadNEC;
 class wxDC;
@@ -20,6 +23,28 @@ struct FieldPicture
     float radius = -1.0f;
     bool gridEdge[3] = {};
     VIEWS view = VIEW_XY;
+};
+
+// One configuration as the site plan shows and judges it.
+struct PlanConfig
+{
+    int col = -1;
+    wxString name;                       // the configuration's column label
+    std::string antenna;                 // its antenna's name, UTF-8
+    std::vector<EnvelopeSource> sources; // its near-field data sets, when it has any
+    float farDistance = -1.0f;           // its far-field safety distance in metres
+    bool computed = false;               // the envelope below belongs to the sources
+    std::vector<Line2D> envelope;        // XY envelope in model metres
+    bool gridEdge = false;
+    SiteVerdict verdict;
+};
+
+// How a drawing of the site plan maps plan pixels to target pixels.
+struct PlanFrame
+{
+    double zoom = 1.0; // target pixels per plan pixel
+    double left = 0.0; // plan pixel at the target's left edge
+    double top = 0.0;  // plan pixel at the target's top edge
 };
 
 // The field view: one plane of all shown near-field data sets as a colour map with
@@ -52,10 +77,45 @@ public:
     // Draws a picture of the given data sets; the window's state is left as it was.
     void drawFieldPicture(wxDC& dc, const FieldPicture& picture, bool printColours);
 
+    // Loads a PNG or JPEG file as the project's site plan and shows it; false, after telling
+    // the user, when it is not taken.
+    bool loadPlan(const wxString& path);
+    // A typed number of metres or degrees, with a decimal comma or point.
+    static bool parseMetres(const wxString& text, double& value);
+    // The site plan under the XY view: whether it is drawn there.
+    bool planShown() const;
+    // The configurations of the table with their envelopes, as far as they were computed
+    // for their data as they are now, and their verdicts against the plan's area.
+    std::vector<PlanConfig> planConfigs() const;
+    // What the plan's drawing covers on a target of the given size: every placed antenna's
+    // grid and distances and the area with some room, or the whole image without them.
+    PlanFrame planFrame(wxSize target) const;
+    // Draws the plan with the configurations given, in the frame given.
+    void drawPlan(wxDC& dc, const PlanFrame& frame, const std::vector<PlanConfig>& configs,
+                  bool printColours, bool withVerdicts);
+    // Colour and line style of a configuration's distance on the plan, by its place.
+    static wxPen planPen(int index, int width);
+    // The German text of a verdict.
+    static wxString verdictText(const PlanConfig& config);
+    // The plan tool the next clicks go to.
+    enum PLAN_TOOL
+    {
+        PLAN_NONE,
+        PLAN_SCALE, // two points, then the distance is asked for
+        PLAN_PLACE, // the antenna's origin, then a point along its +X axis
+        PLAN_AREA   // corners until the first is clicked again
+    };
+    void startPlanTool(PLAN_TOOL tool, const std::string& antenna = std::string());
+    PLAN_TOOL m_PlanTool = PLAN_NONE;
+    std::string m_PlanAntenna;           // the antenna being placed
+    std::vector<PlanPoint> m_PlanClicks; // points of the tool so far, plan pixels
+
     void onPaint(wxPaintEvent& event);
     void onMouseRight(wxMouseEvent& event);
     void onMouseLeft(wxMouseEvent& event);
     void onMouseMove(wxMouseEvent& event);
+    void onMouseUp(wxMouseEvent& event);
+    void onDeleteCorner(wxCommandEvent& event);
     void onToggleGrid(wxCommandEvent& event);
     void onToggleField(wxCommandEvent& event);
     void onToggleBorder(wxCommandEvent& event);
@@ -180,6 +240,41 @@ private:
 
     // The shown data sets with the power and margin they are shown at.
     std::vector<EnvelopeSource> shownSources() const;
+    // What envelopes of these data sets depend on: the data sets, their contents, power and
+    // margin.
+    static std::vector<std::uint64_t> sourcesKey(const std::vector<EnvelopeSource>& sources);
+
+    // The plan drawn on the window instead of the XY plane; false when it is not shown.
+    bool drawPlanWindow(wxDC& dc, bool useDcSize, bool printColours);
+    // The plan image decoded, at most 4096 pixels a side, and the plan pixels of one of its.
+    const wxImage& planImage();
+    double planImageScale() const;
+    // Plan pixels of a window position, through the last drawing on the window.
+    PlanPoint windowToPlan(wxPoint p) const;
+    wxPoint planToWindow(PlanPoint p) const;
+    // The area corner within reach of a window position, or -1.
+    int cornerAt(wxPoint p) const;
+    // A click of the current plan tool.
+    void planClick(wxPoint p);
+    // Computes the XY envelope of every configuration shown on the plan.
+    void computePlanEnvelopes(const EnvelopeProgress& progress);
+
+    // XY envelopes of configurations for the plan, by the key of their data.
+    struct PlanEnvelope
+    {
+        std::vector<std::uint64_t> key;
+        std::vector<Line2D> lines;
+        bool gridEdge = false;
+    };
+    std::vector<PlanEnvelope> m_PlanEnvelopes;
+    wxImage m_PlanImage;
+    std::uint64_t m_PlanImageId = 0;
+    PlanFrame m_PlanWindowFrame;
+    bool m_PlanOnWindow = false; // the window's last drawing showed the plan
+    int m_DragCorner = -1;
+    PlanPoint m_DragFrom;
+    int m_MenuCorner = -1;
+    bool m_PlanSuppressed = false; // a field picture is drawn: the XY plane without the plan
     // True, after telling the user, when a view is too large for the envelope lattice.
     bool refuseHugeLattice(const std::vector<EnvelopeSource>& sources);
     void markGridEdges(const std::vector<EnvelopeSource>& sources);

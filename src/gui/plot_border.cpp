@@ -75,7 +75,14 @@ void FieldDisplay::calculateBorder()
     }
     {
         ProgressWindow progress(_(L"Bestimme Einhüllende..."));
-        computeBorders(sources, m_Borders, progress.callback());
+        const EnvelopeProgress report = progress.callback();
+        // With a plan, each configuration's own envelope as well: each stands at its place.
+        const bool plan = planShown();
+        computeBorders(sources, m_Borders, [&](int percent) {
+            return !report || report(plan ? percent / 2 : percent);
+        });
+        if (plan)
+            computePlanEnvelopes([&](int percent) { return !report || report(50 + percent / 2); });
     }
     markGridEdges(sources);
     m_EnvelopeKey = envelopeKey();
@@ -115,6 +122,7 @@ void FieldDisplay::clearEnvelopes()
     for (bool& edge : m_GridEdge)
         edge = false;
     m_EnvelopeKey.clear();
+    m_PlanEnvelopes.clear();
     Refresh(true, nullptr);
 }
 
@@ -133,13 +141,18 @@ void FieldDisplay::dataChanged()
 
 std::vector<std::uint64_t> FieldDisplay::envelopeKey() const
 {
+    return sourcesKey(shownSources());
+}
+
+std::vector<std::uint64_t> FieldDisplay::sourcesKey(const std::vector<EnvelopeSource>& sources)
+{
     std::vector<std::uint64_t> key;
     auto bits = [](float f) {
         std::uint32_t b;
         std::memcpy(&b, &f, sizeof b);
         return std::uint64_t(b);
     };
-    for (const EnvelopeSource& s : shownSources())
+    for (const EnvelopeSource& s : sources)
     {
         const ReadNEC* d = s.data;
         key.push_back(reinterpret_cast<std::uintptr_t>(d));

@@ -78,7 +78,9 @@ void FieldDisplay::drawFieldPicture(wxDC& dc, const FieldPicture& picture, bool 
     m_MeasureState = 0;
     m_ViewMode = picture.view;
     m_PictureTitle = identification(picture.sources, picture.view);
+    m_PlanSuppressed = true;
     drawContent(dc, true, printColours);
+    m_PlanSuppressed = false;
     m_PictureTitle.clear();
 
     // Backwards, so that a data set met twice ends with its own settings.

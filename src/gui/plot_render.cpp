@@ -108,6 +108,9 @@ bool FieldDisplay::drawPicture(wxDC& dc, bool useDcSize, bool printColours)
     dc.SetBrush(printColours ? *wxWHITE_BRUSH : *wxBLACK_BRUSH);
     dc.DrawRectangle(0, 0, dcSize.x, dcSize.y);
 
+    // The XY view with a site plan is drawn on the plan, in its scale.
+    if (drawPlanWindow(dc, useDcSize, printColours))
+        return false;
     if (m_NearFields.empty())
     {
         const wxString text(s_NoData);

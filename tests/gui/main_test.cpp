@@ -117,8 +117,18 @@ TEST_F(MainWindow, LayoutMenuAndButtons)
 
     wxMenuBar* bar = m_Frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->GetMenuCount(), 1u);
+    ASSERT_EQ(bar->GetMenuCount(), 2u);
     EXPECT_EQ(bar->GetMenuLabelText(0), "Datei");
+    EXPECT_EQ(bar->GetMenuLabelText(1), "Lageplan");
+    std::vector<wxString> planItems;
+    for (const wxMenuItem* item : bar->GetMenu(1)->GetMenuItems())
+        planItems.push_back(item->GetItemLabelText());
+    EXPECT_EQ(planItems, (std::vector<wxString>{
+                             L"Lageplan laden …", L"Maßstab festlegen (zwei Punkte klicken) …",
+                             L"Nordrichtung eingeben …",
+                             L"Antennenstandort setzen (Standort und +X-Richtung klicken) …",
+                             L"Antennenrichtung eingeben …", L"Kontrollierbaren Bereich zeichnen",
+                             L"", L"Lageplan entfernen"}));
     wxMenu* file = bar->GetMenu(0);
     ASSERT_EQ(file->GetMenuItemCount(), 2u);
     EXPECT_EQ(file->FindItemByPosition(0)->GetId(), 1);
