@@ -92,7 +92,7 @@ public:
     PlanFrame planFrame(wxSize target) const;
     // Draws the plan with the configurations given, in the frame given.
     void drawPlan(wxDC& dc, const PlanFrame& frame, const std::vector<PlanConfig>& configs,
-                  bool printColours, bool withVerdicts);
+                  bool printColours, bool withVerdicts, int bottomRoom = 0);
     // Colour and line style of a configuration's distance on the plan, by its place.
     static wxPen planPen(int index, int width);
     // The German text of a verdict.

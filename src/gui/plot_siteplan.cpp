@@ -267,7 +267,31 @@ bool FieldDisplay::drawPlanWindow(wxDC& dc, bool useDcSize, bool printColours)
         m_PlanWindowFrame = frame;
         m_PlanOnWindow = true;
     }
-    drawPlan(dc, frame, planConfigs(), printColours, true);
+    // Room at the bottom for the identification an exported picture carries.
+    int titleRoom = 0;
+    const std::vector<wxString> title = titleLines(dc, size.x - 16);
+    if (!title.empty())
+    {
+        const wxFont saved = dc.GetFont();
+        dc.SetFont(wxFont(wxFontInfo(9).Bold()));
+        titleRoom = int(title.size()) * dc.GetTextExtent("Xg").y + 4;
+        dc.SetFont(saved);
+    }
+    drawPlan(dc, frame, planConfigs(), printColours, true, titleRoom);
+    // The field's key at the bottom right (the plan is drawn in the paper colours), and what
+    // an exported picture shows.
+    if (m_ShowField)
+    {
+        const wxSize key =
+            useDcSize ? drawLegend(dc, true, nullptr) : drawKeyStrip(dc, true, nullptr);
+        const int bottom = size.y - key.y - (useDcSize ? 8 + titleRoom : 4);
+        const wxPoint at(size.x - key.x - 8, bottom);
+        if (useDcSize)
+            drawLegend(dc, true, &at);
+        else
+            drawKeyStrip(dc, true, &at);
+    }
+    drawTitle(dc, printColours);
     if (useDcSize || m_PlanTool == PLAN_NONE)
         return true;
     // What the tool waits for, along the bottom of the window.
@@ -294,7 +318,7 @@ bool FieldDisplay::drawPlanWindow(wxDC& dc, bool useDcSize, bool printColours)
 
 void FieldDisplay::drawPlan(wxDC& dc, const PlanFrame& frame,
                             const std::vector<PlanConfig>& configs, bool printColours,
-                            bool withVerdicts)
+                            bool withVerdicts, int bottomRoom)
 {
     const SitePlan& plan = FileIO::getInstance()->getSitePlan();
     const wxSize size = dc.GetSize();
@@ -502,7 +526,7 @@ void FieldDisplay::drawPlan(wxDC& dc, const PlanFrame& frame,
         const double metresPerTarget = plan.metresPerPixel() / frame.zoom;
         const double length = roundLength(size.x / 5.0 * metresPerTarget);
         const int bar = std::max(4, int(length / metresPerTarget + 0.5));
-        const int x0 = margin, y0 = size.y - margin - 8;
+        const int x0 = margin, y0 = size.y - margin - 8 - bottomRoom;
         dc.SetPen(wxPen(text, 1));
         for (int k = 0; k < 4; ++k)
         {
