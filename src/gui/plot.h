@@ -198,7 +198,11 @@ private:
     void drawCaptions(wxDC& dc);
     void drawWires(wxDC& dc);
     void drawSegments(wxDC& dc, const std::vector<Line2D>& lines);
-    void drawCaptionsTopLeft(wxDC& dc, bool printColours);
+    // The radius and the grid-edge warning from `at` down, broken into lines of wrapWidth
+    // when it is positive; drawn or only measured. Returns the y below them and, in widest,
+    // the width of the longest line.
+    int drawCaptionsTopLeft(wxDC& dc, bool printColours, wxPoint at, int wrapWidth, bool draw,
+                            int* widest = nullptr);
     // The colour of a cell from the largest E and H ratios to the limit; false where the
     // cell is left undrawn.
     static bool cellColour(float e, float h, bool printColours, wxColour& colour);
@@ -287,6 +291,7 @@ private:
     wxString m_PictureTitle;
     // What the last drawing kept free of the map at the right and bottom of its target.
     wxSize m_KeyRoom;
+    int m_KeyColumn = 0; // width of the column for key and captions in a picture for documents
     Target m_Target;
     wxBitmap m_PaintBuffer;
     wxBitmap m_Picture;

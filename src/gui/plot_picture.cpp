@@ -389,26 +389,41 @@ wxSize FieldDisplay::pictureMargins(wxDC& dc, bool useDcSize, bool printColours)
     // narrower key.
     // Kept also while the colour map is switched off, so that the map does not move.
     wxSize room;
-    if (useDcSize)
-    {
-        const wxSize key = drawLegend(dc, printColours, nullptr);
-        if (key.x > 0)
-            room.x = key.x + 16;
-    }
-    else
+    m_KeyColumn = 0;
+    if (!useDcSize)
     {
         const wxSize key = drawKeyStrip(dc, printColours, nullptr);
         if (key.y > 0)
             room.y = key.y + 8;
+        return room;
     }
-    const std::vector<wxString> lines =
-        useDcSize ? titleLines(dc, dc.GetSize().x - 16) : std::vector<wxString>();
+    const wxSize size = dc.GetSize();
+    const std::vector<wxString> lines = titleLines(dc, size.x - 16);
     if (!lines.empty())
     {
         const wxFont saved = dc.GetFont();
         dc.SetFont(wxFont(wxFontInfo(9).Bold()));
         room.y = int(lines.size()) * dc.GetTextExtent("Xg").y + 12;
         dc.SetFont(saved);
+    }
+    // The radius and warnings go under the key, in lines as long as they are where two fifths of
+    // the picture allows; the column widens, up to half the picture, until both fit above the
+    // identification.
+    const wxSize key = drawLegend(dc, printColours, nullptr);
+    const int keyHeight = key.y > 0 ? key.y + 12 : 0;
+    int widest = 0;
+    drawCaptionsTopLeft(dc, printColours, wxPoint(), 0, false, &widest);
+    int width = std::max({key.x, std::min(widest, size.x * 2 / 5), 160});
+    while (width < size.x / 2 &&
+           8 + keyHeight + drawCaptionsTopLeft(dc, printColours, wxPoint(), width, false) >
+               size.y - room.y)
+        width += width / 5;
+    width = std::min(width, std::max(key.x, size.x / 2));
+    const bool captions = drawCaptionsTopLeft(dc, printColours, wxPoint(), width, false) > 0;
+    if (key.x > 0 || captions)
+    {
+        m_KeyColumn = width;
+        room.x = width + 16;
     }
     return room;
 }

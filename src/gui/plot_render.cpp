@@ -189,18 +189,22 @@ bool FieldDisplay::drawPicture(wxDC& dc, bool useDcSize, bool printColours)
                     wxString::Format(_("%s m"), germanNumber(length, 2, 3)));
     }
 
-    drawCaptionsTopLeft(dc, printColours);
-    if (m_ShowField)
+    if (useDcSize)
     {
-        // In the room kept for it: at the right of a picture for documents, at the bottom
-        // of the window.
-        if (useDcSize)
-        {
-            const wxSize key = drawLegend(dc, printColours, nullptr);
-            const wxPoint at(dcSize.x - key.x - 8, 8);
-            drawLegend(dc, printColours, &at);
-        }
-        else
+        // A picture for documents: key and captions one below the other in the column kept
+        // for them at the right, so that none covers the map.
+        const wxPoint at(dcSize.x - m_KeyColumn - 8, 8);
+        wxSize key;
+        if (m_ShowField)
+            key = drawLegend(dc, printColours, &at);
+        const int gap = key.y > 0 ? key.y + 12 : 0;
+        drawCaptionsTopLeft(dc, printColours, at + wxSize(0, gap), m_KeyColumn, true);
+    }
+    else
+    {
+        // Over the window's picture, as ever; the key in the band kept at the bottom.
+        drawCaptionsTopLeft(dc, printColours, wxPoint(16, 16), 0, true);
+        if (m_ShowField)
         {
             const wxSize key = drawKeyStrip(dc, printColours, nullptr);
             const wxPoint at(8, dcSize.y - key.y - 4);
@@ -211,38 +215,78 @@ bool FieldDisplay::drawPicture(wxDC& dc, bool useDcSize, bool printColours)
     return true;
 }
 
-void FieldDisplay::drawCaptionsTopLeft(wxDC& dc, bool printColours)
+int FieldDisplay::drawCaptionsTopLeft(wxDC& dc, bool printColours, wxPoint at, int wrapWidth,
+                                      bool draw, int* widest)
 {
+    if (widest)
+        *widest = 0;
     const wxColour foreground = dc.GetTextForeground();
     const wxFont font = dc.GetFont();
     dc.SetFont(wxFont(wxFontInfo(10).Bold()));
-    int y = 16;
+    // Within a column a caption is broken between words, without its leading blank.
+    auto lines = [&dc, wrapWidth](const wxString& text) {
+        std::vector<wxString> result;
+        if (wrapWidth <= 0)
+            return std::vector<wxString>{text};
+        wxString current;
+        for (const wxString& word : wxSplit(text.Strip(wxString::both), ' ', '\0'))
+        {
+            const wxString joined = current.empty() ? word : current + " " + word;
+            if (!current.empty() && dc.GetTextExtent(joined).x > wrapWidth)
+            {
+                result.push_back(current);
+                current = word;
+            }
+            else
+                current = joined;
+        }
+        result.push_back(current);
+        return result;
+    };
+    int y = at.y;
     if (m_ShowSimpleBorder && m_SaveDistance > 0)
     {
         const wxString text = wxString::Format(_(L" Radius vereinfachte Einhüllende: %s Meter"),
                                                germanNumber(m_SaveDistance, 2, 3));
         dc.SetTextForeground(wxColour(255, 128, 0));
-        dc.DrawText(text, 16, y);
-        y += dc.GetTextExtent(text).y + 4;
+        for (const wxString& line : lines(text))
+        {
+            if (draw)
+                dc.DrawText(line, at.x, y);
+            const wxSize extent = dc.GetTextExtent(line);
+            if (widest)
+                *widest = std::max(*widest, extent.x);
+            y += extent.y;
+        }
+        y += 4;
     }
     // An envelope that runs off the computed grid is no complete answer: say so.
     const bool envelopeShown = (m_ShowBorder && !m_Borders[m_ViewMode].empty()) ||
                                (m_ShowSimpleBorder && m_SaveDistance > 0);
     if (envelopeShown && m_GridEdge[m_ViewMode])
     {
-        dc.SetTextForeground(wxColour(255, 0, 0));
-        dc.SetTextBackground(printColours ? *wxWHITE : *wxBLACK);
-        dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-        for (const wxString& line :
+        if (draw)
+        {
+            dc.SetTextForeground(wxColour(255, 0, 0));
+            dc.SetTextBackground(printColours ? *wxWHITE : *wxBLACK);
+            dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        }
+        for (const wxString& caption :
              {wxString(_(L" Achtung: Der Grenzwert wird am Rand des Rechengitters erreicht.")),
               wxString(_(L" Das Gitter ist zu klein, der Abstand ist nur eine Untergrenze."))})
-        {
-            dc.DrawText(line, 16, y);
-            y += dc.GetTextExtent(line).y;
-        }
+            for (const wxString& line : lines(caption))
+            {
+                if (draw)
+                    dc.DrawText(line, at.x, y);
+                const wxSize extent = dc.GetTextExtent(line);
+                if (widest)
+                    *widest = std::max(*widest, extent.x);
+                y += extent.y;
+            }
     }
     dc.SetTextForeground(foreground);
     dc.SetFont(font);
+    return y;
 }
 
 void FieldDisplay::drawColourMap(wxDC& dc, bool printColours)

@@ -254,7 +254,19 @@ TEST(FieldRendering, SvgHoldsTheWholePictureAfterTheDcIsGone)
     EXPECT_NE(svg.find("fill:#FF8055"), std::string::npos); // E at the limit, on paper
     EXPECT_NE(svg.find(">[X]"), std::string::npos);
     EXPECT_NE(svg.find(">[Z]"), std::string::npos);
-    EXPECT_NE(svg.find("> Radius vereinfachte Einhüllende: 2,50 Meter"), std::string::npos);
+    EXPECT_NE(svg.find(">Radius vereinfachte Einhüllende: 2,50 Meter"), std::string::npos);
+    // The caption stands beside the map, right of its last tick label, not over it.
+    double mapRight = 0;
+    const std::regex tick(
+        "<text x=\"([0-9.]+)\" y=\"[0-9.]+\" textLength=\"([0-9]+)\"[^>]*>-?[0-9]+,[0-9] m<");
+    for (auto m = std::sregex_iterator(svg.begin(), svg.end(), tick); m != std::sregex_iterator();
+         ++m)
+        mapRight = std::max(mapRight, std::stod((*m)[1]) + std::stod((*m)[2]) / 2);
+    std::smatch caption;
+    ASSERT_TRUE(std::regex_search(svg, caption,
+                                  std::regex("<text x=\"([0-9.]+)\"[^>]*>Radius vereinfachte")));
+    EXPECT_GT(mapRight, 500);
+    EXPECT_GT(std::stod(caption[1]), mapRight);
 
     // Label texts with their rotation: wx angles are counter-clockwise, SVG's clockwise.
     auto rotation = [&](const std::string& label) {
@@ -409,7 +421,7 @@ TEST(FieldRendering, NumbersReadTheGermanWay)
         {"view: tick labels", view, "-?[0-9]+,[0-9] m"},
         {"view: measurement", view, "1,50 m"},
         {"view: measurement being made", view, " *[0-9]+,[0-9] m"},
-        {"view: radius caption", view, " Radius vereinfachte Einhüllende: 1,25 Meter"},
+        {"view: radius caption", view, "Radius vereinfachte Einhüllende: 1,25 Meter"},
         {"page: frequency", page, "Frequenz: 14,200 Mhz"},
         {"page: limits", page, "Grenzwert E: 28,00 V/m"},
         {"page: limits", page, "Grenzwert H: 73,00 mA/m"},

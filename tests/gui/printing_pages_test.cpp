@@ -524,7 +524,7 @@ TEST(QuickPrintPages, FieldPagesStackTheThreeViewsOfTheirDataSets)
             };
             int swatch = 0, ink = 0;
             for (int y = 0; y < pic.GetHeight(); ++y)
-                for (int x = pic.GetWidth() * 3 / 4; x < pic.GetWidth(); ++x)
+                for (int x = pic.GetWidth() * 11 / 20; x < pic.GetWidth(); ++x)
                     swatch += y < pic.GetHeight() / 2 && pixel({x, y}) == wxColour(255, 128, 85);
             for (int y = pic.GetHeight() - 16; y < pic.GetHeight(); ++y)
                 for (int x = 0; x < pic.GetWidth() / 2; ++x)
