@@ -306,7 +306,7 @@ int main(int argc, char** argv)
     if (!mkdtemp(tmpl.data()))
         return 1;
     const std::filesystem::path dir = tmpl;
-    std::filesystem::current_path(dir); // the reader's timing log goes here
+    std::filesystem::current_path(dir);
     const double arrays =
         4.0 * (double(NX) * NY * NZ + double(NX) * NY + double(NX) * NZ + double(NY) * NZ);
     bool ok = true;

@@ -53,7 +53,7 @@ bool same(const ReadNEC& a, const ReadNEC& b)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // The reader writes its timing log to the working folder: one of our own.
+    // The input file lives in a folder of our own.
     // In memory where the machine has it: rewriting a file on a disk file system may
     // wait for the disk on every run.
     std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -9,6 +10,8 @@
 #include "app.h"
 #include "cmdline.h"
 #include "pdfexport.h"
+#include "readnec.h"
+#include "userdirs.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
@@ -92,6 +95,14 @@ int main(int argc, char** argv)
     }
     else
     {
+        // The reader's timing note belongs to the user's cache, never to the folder the
+        // program was started from.
+        const wxString cache = userCacheDir("quorvelantis");
+        {
+            wxLogNull quiet;
+            wxFileName::Mkdir(cache, 0700, wxPATH_MKDIR_FULL);
+        }
+        ReadNEC::setTimingLogPath(std::string((cache + "/timing.txt").utf8_str()));
         // Messages of the running program are shown in its windows.
         delete wxLog::SetActiveTarget(nullptr);
         if (wxTheApp->CallOnInit())

@@ -37,6 +37,9 @@ public:
     // Reading a NEC2 output file. False when the file is refused (see getProblem); a file
     // that cannot be opened leaves the data set empty and counts as read.
     bool load(const std::string& path, ProgressCallback progress);
+    // Where load() notes how long each of its steps took; empty, as it starts, writes no
+    // note. Set once at start, before any load.
+    static void setTimingLogPath(const std::string& path);
     PROBLEM getProblem() const { return m_Problem; }
     // Whether the file held more near-field tables (frequencies or requests) than the
     // first one, which was read.

@@ -26,11 +26,15 @@ const std::size_t kChunk = 0xA00000;
 // Nine numbers of the shortest possible field table line plus its line break.
 const std::size_t kMinTableLine = 18;
 
+std::string g_TimingLogPath;
+
 class TimingLog
 {
 public:
-    TimingLog() : m_Out("timing.txt", std::ios::out | std::ios::trunc)
+    TimingLog()
     {
+        if (!g_TimingLogPath.empty())
+            m_Out.open(g_TimingLogPath, std::ios::out | std::ios::trunc);
         m_Out.imbue(std::locale::classic());
         m_Start = m_Last = std::clock();
     }
@@ -166,6 +170,11 @@ ReadNEC::PROBLEM ReadNEC::checkGrid(int flag, bool hasTable, std::size_t tableLe
     if ((N + planes) * sizeof(float) > availableMemory())
         return PROBLEM_TOO_LARGE;
     return PROBLEM_NONE;
+}
+
+void ReadNEC::setTimingLogPath(const std::string& path)
+{
+    g_TimingLogPath = path;
 }
 
 bool ReadNEC::load(const std::string& path, ProgressCallback progress)

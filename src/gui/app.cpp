@@ -1,7 +1,10 @@
 // The application object: start-up, the user's folders and the two windows.
 #include "app.h"
 
+#include <algorithm>
+
 #include <wx/dir.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -91,8 +94,7 @@ bool MyApp::OnInit()
         wxMemoryInputStream in(demo.GetData(), demo.GetDataLen());
         FileIO::getInstance()->loadXML(in);
     }
-    m_GridFrame->Move(0, 0);
-    m_MainFrame->Move(32, 32);
+    placeWindows(m_MainFrame, m_GridFrame, wxDisplay(0u).GetClientArea());
     // The configuration window ends up in front.
     m_MainFrame->Show();
     m_MainFrame->Raise();
@@ -106,6 +108,21 @@ bool MyApp::OnInit()
         frame->CallAfter([frame, project] { frame->openProject(project); });
     }
     return true;
+}
+
+void placeWindows(wxFrame* mainFrame, wxFrame* gridFrame, const wxRect& screen)
+{
+    // The configuration window as wide as its columns need, but never more than two fifths
+    // of the screen: the field view is what needs the room, the table scrolls.
+    const wxSize gridWanted = gridFrame->GetBestSize();
+    const int gridWidth = std::min(gridWanted.x, screen.width * 2 / 5);
+    const int gridHeight = std::min(gridWanted.y, screen.height);
+    const wxSize mainLeast = mainFrame->GetMinSize();
+    const int mainWidth = std::min(screen.width, std::max(screen.width - gridWidth, mainLeast.x));
+    mainFrame->SetSize(screen.x, screen.y, mainWidth, screen.height);
+    gridFrame->SetMinSize(wxSize(std::min(gridFrame->GetMinSize().x, gridWidth),
+                                 std::min(gridFrame->GetMinSize().y, gridHeight)));
+    gridFrame->SetSize(screen.GetRight() + 1 - gridWidth, screen.y, gridWidth, gridHeight);
 }
 
 void MyApp::openFromElsewhere(const wxString& project)

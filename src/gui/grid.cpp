@@ -128,8 +128,8 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 GridFrame::GridFrame()
-    : wxFrame(nullptr, wxID_ANY, _(L"Quorvelantis"), wxDefaultPosition, wxDefaultSize,
-              wxDEFAULT_FRAME_STYLE, "frame")
+    : wxFrame(nullptr, wxID_ANY, _(L"Quorvelantis – Konfigurationen"), wxDefaultPosition,
+              wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame")
 {
     auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxTAB_TRAVERSAL | wxNO_BORDER, "panel");

@@ -257,4 +257,6 @@ private:
 
     Coax m_Coax;
     GridTable* m_Table = nullptr;
+    // The row whose tooltip the grid shows; -1 for none.
+    int m_ToolTipRow = -1;
 };

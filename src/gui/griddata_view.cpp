@@ -207,8 +207,14 @@ void Grid::onRightClick(wxMouseEvent& event)
         menu.Append(ID_RADIUS_TAKE, _(L"Berechneten Sicherheitsabstand übernehmen"));
     }
     // A row without choices gets no menu at all rather than an empty one.
-    if (menu.GetMenuItemCount() != 0)
-        PopupMenu(&menu);
+    if (menu.GetMenuItemCount() == 0)
+        return;
+    // The cell's tooltip would come up over the menu's first entries.
+    GetGridWindow()->UnsetToolTip();
+    m_ToolTipRow = -1;
+    wxToolTip::Enable(false);
+    PopupMenu(&menu);
+    wxToolTip::Enable(true);
 }
 
 void Grid::onMenu(wxCommandEvent& event)
@@ -366,8 +372,6 @@ void Grid::onLeftClick(wxMouseEvent& event)
 
 void Grid::onMouseMove(wxMouseEvent& event)
 {
-    static int lastRow = -1;
-
     // Taking the focus from an open cell editor would end the edit under the user's hands.
     if (!IsCellEditControlShown())
         SetFocus();
@@ -376,7 +380,7 @@ void Grid::onMouseMove(wxMouseEvent& event)
     CalcUnscrolledPosition(event.GetX(), event.GetY(), &x, &y);
     const int col = XToCol(x);
     const int row = YToRow(y);
-    if (row != lastRow)
+    if (row != m_ToolTipRow)
     {
         wxToolTip::SetDelay(1000);
         wxString tip;
@@ -385,6 +389,6 @@ void Grid::onMouseMove(wxMouseEvent& event)
             tip = m_Table->getCell(row, col)->getToolTip();
         GetGridWindow()->SetToolTip(tip);
     }
-    lastRow = row;
+    m_ToolTipRow = row;
     event.Skip();
 }

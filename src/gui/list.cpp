@@ -51,6 +51,9 @@ NearFieldList::NearFieldList(wxWindow* parent, int id, std::vector<ReadNEC*>& ne
         const int width = dc.GetTextExtent(wxGetTranslation(c.pattern)).x;
         InsertColumn(i++, wxGetTranslation(c.header), wxLIST_FORMAT_LEFT, width);
     }
+    // All columns side by side would make the main window wider than a laptop screen
+    // leaves beside the configurations: the list scrolls sideways instead.
+    SetMinSize(wxSize(FromDIP(420), -1));
 }
 
 NearFieldList::~NearFieldList()

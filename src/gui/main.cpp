@@ -76,7 +76,7 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 MainFrame::MainFrame()
-    : wxFrame(nullptr, wxID_ANY, _(L"Quorvelantis"), wxDefaultPosition, wxDefaultSize,
+    : wxFrame(nullptr, wxID_ANY, _(L"Quorvelantis – Feldansicht"), wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE)
 {
     Move(wxDisplay(0u).GetClientArea().GetTopLeft());

@@ -51,7 +51,7 @@ bool processGone(pid_t pid)
     return kill(pid, 0) == -1 && errno == ESRCH;
 }
 
-// The reader writes its timing note into the working directory.
+// A working directory of the test's own, so that anything left in it shows.
 struct InDir
 {
     std::filesystem::path old = std::filesystem::current_path();
@@ -155,10 +155,11 @@ TEST(NecRun, SameDataAsTheEngineRunByHand)
         EXPECT_GT(peak, 0.0f);
         EXPECT_EQ(ours.getGeometrySize(), theirs.getGeometrySize());
     }
-    // Nothing but the outputs, the hand-made ones and the reader's note is left.
+    // Nothing but the outputs and the hand-made ones is left: no note of the reader either,
+    // as none was asked for.
     EXPECT_EQ(filesIn(dir.path()),
               (std::vector<std::string>{"dipole_E.nec.hand", "dipole_E.nec.out", "loop_H.nec.hand",
-                                        "loop_H.nec.out", "timing.txt"}));
+                                        "loop_H.nec.out"}));
 }
 
 TEST(NecRun, GeometryRunGivesTheStructureAsBuilt)

@@ -354,9 +354,17 @@ TEST(ReadNECLoad, AbsurdGridCountsAreRefused)
     }
 }
 
+// The note goes where it is asked to, here the test's own folder.
+struct TimingLogHere
+{
+    TimingLogHere() { ReadNEC::setTimingLogPath("timing.txt"); }
+    ~TimingLogHere() { ReadNEC::setTimingLogPath(std::string()); }
+};
+
 TEST(ReadNECLoad, MissingFileGivesAnEmptyDataSet)
 {
     InTempDir cwd;
+    TimingLogHere log;
     ReadNEC r;
     ASSERT_TRUE(r.load(necSamplePath("inv_v_E.out"), nullptr));
     const std::string path = cwd.dir().file("nothing here.out");
@@ -369,10 +377,10 @@ TEST(ReadNECLoad, MissingFileGivesAnEmptyDataSet)
     EXPECT_TRUE(r.load(cwd.dir().path(), nullptr));
     EXPECT_EQ(r.getNumX(), 0u);
 
-    std::istringstream log(readFileBytes("timing.txt"));
+    std::istringstream text(readFileBytes("timing.txt"));
     std::string line;
     std::vector<std::string> labels;
-    while (std::getline(log, line))
+    while (std::getline(text, line))
         labels.push_back(line.substr(0, line.rfind(' ') + 1));
     EXPECT_EQ(labels,
               (std::vector<std::string>{"deleteNearField() ", "deleteGeometry() ", "END "}));
@@ -381,6 +389,7 @@ TEST(ReadNECLoad, MissingFileGivesAnEmptyDataSet)
 TEST(ReadNECLoad, TimingLogNamesEveryStep)
 {
     InTempDir cwd;
+    TimingLogHere note;
     ReadNEC r;
     ASSERT_TRUE(r.load(necSamplePath("inv_v_H.out"), nullptr));
     std::istringstream log(readFileBytes("timing.txt"));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/splash.h>
 #include <wx/stopwatch.h>
@@ -225,12 +226,16 @@ TEST_F(StartUp, OpensBothWindowsWithTheConfigurationWindowInFront)
 
     ASSERT_NE(m_MainFrame, nullptr);
     ASSERT_NE(m_GridFrame, nullptr);
-    EXPECT_EQ(m_MainFrame->GetTitle(), "Quorvelantis");
-    EXPECT_EQ(m_GridFrame->GetTitle(), "Quorvelantis");
+    // Titles that tell the two apart in the task bar.
+    EXPECT_EQ(m_MainFrame->GetTitle(), wxString::FromUTF8("Quorvelantis – Feldansicht"));
+    EXPECT_EQ(m_GridFrame->GetTitle(), wxString::FromUTF8("Quorvelantis – Konfigurationen"));
     EXPECT_TRUE(m_MainFrame->IsShown());
     EXPECT_TRUE(m_GridFrame->IsShown());
-    EXPECT_EQ(m_GridFrame->GetPosition(), wxPoint(0, 0));
-    EXPECT_EQ(m_MainFrame->GetPosition(), wxPoint(32, 32));
+    // Side by side on the screen: the field view left, the configurations right.
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    EXPECT_EQ(m_MainFrame->GetPosition(), screen.GetTopLeft());
+    EXPECT_EQ(m_GridFrame->GetRect().GetRight(), screen.GetRight());
+    EXPECT_FALSE(m_MainFrame->GetRect().Intersects(m_GridFrame->GetRect()));
     // The main window first, the configuration window after it, on top.
     std::vector<wxFrame*> frames;
     for (wxFrame* f : recorder.shown)
@@ -515,4 +520,36 @@ TEST(Demo, ShippedProjectMatchesWhatTheProgramBuilds)
     }
     frame->Destroy();
     processEvents();
+}
+
+TEST_F(StartUp, WindowsSitSideBySideWhereTheScreenAllowsAndNeverLeaveIt)
+{
+    ASSERT_TRUE(runOnInit());
+    const wxSize mainLeast = m_MainFrame->GetMinSize();
+    struct Case
+    {
+        wxRect screen;
+        bool sideBySide;
+    };
+    const Case cases[] = {
+        {wxRect(0, 0, 1600, 900), true},
+        {wxRect(0, 27, 1920, 1053), true}, // below a panel at the top
+        // Narrower than both windows' least widths together.
+        {wxRect(0, 0, 1280, 720), false},
+        {wxRect(0, 0, mainLeast.x + 100, 600), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.screen.width << "x" << c.screen.height);
+        placeWindows(m_MainFrame, m_GridFrame, c.screen);
+        const wxRect main = m_MainFrame->GetRect();
+        const wxRect grid = m_GridFrame->GetRect();
+        EXPECT_TRUE(c.screen.Contains(main)) << main.x << "," << main.y << " " << main.width;
+        EXPECT_TRUE(c.screen.Contains(grid)) << grid.x << "," << grid.y << " " << grid.width;
+        EXPECT_EQ(main.GetTopLeft(), c.screen.GetTopLeft());
+        // The field view and its buttons in full, at the screen's height.
+        EXPECT_GE(main.width, mainLeast.x);
+        EXPECT_EQ(main.height, c.screen.height);
+        EXPECT_EQ(!main.Intersects(grid), c.sideBySide);
+    }
 }

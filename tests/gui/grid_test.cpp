@@ -103,7 +103,7 @@ protected:
 TEST_F(ConfigWindow, HasTitleIconAndEightButtonsInOrderAboveTheGrid)
 {
     openFrame();
-    EXPECT_EQ(m_Frame->GetTitle(), "Quorvelantis");
+    EXPECT_EQ(m_Frame->GetTitle(), wxString::FromUTF8("Quorvelantis – Konfigurationen"));
     EXPECT_EQ(m_Frame->GetIcons().GetIconCount(), 6u);
     EXPECT_EQ(m_Frame->GetMinSize(), m_Frame->GetBestSize());
 

@@ -28,8 +28,8 @@ std::vector<std::string> filesIn(const std::string& dir)
     return names;
 }
 
-// A table on a frame, with the documents folder and the working directory (where the
-// reader leaves its timing note) in temporary folders.
+// A table on a frame, with the documents folder and the working directory in temporary
+// folders.
 struct NecWindow
 {
     NecWindow()

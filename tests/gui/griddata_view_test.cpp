@@ -453,6 +453,18 @@ TEST(GridView, TooltipFollowsTheRowUnderTheMouse)
     EXPECT_EQ(moveTo(band, 2), bandTip);
     EXPECT_EQ(moveTo(kRowE, 1), w.cell(kRowE, 1)->getToolTip());
     EXPECT_EQ(moveTo(5, 1), ""); // a separator has no tooltip
+
+    // A context menu opened over a cell with a tooltip is not covered by it: the tip is gone
+    // while the menu is open and comes back with the next move of the mouse.
+    EXPECT_EQ(moveTo(band, 1), bandTip);
+    bool tipDuringMenu = true;
+    const auto items = popupAt(w, band, 1, [&] {
+        tipDuringMenu = w.grid->GetGridWindow()->GetToolTip() != nullptr;
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    ASSERT_FALSE(items.empty());
+    EXPECT_FALSE(tipDuringMenu);
+    EXPECT_EQ(moveTo(band, 1), bandTip);
 }
 
 TEST(GridView, MovingTheMouseKeepsAnOpenEditor)

@@ -109,7 +109,7 @@ int colouredPixels(FieldDisplay* display)
 
 TEST_F(MainWindow, LayoutMenuAndButtons)
 {
-    EXPECT_EQ(m_Frame->GetTitle(), "Quorvelantis");
+    EXPECT_EQ(m_Frame->GetTitle(), wxString::FromUTF8("Quorvelantis – Feldansicht"));
     EXPECT_EQ(m_Frame->GetPosition(), wxDisplay(0u).GetClientArea().GetTopLeft());
     EXPECT_EQ(m_Frame->GetIcons().GetIconCount(), 6u);
     EXPECT_EQ(FileIO::getInstance()->getDisplay(), m_Frame->m_Display);
