@@ -93,6 +93,9 @@ public:
     // Draws the plan with the configurations given, in the frame given.
     void drawPlan(wxDC& dc, const PlanFrame& frame, const std::vector<PlanConfig>& configs,
                   bool printColours, bool withVerdicts, int bottomRoom = 0);
+    // The plan for a document, in paper colours with the field's key and identification,
+    // without the verdicts (the page lists them).
+    void drawPlanPicture(wxDC& dc, const PlanFrame& frame, const std::vector<PlanConfig>& configs);
     // Colour and line style of a configuration's distance on the plan, by its place.
     static wxPen planPen(int index, int width);
     // The German text of a verdict.
@@ -250,6 +253,9 @@ private:
 
     // The plan drawn on the window instead of the XY plane; false when it is not shown.
     bool drawPlanWindow(wxDC& dc, bool useDcSize, bool printColours);
+    // The plan with the field's key (a document's or the window's) and the identification.
+    void drawPlanComplete(wxDC& dc, const PlanFrame& frame, const std::vector<PlanConfig>& configs,
+                          bool printColours, bool document, bool withVerdicts);
     // The plan image decoded, at most 4096 pixels a side, and the plan pixels of one of its.
     const wxImage& planImage();
     double planImageScale() const;

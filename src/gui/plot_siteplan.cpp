@@ -267,31 +267,7 @@ bool FieldDisplay::drawPlanWindow(wxDC& dc, bool useDcSize, bool printColours)
         m_PlanWindowFrame = frame;
         m_PlanOnWindow = true;
     }
-    // Room at the bottom for the identification an exported picture carries.
-    int titleRoom = 0;
-    const std::vector<wxString> title = titleLines(dc, size.x - 16);
-    if (!title.empty())
-    {
-        const wxFont saved = dc.GetFont();
-        dc.SetFont(wxFont(wxFontInfo(9).Bold()));
-        titleRoom = int(title.size()) * dc.GetTextExtent("Xg").y + 4;
-        dc.SetFont(saved);
-    }
-    drawPlan(dc, frame, planConfigs(), printColours, true, titleRoom);
-    // The field's key at the bottom right (the plan is drawn in the paper colours), and what
-    // an exported picture shows.
-    if (m_ShowField)
-    {
-        const wxSize key =
-            useDcSize ? drawLegend(dc, true, nullptr) : drawKeyStrip(dc, true, nullptr);
-        const int bottom = size.y - key.y - (useDcSize ? 8 + titleRoom : 4);
-        const wxPoint at(size.x - key.x - 8, bottom);
-        if (useDcSize)
-            drawLegend(dc, true, &at);
-        else
-            drawKeyStrip(dc, true, &at);
-    }
-    drawTitle(dc, printColours);
+    drawPlanComplete(dc, frame, planConfigs(), printColours, useDcSize, true);
     if (useDcSize || m_PlanTool == PLAN_NONE)
         return true;
     // What the tool waits for, along the bottom of the window.
@@ -314,6 +290,53 @@ bool FieldDisplay::drawPlanWindow(wxDC& dc, bool useDcSize, bool printColours)
     dc.DrawText(hint, 16, size.y - 16 - 2 * dc.GetCharHeight());
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     return true;
+}
+
+void FieldDisplay::drawPlanComplete(wxDC& dc, const PlanFrame& frame,
+                                    const std::vector<PlanConfig>& configs, bool printColours,
+                                    bool document, bool withVerdicts)
+{
+    const wxSize size = dc.GetSize();
+    const bool useDcSize = document;
+    // Room at the bottom for the identification an exported picture carries.
+    int titleRoom = 0;
+    const std::vector<wxString> title = titleLines(dc, size.x - 16);
+    if (!title.empty())
+    {
+        const wxFont saved = dc.GetFont();
+        dc.SetFont(wxFont(wxFontInfo(9).Bold()));
+        titleRoom = int(title.size()) * dc.GetTextExtent("Xg").y + 4;
+        dc.SetFont(saved);
+    }
+    drawPlan(dc, frame, configs, printColours, withVerdicts, titleRoom);
+    // The field's key at the bottom right (the plan is drawn in the paper colours), and what
+    // an exported picture shows.
+    if (m_ShowField)
+    {
+        const wxSize key =
+            useDcSize ? drawLegend(dc, true, nullptr) : drawKeyStrip(dc, true, nullptr);
+        const int bottom = size.y - key.y - (useDcSize ? 8 + titleRoom : 4);
+        const wxPoint at(size.x - key.x - 8, bottom);
+        if (useDcSize)
+            drawLegend(dc, true, &at);
+        else
+            drawKeyStrip(dc, true, &at);
+    }
+    drawTitle(dc, printColours);
+}
+
+void FieldDisplay::drawPlanPicture(wxDC& dc, const PlanFrame& frame,
+                                   const std::vector<PlanConfig>& configs)
+{
+    std::vector<EnvelopeSource> sources;
+    for (const PlanConfig& c : configs)
+        sources.insert(sources.end(), c.sources.begin(), c.sources.end());
+    m_PictureTitle = identification(sources, VIEW_XY);
+    const bool suppressed = m_PlanSuppressed;
+    m_PlanSuppressed = false;
+    drawPlanComplete(dc, frame, configs, true, true, false);
+    m_PlanSuppressed = suppressed;
+    m_PictureTitle.clear();
 }
 
 void FieldDisplay::drawPlan(wxDC& dc, const PlanFrame& frame,
@@ -510,7 +533,7 @@ void FieldDisplay::drawPlan(wxDC& dc, const PlanFrame& frame,
 
     // What a plan tool has collected so far.
     dc.SetPen(wxPen(wxColour(255, 0, 255), 2));
-    for (size_t i = 0; i < m_PlanClicks.size(); ++i)
+    for (size_t i = 0; withVerdicts && i < m_PlanClicks.size(); ++i)
     {
         const wxPoint p = toTarget(m_PlanClicks[i]);
         dc.DrawLine(p.x - 6, p.y - 6, p.x + 7, p.y + 7);

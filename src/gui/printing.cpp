@@ -142,6 +142,10 @@ bool QuickPrint::OnPrintPage(int page)
     case PrintPage::NEC_DATA:
         printNecData(*dc, p);
         break;
+    case PrintPage::SITE_PLAN:
+        if (!printSitePlan(*dc))
+            return false;
+        break;
     default:
         clearPage(*dc);
         break;

@@ -76,6 +76,12 @@ public:
     void printNearfield(wxDC& dc, int index);
     // The appendix of a configuration computed with NEC2: deck, grid, engine and peaks.
     void printNecData(wxDC& dc, const PrintPage& page);
+    // The site plan to scale with every configuration's distance, the area and the verdicts;
+    // false when computing a configuration's envelope was cancelled.
+    bool printSitePlan(wxDC& dc);
+    // The scale a plan page prints at: the smallest of the usual ones (1, 2, 2.5 or 5 times a
+    // power of ten) at which `needed` (metres on the site per metre on paper) fits.
+    static double planScale(double needed);
     // Names the field quantity of the pictures, and the rule of every data set shown.
     void printFieldQuantity(wxDC& dc, const std::vector<const ReadNEC*>& shown);
 

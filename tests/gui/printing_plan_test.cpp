@@ -1,0 +1,101 @@
+// The site plan page: its place at the end of the printout, the sheet-3 count, the stated
+// scale and its picture on the paper, and the key with every configuration's verdict.
+#include <regex>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "plan_fixture.h"
+
+namespace
+{
+wxString pdfPageText(const std::string& pdf, int page)
+{
+    std::string text = runCommand("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " +
+                                  std::to_string(page) + " '" + pdf + "' - 2>/dev/null");
+    text = std::regex_replace(text, std::regex("\\s+"), " ");
+    return wxString::FromUTF8(text);
+}
+} // namespace
+
+// The usual scales: the smallest at which the plan fits.
+TEST(QuickPrintPlan, ScaleIsTheNextUsualOne)
+{
+    struct Case
+    {
+        double needed, scale;
+    } cases[] = {{0.3, 0.5}, {99, 100},    {100, 100},    {101, 200}, {240, 250},
+                 {260, 500}, {1234, 2000}, {6000, 10000}, {-1, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.needed);
+        EXPECT_DOUBLE_EQ(QuickPrint::planScale(c.needed), c.scale);
+    }
+}
+
+// A printout with a plan ends with the plan page, counted on sheet 3; without a plan there
+// is none.
+TEST(QuickPrintPlan, PlanPageThroughThePdfRoute)
+{
+    PlanSetup s;
+    {
+        QuickPrint job("Drucken");
+        ASSERT_FALSE(job.m_Pages.empty());
+        EXPECT_EQ(job.m_Pages.back().kind, PrintPage::SITE_PLAN);
+        EXPECT_EQ(job.countPages(PrintPage::SITE_PLAN), 1);
+        TempDir dir;
+        const std::string pdf = dir.file("anzeige.pdf");
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(savePdf(job, wxString::FromUTF8(pdf)));
+        testing::internal::GetCapturedStdout();
+
+        const wxString sheet3 = pdfPageText(pdf, 3);
+        EXPECT_TRUE(sheet3.Contains("Lageplan und ggf. Bauzeichnung mit")) << sheet3;
+        const wxString page = pdfPageText(pdf, job.m_PageCount);
+        for (const wxString& t :
+             {wxString(L"Lageplan mit den standortbezogenen Sicherheitsabständen"),
+              wxString(L"Maßstab 1 : "), wxString(L"Grenze des kontrollierbaren Bereichs"),
+              wxString(L"Konfiguration A (Antenne \"Dipol\"), Einhüllende Nahfeld: Ja, innerhalb "
+                       L"des kontrollierbaren Bereichs"),
+              wxString(L"Konfiguration B (Antenne \"Vertikal\"), Sicherheitsabstand Fernfeld"),
+              wxString::Format("Seite %d", job.m_PageCount)})
+            EXPECT_TRUE(page.Contains(t)) << "[" << t << "] not in: " << page;
+        // The stated scale is one of the usual ones.
+        std::smatch m;
+        const std::string utf8(page.utf8_str());
+        ASSERT_TRUE(std::regex_search(utf8, m, std::regex("Maßstab 1 : ([0-9]+)")));
+        const double scale = std::stod(m[1]);
+        EXPECT_DOUBLE_EQ(QuickPrint::planScale(scale), scale);
+
+        // The picture spans the design area's 160 mm at 8 pixels a millimetre: the scale
+        // drawn into it holds on the paper.
+        const std::string images =
+            runCommand("pdfimages -list -f " + std::to_string(job.m_PageCount) + " -l " +
+                       std::to_string(job.m_PageCount) + " '" + pdf + "' 2>&1");
+        std::smatch row;
+        ASSERT_TRUE(std::regex_search(images, row,
+                                      std::regex("\\n +[0-9]+ +[0-9]+ +image +1280 +[0-9]+ +rgb +3 "
+                                                 "+8 +[a-z]+ +[a-z]+ +[0-9]+ +[0-9]+ +([0-9]+) ")))
+            << images;
+        EXPECT_NEAR(std::stod(row[1]), 1280 / (160 / 25.4), 1.0);
+    }
+
+    // The area cut through the vertical's circle: its verdict on the page says so.
+    s.plan().setArea({{10, 10}, {155, 10}, {155, 90}, {10, 90}});
+    {
+        QuickPrint job("Drucken");
+        TempDir dir;
+        const std::string pdf = dir.file("anzeige.pdf");
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(savePdf(job, wxString::FromUTF8(pdf)));
+        testing::internal::GetCapturedStdout();
+        const wxString page = pdfPageText(pdf, job.m_PageCount);
+        EXPECT_TRUE(page.Contains(L"Nein: der Sicherheitsabstand berührt oder überschreitet die "
+                                  L"Grenze"))
+            << page;
+    }
+
+    s.plan().clear();
+    QuickPrint without("Drucken");
+    EXPECT_EQ(without.countPages(PrintPage::SITE_PLAN), 0);
+}
