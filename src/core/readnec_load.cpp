@@ -143,7 +143,9 @@ ReadNEC::PROBLEM ReadNEC::checkHeader() const
     // Without a frequency or power every value and limit would be 0 and look safe.
     if (!(m_Frequency > 0.0f) || !std::isfinite(m_Frequency))
         return PROBLEM_NO_FREQUENCY;
-    if (!(getLimit() > 0.0f))
+    // The exposure limits are set from 100 kHz to 300 GHz; above, nothing says what is safe.
+    const float kHighestFrequency = 300000.0f; // MHz
+    if (!(getLimit() > 0.0f) || m_Frequency > kHighestFrequency)
         return PROBLEM_FREQUENCY_RANGE;
     if (!(m_ReferencePower > 0.0f) || !std::isfinite(m_ReferencePower))
         return PROBLEM_NO_POWER;

@@ -158,8 +158,9 @@ wxString refusal(ReadNEC::PROBLEM problem, const wxString& path)
     case ReadNEC::PROBLEM_NO_FREQUENCY:
         return wxString::Format(_(L"Die Datei\n%s\nenthält keine Frequenz."), path);
     case ReadNEC::PROBLEM_FREQUENCY_RANGE:
-        return wxString::Format(
-            _(L"Die Datei\n%s\nenthält eine Frequenz, für die es keinen Grenzwert gibt."), path);
+        return wxString::Format(_(L"Die Datei\n%s\nenthält eine Frequenz, für die es keinen "
+                                  L"Grenzwert gibt\n(Grenzwerte gibt es von 100 kHz bis 300 GHz)."),
+                                path);
     case ReadNEC::PROBLEM_NO_GRID:
         return wxString::Format(_(L"Die Datei\n%s\nenthält keine Nahfeld-Gitterpunkte."), path);
     case ReadNEC::PROBLEM_NOT_RECTANGULAR:

@@ -166,6 +166,8 @@ TEST(ReadNECLoad, DamagedFilesAreRefusedWithTheirReason)
         {"no frequency", replaced(e, "FREQUENCY=", "FREQUENCY "), ReadNEC::PROBLEM_NO_FREQUENCY},
         {"below 100 kHz", replaced(e, "= 1.4200E+01 MHZ", "= 5.0000E-02 MHZ"),
          ReadNEC::PROBLEM_FREQUENCY_RANGE},
+        {"above 300 GHz", replaced(e, "= 1.4200E+01 MHZ", "= 4.0000E+05 MHZ"),
+         ReadNEC::PROBLEM_FREQUENCY_RANGE},
         {"above the limit table", replaced(e, "= 1.4200E+01 MHZ", "= 4.0000E+06 MHZ"),
          ReadNEC::PROBLEM_FREQUENCY_RANGE},
         {"no grid card", replaced(e, "   NE   0", "   XX   0"), ReadNEC::PROBLEM_NO_GRID},
