@@ -131,6 +131,7 @@ ReadNEC& ReadNEC::operator=(const ReadNEC& other)
     m_ValueRule = other.m_ValueRule;
     m_StructureRule = other.m_StructureRule;
     m_SurfacePatches = other.m_SurfacePatches;
+    m_SegmentTableUnread = other.m_SegmentTableUnread;
     return *this;
 }
 

@@ -113,6 +113,9 @@ public:
     // part of any distance; their effect is in the field values.
     long getSurfacePatches() const { return m_SurfacePatches; }
     void setSurfacePatches(long n) { m_SurfacePatches = n < 0 ? 0 : n; }
+    // Whether the last load found a segmentation table it could not read in full, so that
+    // the wires came from the wire block although NEC printed the whole structure.
+    bool isSegmentTableUnread() const { return m_SegmentTableUnread; }
 
     // Made by an earlier version: loading its file again gives what this one computes.
     bool isOutdated() const
@@ -203,6 +206,7 @@ private:
     VALUE_RULE m_ValueRule = VALUE_WHOLE_VECTOR;
     STRUCTURE_RULE m_StructureRule = STRUCTURE_SEGMENTS;
     long m_SurfacePatches = 0;
+    bool m_SegmentTableUnread = false;
 
     // Which program wrote m_Buffer: the classic FORTRAN NEC2 or nec2c (other markers).
     bool m_Nec2c = false;

@@ -169,8 +169,10 @@ void ReadNEC::readStructure(std::size_t end)
     {
         readGeometry();
         m_StructureRule = STRUCTURE_WIRE_BLOCK;
+        m_SegmentTableUnread = structure.find("SEGMENTATION DATA") != std::string_view::npos;
         return;
     }
+    m_SegmentTableUnread = false;
     // The deck's own wire ends, where NEC kept them, are known more exactly than the
     // table's centres, lengths and angles give them back.
     readGeometry();

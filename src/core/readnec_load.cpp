@@ -196,6 +196,7 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
     m_ValueRule = VALUE_WHOLE_VECTOR;
     m_StructureRule = STRUCTURE_SEGMENTS;
     m_SurfacePatches = 0;
+    m_SegmentTableUnread = false;
     std::string().swap(m_Buffer);
 
     std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));

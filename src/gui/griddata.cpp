@@ -250,6 +250,14 @@ void GridData::setFileName(wxString path, const NearFieldCheck& check)
                                        L"Gezeichnet und für Abstände verwendet werden nur die "
                                        L"Drähte; die Feldwerte enthalten die Flächen."),
                                      path, m_NecData.getSurfacePatches()));
+    // The wire block lists the deck's wire cards only: moves, copies, arcs and helices of
+    // the deck are missing from it.
+    if (m_NecData.isSegmentTableUnread())
+        showMessage(wxString::Format(_(L"Die Segmentliste der Datei\n%s\nließ sich nicht "
+                                       L"vollständig lesen. Gezeichnet und für Abstände verwendet "
+                                       L"werden die Drähte der Drahtkarten; Teile der Antenne aus "
+                                       L"GM-, GR-, GX-, GA- oder GH-Karten fehlen darin."),
+                                     path));
 }
 
 bool GridData::reloadNearField()

@@ -380,17 +380,22 @@ void QuickPrint::printFieldQuantity(wxDC& dc, const std::vector<const ReadNEC*>&
                                    germanNumber(n->getFrequency(), 3), rule),
                   wxTEXT_ALIGNMENT_LEFT);
     }
-    // An older set may hold only the wires the deck wrote before its moves and copies:
-    // drawing and distances then miss part of the antenna.
+    // Wires from the deck's wire cards may miss the parts its moves, copies, arcs and
+    // helices make: those of an older set, and those of an output whose segment list could
+    // not be read.
     for (const ReadNEC* n : shown)
     {
-        if (n->getStructureRule() != ReadNEC::STRUCTURE_DECK_WIRES)
+        wxString source;
+        if (n->getStructureRule() == ReadNEC::STRUCTURE_DECK_WIRES)
+            source = _(L"Drahtkarten (alt, Antenne evtl. unvollständig)");
+        else if (n->getStructureRule() == ReadNEC::STRUCTURE_WIRE_BLOCK)
+            source = _(L"Drahtkarten ohne Segmentliste (evtl. unvollständig)");
+        else
             continue;
-        const wxString kind = n->isEField() ? _(L"E-Feld") : _(L"H-Feld");
         printLine(dc,
-                  wxString::Format(_(L"Drähte %s %s MHz: Drahtkarten (alt, Antenne evtl. "
-                                     L"unvollständig)"),
-                                   kind, germanNumber(n->getFrequency(), 3)),
+                  wxString::Format(_(L"Drähte %s %s MHz: %s"),
+                                   n->isEField() ? _(L"E-Feld") : _(L"H-Feld"),
+                                   germanNumber(n->getFrequency(), 3), source),
                   wxTEXT_ALIGNMENT_LEFT);
     }
 }

@@ -199,11 +199,12 @@ TEST(ReadNECStructure, PlainWiresAndBothOutputLayouts)
     {
         const char* what;
         std::string text;
+        bool unread; // a table there, but not read
     };
     const Cut cuts[] = {
-        {"no table", std::string(text).replace(table, 17, "SEGMENTS LEFT OUT")},
+        {"no table", std::string(text).replace(table, 17, "SEGMENTS LEFT OUT"), false},
         // A table that ends before the structure's 19 segments would lose a leg's end.
-        {"last row unreadable", std::string(text).replace(lastRow + 1, 6, "******")},
+        {"last row unreadable", std::string(text).replace(lastRow + 1, 6, "******"), true},
     };
     for (const Cut& c : cuts)
     {
@@ -212,6 +213,7 @@ TEST(ReadNECStructure, PlainWiresAndBothOutputLayouts)
         ReadNEC r;
         ASSERT_TRUE(r.load(dir.file("cut.out"), nullptr));
         EXPECT_EQ(r.getStructureRule(), ReadNEC::STRUCTURE_WIRE_BLOCK);
+        EXPECT_EQ(r.isSegmentTableUnread(), c.unread);
         EXPECT_FALSE(r.isOutdated());
         const std::vector<Wire> ws = wires(r);
         ASSERT_EQ(ws.size(), 3u);

@@ -206,8 +206,9 @@ TEST(GridDataLoad, FurtherTablesAreLoadedWithANote)
     EXPECT_TRUE(message.Contains(L"nur die erste")) << message;
 }
 
-// Surface patches are part of the field values but not wires: loading says so.
-TEST(GridDataLoad, SurfacePatchesAreNamedWhenLoading)
+// Surface patches are part of the field values but not wires, and a segment list that
+// cannot be read leaves only the deck's wire cards: loading says so.
+TEST(GridDataLoad, PatchesAndAnUnreadSegmentListAreNamedWhenLoading)
 {
     TempDir dir;
     const std::string path = dir.file("platte.out");
@@ -230,6 +231,20 @@ TEST(GridDataLoad, SurfacePatchesAreNamedWhenLoading)
     dialogs().clear();
     e.setFileName(utf8(necSamplePath("inv_v_E.out")));
     EXPECT_TRUE(dialogs().records().empty());
+
+    // A segment list that cannot be read in full leaves the wire cards, and says so.
+    std::string text = readFileBytes(necSamplePath("inv_v_E.out"));
+    text.replace(text.find("TOTAL SEGMENTS USED=   19"), 25, "TOTAL SEGMENTS USED=   20");
+    const std::string unread = dir.file("liste.out");
+    ASSERT_TRUE(writeFileBytes(unread, text));
+    dialogs().clear();
+    e.setFileName(utf8(unread));
+    EXPECT_TRUE(e.isValid());
+    EXPECT_EQ(e.getNecData()->getStructureRule(), ReadNEC::STRUCTURE_WIRE_BLOCK);
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    const wxString unreadMessage = dialogs().records()[0].message;
+    EXPECT_TRUE(unreadMessage.Contains(utf8(unread))) << unreadMessage;
+    EXPECT_TRUE(unreadMessage.Contains(L"Segmentliste")) << unreadMessage;
 }
 
 TEST(GridDataLoad, FileNamesBeyondAsciiLoadAndComeBack)

@@ -679,8 +679,8 @@ TEST(QuickPrintPages, TypedDistanceBelowTheComputedOneIsMarked)
 }
 
 // The field pages say which field quantity their pictures show, and name the older rules
-// of any data set saved by an earlier version (values, wires); the pictures never run into
-// the footer.
+// of any data set saved by an earlier version (values, wires) and wires that are only the
+// deck's wire cards; the pictures never run into the footer.
 TEST(QuickPrintPages, FieldPagesNameTheFieldQuantity)
 {
     PrintSetup setup(2);
@@ -688,6 +688,7 @@ TEST(QuickPrintPages, FieldPagesNameTheFieldQuantity)
     setup.createDisplay();
     setup.data(kRowH, 1)->setValueRule(ReadNEC::VALUE_MAJOR_AXIS);
     setup.data(kRowE, 0)->setStructureRule(ReadNEC::STRUCTURE_DECK_WIRES);
+    setup.data(kRowH, 0)->setStructureRule(ReadNEC::STRUCTURE_WIRE_BLOCK);
     QuickPrint job("Drucken");
     ASSERT_EQ(job.m_NearFieldPages, 2);
 
@@ -699,7 +700,8 @@ TEST(QuickPrintPages, FieldPagesNameTheFieldQuantity)
     const Case cases[] = {
         {5,
          {L"Feldstärke: Effektivwert des Gesamtfeldes",
-          L"Drähte E-Feld 14,200 MHz: Drahtkarten (alt, Antenne evtl. unvollständig)"}},
+          L"Drähte E-Feld 14,200 MHz: Drahtkarten (alt, Antenne evtl. unvollständig)",
+          L"Drähte H-Feld 14,200 MHz: Drahtkarten ohne Segmentliste (evtl. unvollständig)"}},
         {6,
          {L"Feldstärke E-Feld 14,200 MHz: Effektivwert des Gesamtfeldes",
           L"Feldstärke H-Feld 14,200 MHz: Hauptachse, alte Berechnung (bis 3 dB zu niedrig)"}},
@@ -709,7 +711,8 @@ TEST(QuickPrintPages, FieldPagesNameTheFieldQuantity)
           L"Feldstärke H-Feld 14,200 MHz: Effektivwert des Gesamtfeldes",
           L"Feldstärke E-Feld 14,200 MHz: Effektivwert des Gesamtfeldes",
           L"Feldstärke H-Feld 14,200 MHz: Hauptachse, alte Berechnung (bis 3 dB zu niedrig)",
-          L"Drähte E-Feld 14,200 MHz: Drahtkarten (alt, Antenne evtl. unvollständig)"}},
+          L"Drähte E-Feld 14,200 MHz: Drahtkarten (alt, Antenne evtl. unvollständig)",
+          L"Drähte H-Feld 14,200 MHz: Drahtkarten ohne Segmentliste (evtl. unvollständig)"}},
     };
     for (const Case& c : cases)
     {
