@@ -120,16 +120,6 @@ double timeMs(int runs, const std::function<void()>& f)
     return best;
 }
 
-bool same(const std::vector<Line2D>& a, const std::vector<Line2D>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].x1 != b[i].x1 || a[i].y1 != b[i].y1 || a[i].x2 != b[i].x2 || a[i].y2 != b[i].y2)
-            return false;
-    return true;
-}
-
 // One look-up per lattice point per data set and nothing else: the floor of any contour
 // that asks every data set about every point.
 size_t lookupFloor(FieldDisplay& display, const std::vector<ReadNEC*>& fields)
@@ -197,7 +187,7 @@ int main(int argc, char** argv)
     size_t segments = 0;
     for (int v = 0; v < 3; ++v)
     {
-        identical = identical && same(literal[v], fast[v]);
+        identical = identical && literal[v] == fast[v];
         segments += fast[v].size();
     }
     // The whole command, progress dialog included.
@@ -247,7 +237,7 @@ int main(int argc, char** argv)
         });
         simpleIdentical = simpleIdentical && literalRadius == radius[h];
         for (int v = 0; v < 3; ++v)
-            simpleIdentical = simpleIdentical && same(literalLines[v], fastLines[v]);
+            simpleIdentical = simpleIdentical && literalLines[v] == fastLines[v];
     }
     identical = identical && simpleIdentical;
     std::printf("simplified envelope (safety radius and outline), helix of 5 turns, E field:\n");

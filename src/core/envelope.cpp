@@ -574,6 +574,37 @@ private:
     std::vector<EnvelopeSource> m_Saved;
     std::vector<const ReadNEC*> m_Data;
 };
+
+// A contour over the three views of the sources; columnFiller(view, hs, vs, data) gives the
+// function that decides one column of a view's lattice corners.
+template <class ColumnFiller>
+EnvelopeStatus traceViews(const std::vector<EnvelopeSource>& sources, float percentPerView,
+                          std::vector<Line2D> (&borders)[3], const EnvelopeProgress& report,
+                          ColumnFiller columnFiller)
+{
+    ViewRange ranges[3];
+    viewRanges(sources, ranges);
+    if (latticeTooLarge(ranges))
+        return EnvelopeStatus::TooLarge;
+    const AppliedSources applied(sources);
+    Progress progress(report, percentPerView);
+    std::vector<Line2D> result[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        const ViewRange& r = ranges[i];
+        progress.view(i, r.hMin, r.hMax);
+        const std::vector<float> hs = corners(r.hMin, r.hMax);
+        const std::vector<float> vs = corners(r.vMin, r.vMax);
+        if (hs.empty() || vs.empty())
+            continue;
+        traceContour(hs, vs, columnFiller(r.view, hs, vs, applied.data()), progress, result[i]);
+        if (progress.cancelled())
+            return EnvelopeStatus::Cancelled;
+    }
+    for (int i = 0; i < 3; ++i)
+        borders[i].swap(result[i]);
+    return EnvelopeStatus::Done;
+}
 } // namespace
 
 bool hasNearFieldData(const ReadNEC* data)
@@ -613,46 +644,29 @@ bool envelopeLatticeTooLarge(const std::vector<EnvelopeSource>& sources)
 EnvelopeStatus computeBorders(const std::vector<EnvelopeSource>& sources,
                               std::vector<Line2D> (&borders)[3], const EnvelopeProgress& report)
 {
-    ViewRange ranges[3];
-    viewRanges(sources, ranges);
-    if (latticeTooLarge(ranges))
-        return EnvelopeStatus::TooLarge;
-    const AppliedSources applied(sources);
-    Progress progress(report, 33.3333f);
-    std::vector<Line2D> result[3];
-    for (int i = 0; i < 3; ++i)
-    {
-        const ViewRange& r = ranges[i];
-        progress.view(i, r.hMin, r.hMax);
-        const std::vector<float> hs = corners(r.hMin, r.hMax);
-        const std::vector<float> vs = corners(r.vMin, r.vMax);
-        if (hs.empty() || vs.empty())
-            continue;
-        std::vector<LimitProbe> probes;
-        for (const ReadNEC* d : applied.data())
-            probes.emplace_back(d, r.view, hs, vs);
-        auto fill = [&](size_t k, std::vector<char>& column) {
-            for (LimitProbe& p : probes)
-                p.selectColumn(k);
-            for (size_t j = 0; j < vs.size(); ++j)
-            {
-                char in = 0;
-                for (const LimitProbe& p : probes)
-                    if (p.mayReach(j) && p.reaches(hs[k], vs[j]))
-                    {
-                        in = 1;
-                        break;
-                    }
-                column[j] = in;
-            }
-        };
-        traceContour(hs, vs, fill, progress, result[i]);
-        if (progress.cancelled())
-            return EnvelopeStatus::Cancelled;
-    }
-    for (int i = 0; i < 3; ++i)
-        borders[i].swap(result[i]);
-    return EnvelopeStatus::Done;
+    return traceViews(sources, 33.3333f, borders, report,
+                      [](VIEWS view, const std::vector<float>& hs, const std::vector<float>& vs,
+                         const std::vector<const ReadNEC*>& data) {
+                          std::vector<LimitProbe> probes;
+                          for (const ReadNEC* d : data)
+                              probes.emplace_back(d, view, hs, vs);
+                          return [probes = std::move(probes), &hs,
+                                  &vs](size_t k, std::vector<char>& column) mutable {
+                              for (LimitProbe& p : probes)
+                                  p.selectColumn(k);
+                              for (size_t j = 0; j < vs.size(); ++j)
+                              {
+                                  char in = 0;
+                                  for (const LimitProbe& p : probes)
+                                      if (p.mayReach(j) && p.reaches(hs[k], vs[j]))
+                                      {
+                                          in = 1;
+                                          break;
+                                      }
+                                  column[j] = in;
+                              }
+                          };
+                      });
 }
 
 void computeBordersLiteral(const std::vector<EnvelopeSource>& sources,
@@ -754,40 +768,22 @@ EnvelopeStatus computeSimpleBorders(const std::vector<EnvelopeSource>& sources, 
                                     std::vector<Line2D> (&borders)[3],
                                     const EnvelopeProgress& report)
 {
-    ViewRange ranges[3];
-    viewRanges(sources, ranges);
-    if (latticeTooLarge(ranges))
-        return EnvelopeStatus::TooLarge;
-    const AppliedSources applied(sources);
-    const std::vector<const ReadNEC*>& shown = applied.data();
-    Progress progress(report, 33.33f);
-    std::vector<Line2D> result[3];
-    for (int i = 0; i < 3; ++i)
-    {
-        const ViewRange& r = ranges[i];
-        progress.view(i, r.hMin, r.hMax);
-        const std::vector<float> hs = corners(r.hMin, r.hMax);
-        const std::vector<float> vs = corners(r.vMin, r.vMax);
-        if (hs.empty() || vs.empty())
-            continue;
-        std::vector<CloseColumn> close;
-        for (const ReadNEC* d : shown)
-            close.emplace_back(d, r.view, radius);
-        std::vector<size_t> next(vs.size() + 1);
-        auto fill = [&](size_t k, std::vector<char>& column) {
-            std::fill(column.begin(), column.end(), 0);
-            for (size_t j = 0; j < next.size(); ++j)
-                next[j] = j;
-            for (const CloseColumn& c : close)
-                c.mark(hs[k], vs, column, next);
-        };
-        traceContour(hs, vs, fill, progress, result[i]);
-        if (progress.cancelled())
-            return EnvelopeStatus::Cancelled;
-    }
-    for (int i = 0; i < 3; ++i)
-        borders[i].swap(result[i]);
-    return EnvelopeStatus::Done;
+    return traceViews(
+        sources, 33.33f, borders, report,
+        [radius](VIEWS view, const std::vector<float>& hs, const std::vector<float>& vs,
+                 const std::vector<const ReadNEC*>& data) {
+            std::vector<CloseColumn> close;
+            for (const ReadNEC* d : data)
+                close.emplace_back(d, view, radius);
+            return [close = std::move(close), next = std::vector<size_t>(vs.size() + 1), &hs,
+                    &vs](size_t k, std::vector<char>& column) mutable {
+                std::fill(column.begin(), column.end(), 0);
+                for (size_t j = 0; j < next.size(); ++j)
+                    next[j] = j;
+                for (const CloseColumn& c : close)
+                    c.mark(hs[k], vs, column, next);
+            };
+        });
 }
 
 bool limitAtGridEdge(const std::vector<EnvelopeSource>& sources, VIEWS view)

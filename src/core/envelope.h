@@ -19,6 +19,12 @@ struct Line2D
     float y1;
     float x2;
     float y2;
+
+    // Exact: the fast envelope must give the very segments of the plain one.
+    bool operator==(const Line2D& o) const
+    {
+        return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2;
+    }
 };
 
 // One data set to evaluate, at the power (W) and with the safety margin (dB) it is to be

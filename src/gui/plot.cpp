@@ -71,25 +71,13 @@ bool FieldDisplay::hasShownData() const
 void FieldDisplay::setViewMode(VIEWS v)
 {
     m_ViewMode = v;
-    Refresh(true, NULL);
+    Refresh(true, nullptr);
 }
 
 void FieldDisplay::getBBox(float& xmin, float& xmax, float& ymin, float& ymax, float& zmin,
                            float& zmax)
 {
-    xmin = ymin = zmin = FLT_MAX;
-    xmax = ymax = zmax = -FLT_MAX;
-    for (const ReadNEC* d : m_NearFields)
-    {
-        if (!isShown(d))
-            continue;
-        xmin = std::min(xmin, d->m_MinX);
-        xmax = std::max(xmax, d->m_MaxX);
-        ymin = std::min(ymin, d->m_MinY);
-        ymax = std::max(ymax, d->m_MaxY);
-        zmin = std::min(zmin, d->m_MinZ);
-        zmax = std::max(zmax, d->m_MaxZ);
-    }
+    envelopeBBox(shownSources(), xmin, xmax, ymin, ymax, zmin, zmax);
 }
 
 void FieldDisplay::setScale(wxDC& dc, bool useDcSize)
@@ -261,7 +249,7 @@ void FieldDisplay::onMouseMove(wxMouseEvent& event)
         {
             area[size_t(m_DragCorner)] = windowToPlan(event.GetPosition());
             plan.setArea(area);
-            Refresh(true, NULL);
+            Refresh(true, nullptr);
         }
         event.Skip();
         return;
@@ -279,36 +267,36 @@ void FieldDisplay::onMouseMove(wxMouseEvent& event)
 void FieldDisplay::onToggleGrid(wxCommandEvent&)
 {
     m_ShowGrid = !m_ShowGrid;
-    Refresh(true, NULL);
+    Refresh(true, nullptr);
 }
 
 void FieldDisplay::onToggleField(wxCommandEvent&)
 {
     m_ShowField = !m_ShowField;
-    Refresh(true, NULL);
+    Refresh(true, nullptr);
 }
 
 void FieldDisplay::onToggleBorder(wxCommandEvent&)
 {
     m_ShowBorder = !m_ShowBorder;
-    Refresh(true, NULL);
+    Refresh(true, nullptr);
 }
 
 void FieldDisplay::onToggleSBorder(wxCommandEvent&)
 {
     m_ShowSimpleBorder = !m_ShowSimpleBorder;
-    Refresh(true, NULL);
+    Refresh(true, nullptr);
 }
 
 void FieldDisplay::onToggleStructure(wxCommandEvent&)
 {
     m_ShowStructure = !m_ShowStructure;
-    Refresh(true, NULL);
+    Refresh(true, nullptr);
 }
 
 void FieldDisplay::onSize(wxSizeEvent&)
 {
-    Refresh(true, NULL);
+    Refresh(true, nullptr);
 }
 
 void FieldDisplay::onErase(wxEraseEvent&) {}

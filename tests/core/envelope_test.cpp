@@ -63,14 +63,12 @@ std::vector<Line2D> bordersOf(const std::vector<EnvelopeSource>& sources, VIEWS 
     return borders[view];
 }
 
-bool sameLines(const std::vector<Line2D>& a, const std::vector<Line2D>& b)
+// The fast and the plain computation give the very same segments in every view.
+void expectSameViews(const std::vector<Line2D> (&literal)[3], const std::vector<Line2D> (&fast)[3])
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].x1 != b[i].x1 || a[i].y1 != b[i].y1 || a[i].x2 != b[i].x2 || a[i].y2 != b[i].y2)
-            return false;
-    return true;
+    for (int v = 0; v < 3; ++v)
+        EXPECT_TRUE(literal[v] == fast[v])
+            << "view " << v << ": " << literal[v].size() << " against " << fast[v].size();
 }
 
 // Segment ends with how often each is used; a closed outline uses every end twice.
@@ -264,7 +262,7 @@ TEST(SafetyEnvelope, SecondRunGivesTheSameSegments)
     EXPECT_TRUE(first[VIEW_XZ].empty());
     computeBorders(s.list(), borders);
     for (int v = 0; v < 3; ++v)
-        EXPECT_TRUE(sameLines(first[v], borders[v])) << v;
+        EXPECT_TRUE(first[v] == borders[v]) << v;
 }
 
 TEST(SafetyEnvelope, RadiusAndSimplifiedEnvelopeAroundAWire)
@@ -467,13 +465,10 @@ TEST(SafetyEnvelope, FastContourEqualsTheLiteralOne)
         std::vector<Line2D> literal[3], fast[3];
         computeBordersLiteral(s.list(), literal);
         ASSERT_EQ(computeBorders(s.list(), fast), EnvelopeStatus::Done);
+        expectSameViews(literal, fast);
         size_t total = 0;
         for (int v = 0; v < 3; ++v)
-        {
-            EXPECT_TRUE(sameLines(literal[v], fast[v]))
-                << "view " << v << ": " << literal[v].size() << " against " << fast[v].size();
             total += literal[v].size();
-        }
         EXPECT_EQ(total > 0, c.outline);
     }
 }
@@ -553,13 +548,9 @@ TEST(SafetyEnvelope, RadiusAndSimpleEnvelopeEqualTheStraightforwardSearch)
         std::vector<Line2D> fastLines[3], literalLines[3];
         ASSERT_EQ(computeSimpleBorders(s.list(), fast, fastLines), EnvelopeStatus::Done);
         computeSimpleBordersLiteral(s.list(), fast, literalLines);
+        expectSameViews(literalLines, fastLines);
         for (int v = 0; v < 3; ++v)
-        {
-            EXPECT_TRUE(sameLines(literalLines[v], fastLines[v]))
-                << "view " << v << ": " << literalLines[v].size() << " against "
-                << fastLines[v].size();
             EXPECT_EQ(fastLines[v].empty(), !c.outline) << "view " << v;
-        }
     }
 }
 

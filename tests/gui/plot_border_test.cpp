@@ -25,15 +25,6 @@ FieldBuilder disc(float cx, float cy)
     return b;
 }
 
-bool sameLines(const std::vector<Line2D>& a, const std::vector<Line2D>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].x1 != b[i].x1 || a[i].y1 != b[i].y1 || a[i].x2 != b[i].x2 || a[i].y2 != b[i].y2)
-            return false;
-    return true;
-}
 } // namespace
 
 // The commands evaluate exactly the shown data sets, at the power and margin each is shown
@@ -54,7 +45,7 @@ TEST(SafetyEnvelope, CommandsEvaluateTheShownDataSets)
     computeBorders({{shown, shown->getPower(), 6}}, expected);
     ASSERT_FALSE(expected[VIEW_XY].empty());
     for (int v = 0; v < 3; ++v)
-        EXPECT_TRUE(sameLines(p.m_Borders[v], expected[v])) << v;
+        EXPECT_TRUE(p.m_Borders[v] == expected[v]) << v;
 }
 
 TEST(SafetyEnvelope, RadiusAndSimplifiedEnvelopeFlags)
