@@ -228,9 +228,9 @@ long heapInUse()
     return long(m.uordblks + m.hblkhd);
 }
 
-// What a fresh copy of this program still holds after loading the file once, with the
-// data set alive: heap bytes, in bytes.
-long childKept(const char* self, const std::string& path)
+// Runs a fresh copy of this program with one mode and the file and reads the number it
+// prints; -1 when it prints none, or, with mustSucceed, when it does not exit cleanly.
+long childNumber(const char* self, const char* mode, const std::string& path, bool mustSucceed)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -240,7 +240,7 @@ long childKept(const char* self, const std::string& path)
     {
         close(fds[0]);
         dup2(fds[1], STDOUT_FILENO);
-        execl(self, self, "--kept", path.c_str(), static_cast<char*>(nullptr));
+        execl(self, self, mode, path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -249,32 +249,22 @@ long childKept(const char* self, const std::string& path)
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return n > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atol(buf) : -1;
+    const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return n > 0 && (clean || !mustSucceed) ? std::atol(buf) : -1;
+}
+
+// What a fresh copy of this program still holds after loading the file once, with the
+// data set alive: heap bytes, in bytes.
+long childKept(const char* self, const std::string& path)
+{
+    return childNumber(self, "--kept", path, true);
 }
 
 // Peak resident memory of a fresh copy of this program that loads the file once (or
 // does nothing, for the program's own baseline), in KiB.
 long childPeak(const char* self, const std::string& path, bool load)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        close(fds[0]);
-        dup2(fds[1], STDOUT_FILENO);
-        execl(self, self, load ? "--load-once" : "--idle", path.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    char buf[64] = {0};
-    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return n > 0 ? std::atol(buf) : -1;
+    return childNumber(self, load ? "--load-once" : "--idle", path, false);
 }
 } // namespace
 
