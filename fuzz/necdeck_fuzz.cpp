@@ -6,19 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_support.h"
 #include "necdeck.h"
-
-namespace
-{
-void require(bool ok, const char* what)
-{
-    if (!ok)
-    {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -14,12 +14,12 @@
 #include <wx/log.h>
 #include <wx/modalhook.h>
 
+#include "fuzz_support.h"
 #include "griddata.h"
 #include "io.h"
 
 namespace
 {
-std::string g_WorkDir;
 std::string g_Dir;
 GridTable* g_Table = nullptr;
 
@@ -45,14 +45,6 @@ std::string bytesOf(const std::string& path)
     return all.str();
 }
 
-void require(bool ok, const char* what)
-{
-    if (!ok)
-    {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -66,18 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     wxLog::EnableLogging(false);
     static AnswerAll hook;
     hook.Register();
-    // In memory where the machine has it: rewriting a file on a disk file system may
-    // wait for the disk on every run.
-    std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    dir += "/qvfuzz-project-XXXXXX";
-    if (!mkdtemp(&dir[0]) || chdir(dir.c_str()) != 0)
-        std::abort();
-    g_WorkDir = dir;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_WorkDir, ignored);
-    });
-    g_Dir = dir;
+    g_Dir = makeWorkDir("project");
     g_Table = new GridTable();
     FileIO::getInstance()->registerGridTable(g_Table);
     return 0;

@@ -10,23 +10,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "necsegments.h"
 #include "readnec.h"
 
 namespace
 {
-std::string g_WorkDir;
 std::string g_Path;
-
-// Stops the run at the first broken promise, so that libFuzzer keeps the input.
-void require(bool ok, const char* what)
-{
-    if (!ok)
-    {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 int g_LastProgress = 0;
 
@@ -54,18 +44,7 @@ bool same(const ReadNEC& a, const ReadNEC& b)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The input file lives in a folder of our own.
-    // In memory where the machine has it: rewriting a file on a disk file system may
-    // wait for the disk on every run.
-    std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    dir += "/qvfuzz-readnec-XXXXXX";
-    if (!mkdtemp(&dir[0]) || chdir(dir.c_str()) != 0)
-        std::abort();
-    g_WorkDir = dir;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_WorkDir, ignored);
-    });
-    g_Path = dir + "/in.out";
+    g_Path = makeWorkDir("readnec") + "/in.out";
     return 0;
 }
 

@@ -8,20 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "siteplan.h"
-
-namespace
-{
-// Stops the run at the first broken promise, so that libFuzzer keeps the input.
-void require(bool ok, const char* what)
-{
-    if (!ok)
-    {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
