@@ -1,6 +1,7 @@
 #pragma once
 // The declaration print job, QuickPrint: the job and primitives in printing.cpp, the
 // form sheets in printing_form.cpp, the pages behind them in printing_pages.cpp.
+#include <initializer_list>
 #include <vector>
 
 #include <wx/cmndata.h>
@@ -70,6 +71,15 @@ public:
     void printBNetzAPage1(wxDC& dc);
     void printBNetzAPage2(wxDC& dc);
     void printBNetzAPage3(wxDC& dc);
+    // Parts of sheet 1.
+    void printStationLocation(wxDC& dc);
+    void printOperator(wxDC& dc);
+    void printDeclarationKind(wxDC& dc);
+    void printSmallPrint(wxDC& dc);
+    // Lines of running text, each on a line of its own at the cursor's left edge.
+    void printLines(wxDC& dc, std::initializer_list<wxString> lines);
+    // A rule of the given length with the entry on it and the caption under it.
+    void printEntryOnRule(wxDC& dc, int length_mm, const wxString& entry, const wxString& caption);
 
     // The documentation pages behind the form.
     void printConfigTable(wxDC& dc, int tablePage);

@@ -24,7 +24,6 @@ bool nearFieldListHasItems()
 
 void QuickPrint::printBNetzAPage1(wxDC& dc)
 {
-    FileIO* io = FileIO::getInstance();
     clearPage(dc);
     m_CursorX = 0;
     m_CursorY = 0;
@@ -47,8 +46,20 @@ void QuickPrint::printBNetzAPage1(wxDC& dc)
     lineDown(dc, 3);
     dc.SetFont(m_FontBold);
     printLine(dc, _(L"Standort der ortsfesten Amateurfunkanlage:"), wxTEXT_ALIGNMENT_DEFAULT);
+    printStationLocation(dc);
+    dc.SetFont(m_FontBold);
+    lineDown(dc, 4);
+    printLine(dc, _(L"Betreiber der ortsfesten Amateurfunkanlage:"), wxTEXT_ALIGNMENT_DEFAULT);
+    printOperator(dc);
+    printDeclarationKind(dc);
+    printSmallPrint(dc);
+    printBNetzAFooter(dc, 1, false);
+}
 
-    // The station location: four fields in one row, each a caption under a rule.
+// The station location: four fields in one row, each a caption under a rule.
+void QuickPrint::printStationLocation(wxDC& dc)
+{
+    FileIO* io = FileIO::getInstance();
     dc.SetFont(m_FontSmall);
     int r = dc.GetCharHeight();
     int y1 = m_CursorY + 4 * r;
@@ -80,12 +91,14 @@ void QuickPrint::printBNetzAPage1(wxDC& dc)
 
     m_CursorX = 0;
     m_CursorY = y1;
-    dc.SetFont(m_FontBold);
-    lineDown(dc, 4);
-    printLine(dc, _(L"Betreiber der ortsfesten Amateurfunkanlage:"), wxTEXT_ALIGNMENT_DEFAULT);
+}
 
-    // The operator: a left column of four fields and a right one of three.
+// The operator: a left column of four fields and a right one of three.
+void QuickPrint::printOperator(wxDC& dc)
+{
+    FileIO* io = FileIO::getInstance();
     dc.SetFont(m_FontSmall);
+    const int r = dc.GetCharHeight();
     int y2 = m_CursorY + 4 * r;
     m_CursorX = 0;
     m_CursorY = y2;
@@ -97,28 +110,32 @@ void QuickPrint::printBNetzAPage1(wxDC& dc)
     };
     for (size_t i = 0; i < 4; ++i)
     {
-        printDots(dc, 98);
-        printDataEntry(dc, left[i].first);
-        printLine(dc, left[i].second, wxTEXT_ALIGNMENT_DEFAULT);
+        printEntryOnRule(dc, 98, left[i].first, left[i].second);
         if (i < 3)
             lineDown(dc);
     }
 
     m_CursorX = mm(105);
     m_CursorY = y2;
-    printDots(dc, 38);
-    printDataEntry(dc, io->getPhoneNumber());
-    printLine(dc, _(L"(Telefon)*"), wxTEXT_ALIGNMENT_DEFAULT);
+    printEntryOnRule(dc, 38, io->getPhoneNumber(), _(L"(Telefon)*"));
     lineDown(dc);
-    printDots(dc, 38);
-    printDataEntry(dc, io->getEmail());
-    printLine(dc, _(L"(E-Mail)*"), wxTEXT_ALIGNMENT_DEFAULT);
+    printEntryOnRule(dc, 38, io->getEmail(), _(L"(E-Mail)*"));
     lineDown(dc, 4);
-    printDots(dc, 38);
-    printDataEntry(dc, io->getCallClass());
-    printLine(dc, _(L"(Amateurfunkzeugnisklasse)"), wxTEXT_ALIGNMENT_DEFAULT);
+    printEntryOnRule(dc, 38, io->getCallClass(), _(L"(Amateurfunkzeugnisklasse)"));
+}
 
-    // First declaration or a replacement of an earlier one.
+void QuickPrint::printEntryOnRule(wxDC& dc, int length_mm, const wxString& entry,
+                                  const wxString& caption)
+{
+    printDots(dc, length_mm);
+    printDataEntry(dc, entry);
+    printLine(dc, caption, wxTEXT_ALIGNMENT_DEFAULT);
+}
+
+// First declaration or a replacement of an earlier one.
+void QuickPrint::printDeclarationKind(wxDC& dc)
+{
+    FileIO* io = FileIO::getInstance();
     dc.SetFont(m_FontNormal);
     lineDown(dc, 3);
     m_CursorX = mm(9);
@@ -139,8 +156,11 @@ void QuickPrint::printBNetzAPage1(wxDC& dc)
               wxTEXT_ALIGNMENT_DEFAULT);
     m_CursorX = mm(79);
     printDataEntry(dc, io->getLastDate());
+}
 
-    // The small print on a grey panel.
+// The small print on a grey panel.
+void QuickPrint::printSmallPrint(wxDC& dc)
+{
     lineDown(dc, 2);
     wxColour grey(222, 222, 222);
     dc.SetBrush(wxBrush(grey, wxBRUSHSTYLE_SOLID));
@@ -150,26 +170,24 @@ void QuickPrint::printBNetzAPage1(wxDC& dc)
     m_CursorX = mm(1.25);
     m_CursorY += mm(1.25);
     lineDown(dc);
-    printLine(dc,
-              wxString(_(L"Die mit* gekennzeichneten Felder sind freiwillige ")) +
-                  _(L"Angaben, alle anderen Angaben müssen vollständig ") +
-                  _(L"sein. Fehlende Angaben"),
-              wxTEXT_ALIGNMENT_DEFAULT);
-    printLine(dc, _(L"führen zur Nichtannahme der Anzeige."), wxTEXT_ALIGNMENT_DEFAULT);
+    printLines(dc, {wxString(_(L"Die mit* gekennzeichneten Felder sind freiwillige ")) +
+                        _(L"Angaben, alle anderen Angaben müssen vollständig ") +
+                        _(L"sein. Fehlende Angaben"),
+                    _(L"führen zur Nichtannahme der Anzeige.")});
     lineDown(dc);
-    printLine(dc,
-              wxString(_(L"Die vorformulierten Erklärungen dürfen nicht ")) +
-                  _(L"ergänzt oder verändert werden."),
-              wxTEXT_ALIGNMENT_DEFAULT);
+    printLines(dc, {wxString(_(L"Die vorformulierten Erklärungen dürfen nicht ")) +
+                    _(L"ergänzt oder verändert werden.")});
     lineDown(dc);
-    printLine(dc,
-              wxString(_(L"Der Einsatz von speziell zur Anzeige angebotenen ")) +
-                  _(L"Softwarehilfen entbindet den Anzeigenden nicht von ") +
-                  _(L"seiner Verantwortung"),
-              wxTEXT_ALIGNMENT_DEFAULT);
-    printLine(dc, _(L"für die Richtigkeit seiner Angaben."), wxTEXT_ALIGNMENT_DEFAULT);
+    printLines(dc, {wxString(_(L"Der Einsatz von speziell zur Anzeige angebotenen ")) +
+                        _(L"Softwarehilfen entbindet den Anzeigenden nicht von ") +
+                        _(L"seiner Verantwortung"),
+                    _(L"für die Richtigkeit seiner Angaben.")});
+}
 
-    printBNetzAFooter(dc, 1, false);
+void QuickPrint::printLines(wxDC& dc, std::initializer_list<wxString> lines)
+{
+    for (const wxString& line : lines)
+        printLine(dc, line, wxTEXT_ALIGNMENT_DEFAULT);
 }
 
 void QuickPrint::printBNetzAPage2(wxDC& dc)
@@ -187,32 +205,20 @@ void QuickPrint::printBNetzAPage2(wxDC& dc)
 
     dc.SetFont(m_FontNormal);
     m_CursorX += mm(5);
-    printLine(dc,
-              wxString(_(L"dass der größte für meine ortsfeste ")) +
-                  _(L"Amateurfunkanlage erforderliche standortbezo-"),
-              wxTEXT_ALIGNMENT_DEFAULT);
-    printLine(dc,
-              wxString(_(L"gene Sicherheitsabstand innerhalb des von mir ")) +
-                  _(L"kontrollierbaren Bereiches endet."),
-              wxTEXT_ALIGNMENT_DEFAULT);
-    printLine(dc,
-              wxString(_(L"Weiter erkläre ich, dass beim Betrieb meiner ")) +
-                  _(L"ortsfesten Amateurfunkanlage die in "),
-              wxTEXT_ALIGNMENT_DEFAULT);
-    printLine(dc,
-              wxString(_(L"der Konfiguration angegebenen Werte nicht ")) +
-                  _(L"überschritten werden."),
-              wxTEXT_ALIGNMENT_DEFAULT);
+    printLines(dc, {wxString(_(L"dass der größte für meine ortsfeste ")) +
+                        _(L"Amateurfunkanlage erforderliche standortbezo-"),
+                    wxString(_(L"gene Sicherheitsabstand innerhalb des von mir ")) +
+                        _(L"kontrollierbaren Bereiches endet."),
+                    wxString(_(L"Weiter erkläre ich, dass beim Betrieb meiner ")) +
+                        _(L"ortsfesten Amateurfunkanlage die in "),
+                    wxString(_(L"der Konfiguration angegebenen Werte nicht ")) +
+                        _(L"überschritten werden.")});
     lineDown(dc, 2);
-    printLine(dc,
-              wxString(_(L"Ich habe eine maßstäbliche Skizze (ggf. mehrere) ")) +
-                  _(L"des von mir kontrollierbaren Berei-"),
-              wxTEXT_ALIGNMENT_DEFAULT);
-    printLine(dc,
-              wxString(_(L"ches als Anlage beigefügt. In die Skizze(n) habe ich alle ")) +
-                  _(L"relevanten standortbezoge-"),
-              wxTEXT_ALIGNMENT_DEFAULT);
-    printLine(dc, _(L"nen Sicherheitsabstände eingezeichnet."), wxTEXT_ALIGNMENT_DEFAULT);
+    printLines(dc, {wxString(_(L"Ich habe eine maßstäbliche Skizze (ggf. mehrere) ")) +
+                        _(L"des von mir kontrollierbaren Berei-"),
+                    wxString(_(L"ches als Anlage beigefügt. In die Skizze(n) habe ich alle ")) +
+                        _(L"relevanten standortbezoge-"),
+                    _(L"nen Sicherheitsabstände eingezeichnet.")});
 
     dc.SetFont(m_FontBold);
     lineDown(dc, 3);
@@ -250,15 +256,11 @@ void QuickPrint::printBNetzAPage2(wxDC& dc)
     dc.SetFont(m_FontNormal);
     m_CursorX = mm(6);
     printBox(dc, 3, 3, false);
-    printLine(dc,
-              wxString(_(L"         Die von WattWächter für diese Anzeige ")) +
-                  _(L"erzeugte XML-Datei"),
-              wxTEXT_ALIGNMENT_DEFAULT);
-    printLine(dc, _(L"         _____________________.xml "), wxTEXT_ALIGNMENT_DEFAULT);
-    printLine(dc,
-              wxString(_(L"         werde ich auf Anforderung der BNetzA zur ")) +
-                  _(L"Verfügung stellen. "),
-              wxTEXT_ALIGNMENT_DEFAULT);
+    printLines(dc, {wxString(_(L"         Die von WattWächter für diese Anzeige ")) +
+                        _(L"erzeugte XML-Datei"),
+                    _(L"         _____________________.xml "),
+                    wxString(_(L"         werde ich auf Anforderung der BNetzA zur ")) +
+                        _(L"Verfügung stellen. ")});
 
     printBNetzAFooter(dc, 2, false);
 }
