@@ -1,6 +1,7 @@
 // Test data paths, whole-file reading and writing, and temporary folders.
 #include "testutil.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +51,15 @@ TempDir::~TempDir()
         std::error_code ec;
         std::filesystem::remove_all(m_Path, ec);
     }
+}
+
+std::vector<std::string> filesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string runCommand(const std::string& command)

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // Absolute path of a file in tests/data.
 std::string testDataPath(const std::string& name);
@@ -12,6 +13,9 @@ std::string readFileBytes(const std::string& path);
 
 // Writes bytes to a file; false on failure.
 bool writeFileBytes(const std::string& path, const std::string& bytes);
+
+// The names of the files in a folder, sorted.
+std::vector<std::string> filesIn(const std::string& dir);
 
 // Runs a shell command and returns what it wrote to standard output.
 std::string runCommand(const std::string& command);

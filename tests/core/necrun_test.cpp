@@ -37,15 +37,6 @@ NecGrid grid(double x0, double y0, double z0, double dx, double dy, double dz, u
     return g;
 }
 
-std::vector<std::string> filesIn(const std::string& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 bool processGone(pid_t pid)
 {
     return kill(pid, 0) == -1 && errno == ESRCH;

@@ -1,3 +1,4 @@
+// The reader on real engine outputs: decks through both engines, nec2c runs of our own decks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -273,50 +274,41 @@ TEST(ReadNECNec2c, CutOffTakesMorePointsOnlyRightAtTheWire)
     ASSERT_TRUE(r.load(out, nullptr));
     std::filesystem::current_path(old);
 
-    std::string text = readFileBytes(out);
-    const std::size_t pos = text.find(kNec2cUnitsE);
-    ASSERT_NE(pos, std::string::npos);
-    std::istringstream lines(text.substr(pos + std::strlen(kNec2cUnitsE)));
     const double wireRange = 0.25; // the dipole is the wire y = 0, z = 10, |x| <= 5
-    std::string line;
     int newlyRemoved = 0, points = 0;
-    while (std::getline(lines, line) && !line.empty())
-    {
-        std::istringstream in(line);
-        in.imbue(std::locale::classic());
-        double v[9];
-        for (double& d : v)
-            in >> d;
-        ++points;
-        // Both rules worked out here, the old one from the polarisation ellipse.
-        double S = 0, C = 0, D = 0;
-        for (int c = 0; c < 3; ++c)
-        {
-            const double a2 = v[3 + 2 * c] * v[3 + 2 * c];
-            const double twoPhi = 2 * v[4 + 2 * c] * M_PI / 180;
-            S += a2;
-            C += a2 * std::cos(twoPhi);
-            D += a2 * std::sin(twoPhi);
-        }
-        const double majorAxis = std::sqrt(0.5 * (S + std::hypot(C, D))) / std::sqrt(2.0);
-        const double whole = std::sqrt(S / 2);
-        const double dx = std::max(0.0, std::fabs(v[0]) - 5.0);
-        const double distance = std::sqrt(dx * dx + v[1] * v[1] + (v[2] - 10) * (v[2] - 10));
-        SCOPED_TRACE(line);
-        const unsigned ix = unsigned(std::lround((v[0] - 0.2) / 0.2));
-        const unsigned iy = unsigned(std::lround((v[1] + 0.5) / 0.025));
-        const unsigned iz = unsigned(std::lround((v[2] - 9.5) / 0.025));
-        const float stored = ReadNECInternals::value(r, ix, iy, iz);
-        if (whole >= 950)
-        {
-            EXPECT_LT(distance, wireRange);
-            EXPECT_EQ(stored, 0.0f);
-        }
-        else
-            EXPECT_NEAR(stored, whole, whole * 1e-6);
-        if (majorAxis < 950 && whole >= 950)
-            ++newlyRemoved;
-    }
+    const bool found = forEachPlainLine(
+        readFileBytes(out), kNec2cUnitsE, [&](const std::string& line, const double(&v)[9]) {
+            ++points;
+            // Both rules worked out here, the old one from the polarisation ellipse.
+            double S = 0, C = 0, D = 0;
+            for (int c = 0; c < 3; ++c)
+            {
+                const double a2 = v[3 + 2 * c] * v[3 + 2 * c];
+                const double twoPhi = 2 * v[4 + 2 * c] * M_PI / 180;
+                S += a2;
+                C += a2 * std::cos(twoPhi);
+                D += a2 * std::sin(twoPhi);
+            }
+            const double majorAxis = std::sqrt(0.5 * (S + std::hypot(C, D))) / std::sqrt(2.0);
+            const double whole = std::sqrt(S / 2);
+            const double dx = std::max(0.0, std::fabs(v[0]) - 5.0);
+            const double distance = std::sqrt(dx * dx + v[1] * v[1] + (v[2] - 10) * (v[2] - 10));
+            SCOPED_TRACE(line);
+            const unsigned ix = unsigned(std::lround((v[0] - 0.2) / 0.2));
+            const unsigned iy = unsigned(std::lround((v[1] + 0.5) / 0.025));
+            const unsigned iz = unsigned(std::lround((v[2] - 9.5) / 0.025));
+            const float stored = ReadNECInternals::value(r, ix, iy, iz);
+            if (whole >= 950)
+            {
+                EXPECT_LT(distance, wireRange);
+                EXPECT_EQ(stored, 0.0f);
+            }
+            else
+                EXPECT_NEAR(stored, whole, whole * 1e-6);
+            if (majorAxis < 950 && whole >= 950)
+                ++newlyRemoved;
+        });
+    ASSERT_TRUE(found);
     EXPECT_EQ(points, 2 * 41 * 41);
     // The case must show the effect at all.
     EXPECT_GT(newlyRemoved, 0);

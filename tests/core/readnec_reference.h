@@ -21,13 +21,15 @@ struct RefPoint
     float value;
 };
 
-inline std::vector<RefPoint> referenceTable(std::string text, const std::string& unitLine)
+// Calls f(line, v) with the nine numbers of every field table line after the unit line,
+// read the plain way; false when the text has no such unit line.
+template <class F>
+bool forEachPlainLine(std::string text, const std::string& unitLine, F f)
 {
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    std::vector<RefPoint> points;
     const std::size_t pos = text.find(unitLine);
     if (pos == std::string::npos)
-        return points;
+        return false;
     std::istringstream lines(text.substr(pos + unitLine.size()));
     std::string line;
     while (std::getline(lines, line) && !line.empty())
@@ -37,10 +39,19 @@ inline std::vector<RefPoint> referenceTable(std::string text, const std::string&
         double v[9];
         for (double& d : v)
             in >> d;
+        f(line, v);
+    }
+    return true;
+}
+
+inline std::vector<RefPoint> referenceTable(const std::string& text, const std::string& unitLine)
+{
+    std::vector<RefPoint> points;
+    forEachPlainLine(text, unitLine, [&](const std::string&, const double(&v)[9]) {
         // The RMS value of the whole field vector: the components' phases do not matter.
         const double S = v[3] * v[3] + v[5] * v[5] + v[7] * v[7];
         points.push_back({v[0], v[1], v[2], static_cast<float>(std::sqrt(S / 2))});
-    }
+    });
     return points;
 }
 

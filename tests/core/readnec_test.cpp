@@ -1,3 +1,4 @@
+// The data set without a file: storage, planes, look-ups, limit tests, wire distances, copies.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -331,30 +332,25 @@ TEST(ReadNEC, OutliersAndMaximumPlanes)
         return ReadNECInternals::value(big, ix, iy, iz);
     };
     auto larger = [](float& m, float v) { m = v > m ? v : m; };
+    // The plain maxima of each plane, every value taken once.
+    std::vector<float> xy(7 * 5, 0.0f), xz(7 * 11, 0.0f), yz(5 * 11, 0.0f);
     for (unsigned ix = 0; ix < 7; ++ix)
         for (unsigned iy = 0; iy < 5; ++iy)
-        {
-            float m = 0;
             for (unsigned iz = 0; iz < 11; ++iz)
-                larger(m, value(ix, iy, iz));
-            EXPECT_EQ(big.getRawValueXY(ix, iy), m);
-        }
+            {
+                larger(xy[ix * 5 + iy], value(ix, iy, iz));
+                larger(xz[ix * 11 + iz], value(ix, iy, iz));
+                larger(yz[iy * 11 + iz], value(ix, iy, iz));
+            }
+    for (unsigned ix = 0; ix < 7; ++ix)
+        for (unsigned iy = 0; iy < 5; ++iy)
+            EXPECT_EQ(big.getRawValueXY(ix, iy), xy[ix * 5 + iy]);
     for (unsigned ix = 0; ix < 7; ++ix)
         for (unsigned iz = 0; iz < 11; ++iz)
-        {
-            float m = 0;
-            for (unsigned iy = 0; iy < 5; ++iy)
-                larger(m, value(ix, iy, iz));
-            EXPECT_EQ(big.getRawValueXZ(ix, iz), m);
-        }
+            EXPECT_EQ(big.getRawValueXZ(ix, iz), xz[ix * 11 + iz]);
     for (unsigned iy = 0; iy < 5; ++iy)
         for (unsigned iz = 0; iz < 11; ++iz)
-        {
-            float m = 0;
-            for (unsigned ix = 0; ix < 7; ++ix)
-                larger(m, value(ix, iy, iz));
-            EXPECT_EQ(big.getRawValueYZ(iy, iz), m);
-        }
+            EXPECT_EQ(big.getRawValueYZ(iy, iz), yz[iy * 11 + iz]);
 }
 
 TEST(ReadNEC, CopyAndAssignmentAreDeep)

@@ -19,15 +19,6 @@ namespace
 {
 const int kCompute = 4; // the menu command of the E and H rows
 
-std::vector<std::string> filesIn(const std::string& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A table on a frame, with the documents folder and the working directory in temporary
 // folders.
 struct NecWindow

@@ -8,18 +8,40 @@
 #include "guitest.h"
 #include "printtest.h"
 
-TEST(QuickPrintCommand, PrintButtonAsksThroughThePrintDialog)
+// The configuration window in a temporary working folder with a configuration folder of
+// its own.
+class QuickPrintCommand : public testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(wxSetWorkingDirectory(wxString::FromUTF8(dir.path())));
+        ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(dir.file("config"))));
+        FileIO::getInstance()->setConfigPath(wxString::FromUTF8(dir.file("config/")));
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        processEvents();
+        wxSetWorkingDirectory(oldCwd);
+    }
+    void openWindow()
+    {
+        frame = new GridFrame();
+        processEvents();
+        dialogs().clear();
+    }
+
     FileIOGuard guard;
     TempDir dir;
     wxString oldCwd = wxGetCwd();
-    ASSERT_TRUE(wxSetWorkingDirectory(wxString::FromUTF8(dir.path())));
-    ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(dir.file("config"))));
-    FileIO::getInstance()->setConfigPath(wxString::FromUTF8(dir.file("config/")));
+    GridFrame* frame = nullptr;
+};
 
-    auto* frame = new GridFrame();
-    processEvents();
-    dialogs().clear();
+TEST_F(QuickPrintCommand, PrintButtonAsksThroughThePrintDialog)
+{
+    openWindow();
 
     // The dialog offers the job's pages on A4 portrait; cancelled, nothing is printed.
     wxPrintDialogData offered;
@@ -45,27 +67,15 @@ TEST(QuickPrintCommand, PrintButtonAsksThroughThePrintDialog)
     // The three sheets and one page for the window's three empty configurations.
     EXPECT_EQ(offered.GetMinPage(), 1);
     EXPECT_EQ(offered.GetMaxPage(), 4);
-
-    frame->Destroy();
-    processEvents();
-    wxSetWorkingDirectory(oldCwd);
 }
 
-TEST(QuickPrintCommand, SavePdfButtonWritesTheDeclarationWithoutThePrintDialog)
+TEST_F(QuickPrintCommand, SavePdfButtonWritesTheDeclarationWithoutThePrintDialog)
 {
-    FileIOGuard guard;
-    TempDir dir;
-    wxString oldCwd = wxGetCwd();
-    ASSERT_TRUE(wxSetWorkingDirectory(wxString::FromUTF8(dir.path())));
-    ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(dir.file("config"))));
-    FileIO::getInstance()->setConfigPath(wxString::FromUTF8(dir.file("config/")));
     FileIO::getInstance()->setCall(L"DL9PDF");
     FileIO::getInstance()->setCity(L"Görlitz");
 
-    auto* frame = new GridFrame();
-    processEvents();
-    dialogs().clear();
-    auto press = [frame] {
+    openWindow();
+    auto press = [this] {
         wxCommandEvent e(wxEVT_BUTTON, 7);
         e.SetEventObject(frame);
         frame->GetEventHandler()->ProcessEvent(e);
@@ -104,8 +114,4 @@ TEST(QuickPrintCommand, SavePdfButtonWritesTheDeclarationWithoutThePrintDialog)
     wxArrayString files;
     wxDir::GetAllFiles(wxString::FromUTF8(dir.path()), &files, "*.tmp");
     EXPECT_TRUE(files.empty());
-
-    frame->Destroy();
-    processEvents();
-    wxSetWorkingDirectory(oldCwd);
 }

@@ -171,25 +171,25 @@ TEST(QuickPrintPages, ConfigurationWithOneFileKeepsItsOwnLimits)
     ASSERT_EQ(job.m_AntennaCount, 1);
     ASSERT_EQ(job.m_PageCount, 3 + 1 + 3 + 1);
 
-    SvgPage a = renderSvgPage(job, 5);
-    ASSERT_GE(a.texts.size(), 3u) << a.dump();
-    EXPECT_EQ(a.texts[0].text, "Konfiguration A");
-    EXPECT_EQ(a.texts[1].text, "Frequenz: 14,200 Mhz");
-    EXPECT_EQ(a.texts[2].text, "Grenzwert E: 28,00 V/m");
-    EXPECT_EQ(a.findContaining("Grenzwert H"), nullptr) << a.dump();
-
-    SvgPage b = renderSvgPage(job, 6);
-    ASSERT_GE(b.texts.size(), 3u) << b.dump();
-    EXPECT_EQ(b.texts[0].text, "Konfiguration B");
-    EXPECT_EQ(b.texts[1].text, "Frequenz: 7,100 Mhz");
-    EXPECT_EQ(b.texts[2].text, "Grenzwert H: 101,39 mA/m");
-    EXPECT_EQ(b.findContaining("Grenzwert E"), nullptr) << b.dump();
-
-    SvgPage c = renderSvgPage(job, 7);
-    ASSERT_GE(c.texts.size(), 4u) << c.dump();
-    EXPECT_EQ(c.texts[0].text, "Konfiguration C");
-    EXPECT_EQ(c.texts[2].text, "Grenzwert E: 28,00 V/m");
-    EXPECT_EQ(c.texts[3].text, "Grenzwert H: 73,00 mA/m");
+    // The page's first texts by their place, and a text it must not have.
+    auto expectPage = [&job](int page, const std::vector<std::pair<size_t, wxString>>& texts,
+                             const wxString& absent) {
+        SvgPage p = renderSvgPage(job, page);
+        ASSERT_GT(p.texts.size(), texts.back().first) << p.dump();
+        for (const auto& t : texts)
+            EXPECT_EQ(p.texts[t.first].text, t.second) << page;
+        if (!absent.empty())
+            EXPECT_EQ(p.findContaining(absent), nullptr) << p.dump();
+    };
+    expectPage(5,
+               {{0, "Konfiguration A"}, {1, "Frequenz: 14,200 Mhz"}, {2, "Grenzwert E: 28,00 V/m"}},
+               "Grenzwert H");
+    expectPage(
+        6, {{0, "Konfiguration B"}, {1, "Frequenz: 7,100 Mhz"}, {2, "Grenzwert H: 101,39 mA/m"}},
+        "Grenzwert E");
+    expectPage(
+        7, {{0, "Konfiguration C"}, {2, "Grenzwert E: 28,00 V/m"}, {3, "Grenzwert H: 73,00 mA/m"}},
+        "");
     EXPECT_EQ(renderSvgPage(job, 8).texts[0].text,
               L"Erforderlicher Schutzabstand für \"Dipol\" über alle Bänder");
     EXPECT_EQ(job.m_NearFieldColumns, (std::vector<int>{0, 1, 2}));
