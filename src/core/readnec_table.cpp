@@ -373,6 +373,22 @@ inline float lineValue(const ParsedLine& l)
     return static_cast<float>(std::sqrt(0.5 * S));
 }
 
+// Puts a line's value on its grid point; a line outside the grid is left out.
+inline void placeLine(std::vector<float>& field, unsigned numY, unsigned numZ, const ParsedLine& l)
+{
+    if (l.inside)
+        field[(static_cast<std::size_t>(l.index[0]) * numY + l.index[1]) * numZ + l.index[2]] =
+            lineValue(l);
+}
+
+// Every grid point must have got a value: repeated coordinates leave another one without.
+inline ReadNEC::PROBLEM everyPointPlaced(const std::vector<float>& field)
+{
+    if (std::find(field.begin(), field.end(), kNoValue) != field.end())
+        return ReadNEC::PROBLEM_MISSING_POINTS;
+    return ReadNEC::PROBLEM_NONE;
+}
+
 // Progress while the table is read: from 30 up to 100 in steps of 5, each value once.
 class TableProgress
 {
@@ -485,11 +501,6 @@ ReadNEC::PROBLEM ReadNEC::readTable(ProgressCallback progress, std::size_t begin
     FixedState fixedState;
     // A line's value is worked out while the next line is read.
     ParsedLine parsed[2];
-    auto finish = [&](const ParsedLine& l) {
-        if (l.inside)
-            m_NearField[(static_cast<std::size_t>(l.index[0]) * m_NumY + l.index[1]) * m_NumZ +
-                        l.index[2]] = lineValue(l);
-    };
     for (std::size_t k = 0; k < N; ++k)
     {
         const std::size_t offset = k * d;
@@ -517,15 +528,12 @@ ReadNEC::PROBLEM ReadNEC::readTable(ProgressCallback progress, std::size_t begin
             }
         }
         if (k > 0)
-            finish(parsed[(k - 1) & 1]);
+            placeLine(m_NearField, m_NumY, m_NumZ, parsed[(k - 1) & 1]);
         report.at(offset);
     }
-    finish(parsed[(N - 1) & 1]);
+    placeLine(m_NearField, m_NumY, m_NumZ, parsed[(N - 1) & 1]);
     report.end();
-    // Repeated coordinates leave another point without a value.
-    if (std::find(m_NearField.begin(), m_NearField.end(), kNoValue) != m_NearField.end())
-        return PROBLEM_MISSING_POINTS;
-    return PROBLEM_NONE;
+    return everyPointPlaced(m_NearField);
 }
 
 ReadNEC::PROBLEM ReadNEC::readTableLines(ProgressCallback progress, std::size_t begin,
@@ -550,15 +558,10 @@ ReadNEC::PROBLEM ReadNEC::readTableLines(ProgressCallback progress, std::size_t 
         const int read = readGeneralLine(p, end, readable, repeated, nearest, line, ends);
         if (!fullRecord(read, line, p, ends, end))
             return PROBLEM_BROKEN_LINE;
-        if (line.inside)
-            m_NearField[(static_cast<std::size_t>(line.index[0]) * m_NumY + line.index[1]) *
-                            m_NumZ +
-                        line.index[2]] = lineValue(line);
+        placeLine(m_NearField, m_NumY, m_NumZ, line);
         report.at(offset);
         offset = static_cast<std::size_t>(end - text) + 1;
     }
     report.end();
-    if (std::find(m_NearField.begin(), m_NearField.end(), kNoValue) != m_NearField.end())
-        return PROBLEM_MISSING_POINTS;
-    return PROBLEM_NONE;
+    return everyPointPlaced(m_NearField);
 }
