@@ -1,3 +1,4 @@
+// The near-field data set: planes of maxima, wires, look-ups in metres and the limit tests.
 #include "readnec.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Drawing the field view: picture, colour key, grid, wires, measuring line and the window's paint.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -592,7 +593,7 @@ void FieldDisplay::onPaint(wxPaintEvent&)
     // A move asks to repaint only the area of the measuring line; if the picture under it
     // changed meanwhile, the rest of the window needs it as well.
     if (redrawn && !whole)
-        Refresh(true, NULL);
+        Refresh(true, nullptr);
 }
 
 bool FieldDisplay::preparePaintBuffer()
