@@ -161,109 +161,8 @@ private:
         return base;
     }
 
-    double primary()
-    {
-        // Deeply nested parentheses in a broken file must not exhaust the stack.
-        if (++m_Depth > 100)
-            return setReason(_(L"zu tief verschachtelt"));
-        struct Leave
-        {
-            int& d;
-            ~Leave() { --d; }
-        } leave{m_Depth};
-
-        skipSpace();
-        if (m_Pos >= m_Text.size())
-            return setReason(_(L"unvollständiger Ausdruck"));
-        const char c = m_Text[m_Pos];
-        if (c == '(')
-        {
-            ++m_Pos;
-            const double v = expression();
-            if (!take(')'))
-                return setReason(_(L"schließende Klammer fehlt"));
-            return v;
-        }
-        if (std::isdigit(static_cast<unsigned char>(c)) || c == '.')
-        {
-            double v = 0;
-            const auto r = std::from_chars(m_Text.data() + m_Pos, m_Text.data() + m_Text.size(), v);
-            if (r.ec != std::errc())
-                return setReason(wxString::Format(_(L"unlesbare Zahl „%s“"),
-                                                  wxString::FromUTF8(m_Text.substr(m_Pos))));
-            m_Pos = std::size_t(r.ptr - m_Text.data());
-            return v;
-        }
-        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_')
-        {
-            const std::size_t b = m_Pos;
-            while (
-                m_Pos < m_Text.size() &&
-                (std::isalnum(static_cast<unsigned char>(m_Text[m_Pos])) || m_Text[m_Pos] == '_'))
-                ++m_Pos;
-            const std::string name = lower(m_Text.substr(b, m_Pos - b));
-            if (take('('))
-            {
-                const double a = expression();
-                if (!take(')'))
-                    return setReason(_(L"schließende Klammer fehlt"));
-                if (!m_Reason.empty())
-                    return 0;
-                return function(name, a);
-            }
-            // The latest definition counts, as for a deck read from top to bottom.
-            for (auto it = m_Symbols.rbegin(); it != m_Symbols.rend(); ++it)
-                if (it->first == name)
-                    return it->second;
-            if (name == "pi")
-                return kPi;
-            return setReason(
-                wxString::Format(_(L"unbekanntes Symbol „%s“"), wxString::FromUTF8(name)));
-        }
-        return setReason(wxString::Format(_(L"unerwartetes Zeichen „%s“"),
-                                          wxString::FromUTF8(m_Text.substr(m_Pos, 1))));
-    }
-
-    double function(const std::string& name, double a)
-    {
-        const double rad = a * kPi / 180.0, deg = 180.0 / kPi;
-        if (name == "sin")
-            return std::sin(rad);
-        if (name == "cos")
-            return std::cos(rad);
-        if (name == "tan")
-            return std::tan(rad);
-        if (name == "atn" || name == "atan")
-            return std::atan(a) * deg;
-        if (name == "asin" || name == "acos")
-        {
-            if (a < -1 || a > 1)
-                return setReason(_(L"Argument außerhalb von -1 bis 1"));
-            return (name == "asin" ? std::asin(a) : std::acos(a)) * deg;
-        }
-        if (name == "sqr" || name == "sqrt")
-        {
-            if (a < 0)
-                return setReason(_(L"Wurzel aus einer negativen Zahl"));
-            return std::sqrt(a);
-        }
-        if (name == "exp")
-            return std::exp(a);
-        if (name == "log" || name == "ln" || name == "log10")
-        {
-            if (a <= 0)
-                return setReason(_(L"Logarithmus einer Zahl kleiner oder gleich null"));
-            return name == "log10" ? std::log10(a) : std::log(a);
-        }
-        if (name == "abs")
-            return std::fabs(a);
-        if (name == "int")
-            return std::trunc(a);
-        if (name == "sgn")
-            return a > 0 ? 1 : a < 0 ? -1 : 0;
-        return setReason(
-            wxString::Format(_(L"unbekannte Funktion „%s“"), wxString::FromUTF8(name)));
-    }
+    double primary();
+    double function(const std::string& name, double a);
 
     const std::string& m_Text;
     const std::vector<std::pair<std::string, double>>& m_Symbols;
@@ -271,6 +170,107 @@ private:
     int m_Depth = 0;
     wxString m_Reason;
 };
+
+double TermParser::primary()
+{
+    // Deeply nested parentheses in a broken file must not exhaust the stack.
+    if (++m_Depth > 100)
+        return setReason(_(L"zu tief verschachtelt"));
+    struct Leave
+    {
+        int& d;
+        ~Leave() { --d; }
+    } leave{m_Depth};
+
+    skipSpace();
+    if (m_Pos >= m_Text.size())
+        return setReason(_(L"unvollständiger Ausdruck"));
+    const char c = m_Text[m_Pos];
+    if (c == '(')
+    {
+        ++m_Pos;
+        const double v = expression();
+        if (!take(')'))
+            return setReason(_(L"schließende Klammer fehlt"));
+        return v;
+    }
+    if (std::isdigit(static_cast<unsigned char>(c)) || c == '.')
+    {
+        double v = 0;
+        const auto r = std::from_chars(m_Text.data() + m_Pos, m_Text.data() + m_Text.size(), v);
+        if (r.ec != std::errc())
+            return setReason(wxString::Format(_(L"unlesbare Zahl „%s“"),
+                                              wxString::FromUTF8(m_Text.substr(m_Pos))));
+        m_Pos = std::size_t(r.ptr - m_Text.data());
+        return v;
+    }
+    if (std::isalpha(static_cast<unsigned char>(c)) || c == '_')
+    {
+        const std::size_t b = m_Pos;
+        while (m_Pos < m_Text.size() &&
+               (std::isalnum(static_cast<unsigned char>(m_Text[m_Pos])) || m_Text[m_Pos] == '_'))
+            ++m_Pos;
+        const std::string name = lower(m_Text.substr(b, m_Pos - b));
+        if (take('('))
+        {
+            const double a = expression();
+            if (!take(')'))
+                return setReason(_(L"schließende Klammer fehlt"));
+            if (!m_Reason.empty())
+                return 0;
+            return function(name, a);
+        }
+        // The latest definition counts, as for a deck read from top to bottom.
+        for (auto it = m_Symbols.rbegin(); it != m_Symbols.rend(); ++it)
+            if (it->first == name)
+                return it->second;
+        if (name == "pi")
+            return kPi;
+        return setReason(wxString::Format(_(L"unbekanntes Symbol „%s“"), wxString::FromUTF8(name)));
+    }
+    return setReason(wxString::Format(_(L"unerwartetes Zeichen „%s“"),
+                                      wxString::FromUTF8(m_Text.substr(m_Pos, 1))));
+}
+
+double TermParser::function(const std::string& name, double a)
+{
+    const double rad = a * kPi / 180.0, deg = 180.0 / kPi;
+    if (name == "sin")
+        return std::sin(rad);
+    if (name == "cos")
+        return std::cos(rad);
+    if (name == "tan")
+        return std::tan(rad);
+    if (name == "atn" || name == "atan")
+        return std::atan(a) * deg;
+    if (name == "asin" || name == "acos")
+    {
+        if (a < -1 || a > 1)
+            return setReason(_(L"Argument außerhalb von -1 bis 1"));
+        return (name == "asin" ? std::asin(a) : std::acos(a)) * deg;
+    }
+    if (name == "sqr" || name == "sqrt")
+    {
+        if (a < 0)
+            return setReason(_(L"Wurzel aus einer negativen Zahl"));
+        return std::sqrt(a);
+    }
+    if (name == "exp")
+        return std::exp(a);
+    if (name == "log" || name == "ln" || name == "log10")
+    {
+        if (a <= 0)
+            return setReason(_(L"Logarithmus einer Zahl kleiner oder gleich null"));
+        return name == "log10" ? std::log10(a) : std::log(a);
+    }
+    if (name == "abs")
+        return std::fabs(a);
+    if (name == "int")
+        return std::trunc(a);
+    if (name == "sgn")
+        return a > 0 ? 1 : a < 0 ? -1 : 0;
+    return setReason(wxString::Format(_(L"unbekannte Funktion „%s“"), wxString::FromUTF8(name)));
+}
 
 // Comments of decks from Windows editors are often Latin-1; kept as UTF-8 so that project
 // files and printouts show them.
@@ -379,6 +379,62 @@ bool evaluateNecTerm(const std::string& text,
     return p.parse(value, reason);
 }
 
+namespace
+{
+// Adds the definitions of a symbol card; the reason when one is not readable, else empty.
+wxString readSymbols(const std::string& rest, std::vector<std::pair<std::string, double>>& symbols)
+{
+    for (const std::string& def : splitDefinitions(rest))
+    {
+        const std::size_t eq = def.find('=');
+        const std::string name = eq == std::string::npos ? trim(def) : trim(def.substr(0, eq));
+        if (eq == std::string::npos || !validName(name))
+            return wxString::Format(_(L"Die Symbolkarte „%s“ ist nicht lesbar."),
+                                    wxString::FromUTF8(trim(def).substr(0, 40)));
+        double v = 0;
+        wxString reason;
+        if (!evaluateNecTerm(def.substr(eq + 1), symbols, v, reason))
+            return wxString::Format(_(L"Symbol „%s“: %s."), wxString::FromUTF8(name), reason);
+        symbols.emplace_back(lower(name), v);
+    }
+    return wxString();
+}
+
+// The fields of a card as the engine is to read them: plain numbers as written, terms
+// evaluated; the first fields up to integers must be whole numbers. The reason when a
+// field is not readable, else empty.
+wxString readFields(const std::string& rest, std::size_t integers, const wxString& code,
+                    const std::vector<std::pair<std::string, double>>& symbols,
+                    std::vector<std::string>& out)
+{
+    const std::vector<std::string> fields = splitFields(rest);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+    {
+        double v = 0;
+        if (isPlainNumber(fields[i], v) &&
+            (i >= integers || fields[i].find_first_not_of("-0123456789") == std::string::npos))
+        {
+            out.push_back(fields[i]);
+            continue;
+        }
+        wxString reason;
+        if (!evaluateNecTerm(fields[i], symbols, v, reason))
+            return wxString::Format(_(L"Die Karte „%s“ ist nicht lesbar: %s."), code, reason);
+        if (i < integers)
+        {
+            if (std::fabs(v - std::round(v)) > 1e-9 || std::fabs(v) > 1e9)
+                return wxString::Format(_(L"Die Karte „%s“ ist nicht lesbar: Feld %u muss "
+                                          L"eine ganze Zahl sein."),
+                                        code, unsigned(i + 1));
+            out.push_back(std::to_string(static_cast<long>(std::lround(v))));
+        }
+        else
+            out.push_back(formatNumber(v));
+    }
+    return wxString();
+}
+} // namespace
+
 bool NecDeck::fail(int line, const wxString& what)
 {
     m_Error = line > 0 ? wxString::Format(_(L"Zeile %d: %s"), line, what) : what;
@@ -435,22 +491,9 @@ bool NecDeck::read(const std::string& text)
 
         if (card.code == "SY")
         {
-            for (const std::string& def : splitDefinitions(rest))
-            {
-                const std::size_t eq = def.find('=');
-                const std::string name =
-                    eq == std::string::npos ? trim(def) : trim(def.substr(0, eq));
-                if (eq == std::string::npos || !validName(name))
-                    return fail(line,
-                                wxString::Format(_(L"Die Symbolkarte „%s“ ist nicht lesbar."),
-                                                 wxString::FromUTF8(trim(def).substr(0, 40))));
-                double v = 0;
-                wxString reason;
-                if (!evaluateNecTerm(def.substr(eq + 1), symbols, v, reason))
-                    return fail(line, wxString::Format(_(L"Symbol „%s“: %s."),
-                                                       wxString::FromUTF8(name), reason));
-                symbols.emplace_back(lower(name), v);
-            }
+            const wxString wrong = readSymbols(rest, symbols);
+            if (!wrong.empty())
+                return fail(line, wrong);
             continue;
         }
 
@@ -471,33 +514,9 @@ bool NecDeck::read(const std::string& text)
                 line, wxString::Format(_(L"Die Karte „%s“ steht vor dem Ende der Geometrie (GE)."),
                                        code));
 
-        const std::vector<std::string> fields = splitFields(rest);
-        const std::size_t integers = geometry ? 2 : 4;
-        for (std::size_t i = 0; i < fields.size(); ++i)
-        {
-            double v = 0;
-            if (isPlainNumber(fields[i], v) &&
-                (i >= integers || fields[i].find_first_not_of("-0123456789") == std::string::npos))
-            {
-                card.fields.push_back(fields[i]);
-                continue;
-            }
-            wxString reason;
-            if (!evaluateNecTerm(fields[i], symbols, v, reason))
-                return fail(line, wxString::Format(_(L"Die Karte „%s“ ist nicht lesbar: %s."), code,
-                                                   reason));
-            if (i < integers)
-            {
-                if (std::fabs(v - std::round(v)) > 1e-9 || std::fabs(v) > 1e9)
-                    return fail(line,
-                                wxString::Format(_(L"Die Karte „%s“ ist nicht lesbar: Feld %u muss "
-                                                   L"eine ganze Zahl sein."),
-                                                 code, unsigned(i + 1)));
-                card.fields.push_back(std::to_string(static_cast<long>(std::lround(v))));
-            }
-            else
-                card.fields.push_back(formatNumber(v));
-        }
+        const wxString wrong = readFields(rest, geometry ? 2 : 4, code, symbols, card.fields);
+        if (!wrong.empty())
+            return fail(line, wrong);
         if (card.code == "GE")
             geometryEnded = true;
         if (card.code == "EN")
