@@ -18,25 +18,9 @@
 
 namespace
 {
+const float kDelta = 0.0625f;
 const float kLimitE = 28.0f;
 const float kLimitH = 0.073f;
-const float kDelta = 0.0625f;
-
-// A field falling linearly from twice the limit at its centre: it reaches the limit on a
-// circle of 1 m around (cx, cy) in the XY view and nowhere in the other views.
-FieldBuilder disc(bool electric, float cx, float cy)
-{
-    const float limit = electric ? kLimitE : kLimitH;
-    FieldBuilder b;
-    b.electric = electric;
-    b.n[0] = b.n[1] = 33;
-    b.n[2] = 1;
-    b.min[2] = b.max[2] = 0;
-    b.xy = [=](float x, float y) {
-        return limit * std::max(0.0f, 2.0f - std::hypot(x - cx, y - cy));
-    };
-    return b;
-}
 
 // Data sets owned by a test, each evaluated at 1 W and the margin given when added.
 class Sources

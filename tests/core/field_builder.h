@@ -1,6 +1,8 @@
 #pragma once
 // Near-field data sets built from functions of plane metres, for tests with and without a
 // display.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -50,3 +52,19 @@ struct FieldBuilder
         return d;
     }
 };
+
+// A field falling linearly from twice the limit at its centre: it reaches the limit on a
+// circle of 1 m around (cx, cy) in the XY view and nowhere in the other views.
+inline FieldBuilder disc(bool electric, float cx, float cy)
+{
+    const float limit = electric ? 28.0f : 0.073f; // at the builder's frequency
+    FieldBuilder b;
+    b.electric = electric;
+    b.n[0] = b.n[1] = 33;
+    b.n[2] = 1;
+    b.min[2] = b.max[2] = 0;
+    b.xy = [=](float x, float y) {
+        return limit * std::max(0.0f, 2.0f - std::hypot(x - cx, y - cy));
+    };
+    return b;
+}

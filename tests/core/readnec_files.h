@@ -1,10 +1,11 @@
 #pragma once
-// Small NEC2 files for the reader's tests: the fixture, edits of it, and loading text
-// from a temporary file.
+// Small NEC2 files for the reader's tests: the fixture, edits of it, loading text from a
+// temporary file, and the wires a loaded file gave.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "readnec.h"
 #include "testutil.h"
@@ -64,3 +65,17 @@ inline const char* const kUnitsE =
     "VOLTS/M   DEGREES      VOLTS/M   DEGREES      VOLTS/M   DEGREES\n";
 inline const char* const kUnitsH =
     "AMPS/M   DEGREES       AMPS/M   DEGREES       AMPS/M   DEGREES\n";
+
+// A wire's ends as the data set holds them: x1, y1, z1, x2, y2, z2.
+struct Wire
+{
+    float e[6];
+};
+
+inline std::vector<Wire> wires(const ReadNEC& r)
+{
+    std::vector<Wire> w(r.getGeometrySize());
+    for (unsigned i = 0; i < w.size(); ++i)
+        r.getGeometry(int(i), w[i].e[0], w[i].e[1], w[i].e[2], w[i].e[3], w[i].e[4], w[i].e[5]);
+    return w;
+}

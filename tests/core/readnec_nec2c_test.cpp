@@ -12,6 +12,7 @@
 
 #include "readnec.h"
 #include "readnec_access.h"
+#include "readnec_files.h"
 #include "readnec_reference.h"
 #include "testutil.h"
 
@@ -45,19 +46,6 @@ std::vector<float> plane(const ReadNEC& r, int which)
                         : which == 1 ? r.getRawValueXZ(i, j)
                                      : r.getRawValueYZ(i, j));
     return v;
-}
-
-struct Wire
-{
-    float e[6];
-};
-
-std::vector<Wire> wires(const ReadNEC& r)
-{
-    std::vector<Wire> w(r.getGeometrySize());
-    for (unsigned i = 0; i < w.size(); ++i)
-        r.getGeometry(int(i), w[i].e[0], w[i].e[1], w[i].e[2], w[i].e[3], w[i].e[4], w[i].e[5]);
-    return w;
 }
 
 // Runs the NEC2 engine on a deck; the output's path, or empty when it failed.

@@ -10,23 +10,11 @@
 
 #include "envelope.h"
 #include "readnec.h"
+#include "readnec_files.h"
 #include "testutil.h"
 
 namespace
 {
-struct Wire
-{
-    float e[6];
-};
-
-std::vector<Wire> wires(const ReadNEC& r)
-{
-    std::vector<Wire> w(r.getGeometrySize());
-    for (unsigned i = 0; i < w.size(); ++i)
-        r.getGeometry(int(i), w[i].e[0], w[i].e[1], w[i].e[2], w[i].e[3], w[i].e[4], w[i].e[5]);
-    return w;
-}
-
 double length(const Wire& w)
 {
     return std::sqrt(double(w.e[3] - w.e[0]) * (w.e[3] - w.e[0]) +

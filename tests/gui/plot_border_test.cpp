@@ -9,22 +9,7 @@
 
 namespace
 {
-const float s_LimitE = 28.0f;
-
-// A field falling linearly from twice the limit at its centre: it reaches the limit on a
-// circle of 1 m around (cx, cy) in the XY view and nowhere in the other views.
-FieldBuilder disc(float cx, float cy)
-{
-    FieldBuilder b;
-    b.n[0] = b.n[1] = 33;
-    b.n[2] = 1;
-    b.min[2] = b.max[2] = 0;
-    b.xy = [=](float x, float y) {
-        return s_LimitE * std::max(0.0f, 2.0f - std::hypot(x - cx, y - cy));
-    };
-    return b;
-}
-
+const float kLimitE = 28.0f;
 } // namespace
 
 // The commands evaluate exactly the shown data sets, at the power and margin each is shown
@@ -32,9 +17,9 @@ FieldBuilder disc(float cx, float cy)
 TEST(SafetyEnvelope, CommandsEvaluateTheShownDataSets)
 {
     PanelFixture f;
-    ReadNEC* shown = f.add(disc(0, 0).build());
+    ReadNEC* shown = f.add(disc(true, 0, 0).build());
     shown->setSafetydB(6);
-    f.add(disc(1, 1).build())->m_Plot = false;
+    f.add(disc(true, 1, 1).build())->m_Plot = false;
     f.add(std::make_unique<ReadNEC>()); // nothing read
     FieldDisplay& p = f.panel();
     p.m_ShowBorder = false;
@@ -56,7 +41,7 @@ TEST(SafetyEnvelope, RadiusAndSimplifiedEnvelopeFlags)
     b.n[2] = 21;
     b.min[0] = b.min[1] = -4, b.max[0] = b.max[1] = 4;
     b.min[2] = 0, b.max[2] = 10;
-    b.xz = [](float x, float) { return s_LimitE * std::max(0.0f, 3.0f - std::fabs(x)); };
+    b.xz = [](float x, float) { return kLimitE * std::max(0.0f, 3.0f - std::fabs(x)); };
     ReadNEC* d = f.add(b.build());
     d->setGeometrySize(1);
     d->newGeometry();
@@ -95,7 +80,7 @@ TEST(SafetyEnvelope, EmptyOrHiddenData)
         if (unread)
             f.add(std::make_unique<ReadNEC>());
         else
-            f.add(disc(0, 0).build())->m_Plot = false;
+            f.add(disc(true, 0, 0).build())->m_Plot = false;
         FieldDisplay& p = f.panel();
         p.m_Borders[2].push_back({1, 1, 2, 2});
         p.m_SimpleBorders[1].push_back({1, 1, 2, 2});
@@ -137,7 +122,7 @@ TEST(SafetyEnvelope, AbsurdExtentsAreRefusedAtOnce)
         b.min[0] = -e.x, b.max[0] = e.x;
         b.min[1] = 0, b.max[1] = e.y;
         b.min[2] = 0, b.max[2] = e.z;
-        b.xy = b.xz = b.yz = [](float, float) { return 2 * s_LimitE; };
+        b.xy = b.xz = b.yz = [](float, float) { return 2 * kLimitE; };
         ReadNEC* d = f.add(b.build());
         d->setGeometrySize(1);
         d->newGeometry();
@@ -183,7 +168,7 @@ TEST(SafetyEnvelope, AbsurdExtentsAreRefusedAtOnce)
     FieldBuilder b;
     b.min[0] = -500, b.max[0] = 500;
     b.min[1] = b.min[2] = 0, b.max[1] = b.max[2] = 1;
-    b.xz = [](float x, float) { return std::fabs(x) < 100 ? 2 * s_LimitE : 0.0f; };
+    b.xz = [](float x, float) { return std::fabs(x) < 100 ? 2 * kLimitE : 0.0f; };
     f.add(b.build());
     dialogs().clear();
     f.panel().calculateBorder();
@@ -242,7 +227,7 @@ TEST(SafetyEnvelope, ViewWarnsWhenTheLimitIsReachedAtTheGridsEdge)
     {
         SCOPED_TRACE(c.name);
         PanelFixture f;
-        f.add(disc(c.cx, 0).build());
+        f.add(disc(true, c.cx, 0).build());
         FieldDisplay& p = f.panel();
         TempDir dir;
         auto svgText = [&](VIEWS view) {
