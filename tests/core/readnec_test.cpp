@@ -305,21 +305,23 @@ TEST(ReadNEC, OutliersAndMaximumPlanes)
     EXPECT_EQ(ReadNECInternals::value(r, 0, 0, 2), 949.99f);
 
     r.updateMaxPlanes();
-    // XY: maximum over Z.
-    EXPECT_EQ(r.getRawValueXY(1, 0), 5.0f);
-    EXPECT_EQ(r.getRawValueXY(0, 1), 0.0f);
-    EXPECT_EQ(r.getRawValueXY(0, 0), 949.99f);
-    EXPECT_EQ(r.getRawValueXY(1, 1), 3.0f);
-    // XZ: maximum over Y.
-    EXPECT_EQ(r.getRawValueXZ(1, 2), 3.0f);
-    EXPECT_EQ(r.getRawValueXZ(1, 1), 5.0f);
-    EXPECT_EQ(r.getRawValueXZ(0, 2), 949.99f);
-    EXPECT_EQ(r.getRawValueXZ(0, 0), 0.0f);
-    // YZ: maximum over X.
-    EXPECT_EQ(r.getRawValueYZ(0, 2), 949.99f);
-    EXPECT_EQ(r.getRawValueYZ(1, 2), 3.0f);
-    EXPECT_EQ(r.getRawValueYZ(0, 1), 5.0f);
-    EXPECT_EQ(r.getRawValueYZ(1, 0), 0.0f);
+    // XY the maximum over Z, XZ over Y, YZ over X.
+    const struct
+    {
+        float (ReadNEC::*plane)(unsigned, unsigned) const;
+        const char* name;
+        unsigned i, j;
+        float maximum;
+    } maxima[] = {
+        {&ReadNEC::getRawValueXY, "XY", 1, 0, 5.0f},    {&ReadNEC::getRawValueXY, "XY", 0, 1, 0.0f},
+        {&ReadNEC::getRawValueXY, "XY", 0, 0, 949.99f}, {&ReadNEC::getRawValueXY, "XY", 1, 1, 3.0f},
+        {&ReadNEC::getRawValueXZ, "XZ", 1, 2, 3.0f},    {&ReadNEC::getRawValueXZ, "XZ", 1, 1, 5.0f},
+        {&ReadNEC::getRawValueXZ, "XZ", 0, 2, 949.99f}, {&ReadNEC::getRawValueXZ, "XZ", 0, 0, 0.0f},
+        {&ReadNEC::getRawValueYZ, "YZ", 0, 2, 949.99f}, {&ReadNEC::getRawValueYZ, "YZ", 1, 2, 3.0f},
+        {&ReadNEC::getRawValueYZ, "YZ", 0, 1, 5.0f},    {&ReadNEC::getRawValueYZ, "YZ", 1, 0, 0.0f},
+    };
+    for (const auto& m : maxima)
+        EXPECT_EQ((r.*m.plane)(m.i, m.j), m.maximum) << m.name << " " << m.i << "," << m.j;
 
     // A larger grid of random values, with values that cannot be compared among them,
     // against the plain maxima.
