@@ -637,6 +637,13 @@ protected:
         m_Table->SetValue(1, GridTable::ANTENNA, L"Yagi Ü");
         m_Table->SetValue(1, GridTable::SAFETY_MARGIN_NEAR, "0");
     }
+    // Saves the project and returns the top-level elements of the file as read back.
+    std::vector<wxXmlNode*> saveAndRead(const wxString& path, wxXmlDocument& doc)
+    {
+        EXPECT_TRUE(io()->saveXML(path));
+        EXPECT_TRUE(doc.Load(path));
+        return doc.IsOk() ? elements(doc.GetRoot()) : std::vector<wxXmlNode*>();
+    }
     // Saves the table, puts the given near-field sets into its columns' elements as the
     // program would write them, and loads that document.
     void loadWithNearFields(const std::vector<std::pair<int, ReadNEC*>>& sets)
@@ -745,10 +752,8 @@ TEST_F(ProjectFile, RoundTripKeepsStationTableAndNearFields)
     EXPECT_EQ(texts[1][hRow], "");
 
     const wxString path = fromUtf8(m_Dir.file("projekt.xml"));
-    ASSERT_TRUE(io()->saveXML(path));
     wxXmlDocument doc;
-    ASSERT_TRUE(doc.Load(path));
-    std::vector<wxXmlNode*> top = elements(doc.GetRoot());
+    const std::vector<wxXmlNode*> top = saveAndRead(path, doc);
     ASSERT_EQ(top.size(), 3u);
     std::vector<wxString> types;
     for (wxXmlNode* config : {top[1], top[2]})
@@ -1046,10 +1051,8 @@ TEST_F(ProjectFile, RealNearFieldsFromFileWithUmlautsSurviveSaveAndLoad)
     ASSERT_EQ(m_NearFields.size(), 2u);
 
     const wxString path = fromUtf8(m_Dir.file("projekt.xml"));
-    ASSERT_TRUE(io()->saveXML(path));
     wxXmlDocument doc;
-    ASSERT_TRUE(doc.Load(path));
-    std::vector<wxXmlNode*> top = elements(doc.GetRoot());
+    const std::vector<wxXmlNode*> top = saveAndRead(path, doc);
     ASSERT_EQ(top.size(), 3u);
     wxXmlNode* near = child(top[2], "Nahfelddaten");
     ASSERT_NE(near, nullptr);
