@@ -97,16 +97,8 @@ TEST(NearFieldList, PowerAndMarginComeFromTheColumn)
     TableWithList f(3);
     fillCell(f.table, kRowE, 1, true, 14.2f);
     fillCell(f.table, kRowH, 1, false, 14.2f);
-    for (auto [id, text] : {std::pair{GridTable::FREQUENCY, L"14,2"},
-                            {GridTable::POWER_PEP, L"100"},
-                            {GridTable::TXRX_RATIO, L"1"},
-                            {GridTable::CABLE_LOSS_100M, L"0"},
-                            {GridTable::CABLE_LENGTH, L"0"},
-                            {GridTable::EXTRA_LOSS, L"0"},
-                            {GridTable::SAFETY_MARGIN_NEAR, L"4,5"}})
-    {
-        f.table.SetValue(1, id, text);
-    }
+    fillPlainInputs(f.table, 1);
+    f.table.SetValue(1, GridTable::SAFETY_MARGIN_NEAR, L"4,5");
     // Every change of the table reaches the list through the registration.
     ASSERT_EQ(f.fields.size(), 2u);
     EXPECT_FLOAT_EQ(f.fields[0]->getPower(), 100.0f);
@@ -295,13 +287,7 @@ TEST(NearFieldList, ChangedDataClearsTheViewsEnvelopes)
         d->m_MinX = d->m_MinY = -2;
         d->m_MaxX = d->m_MaxY = 2;
         d->setRawValueXY(0, 0, 1000.0f); // over the limit in one corner
-        for (auto [id, text] : {std::pair{GridTable::FREQUENCY, L"14,2"},
-                                {GridTable::POWER_PEP, L"100"},
-                                {GridTable::TXRX_RATIO, L"1"},
-                                {GridTable::CABLE_LOSS_100M, L"0"},
-                                {GridTable::CABLE_LENGTH, L"0"},
-                                {GridTable::EXTRA_LOSS, L"0"}})
-            f.table.SetValue(1, id, text);
+        fillPlainInputs(f.table, 1);
         ASSERT_GT(f.data(kRowE, 1)->getPower(), 0);
         display->calculateBorder();
         display->estimateSaveDistance(); // no wires: 1e10

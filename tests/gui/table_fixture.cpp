@@ -2,12 +2,24 @@
 #include "table_fixture.h"
 
 #include <string>
+#include <utility>
 
 #include "griddata_access.h"
 #include "guitest.h"
 #include "io.h"
 #include "list.h"
 #include "readnec.h"
+
+void fillPlainInputs(GridTable& table, int col)
+{
+    for (auto [id, text] : {std::pair{GridTable::FREQUENCY, L"14,2"},
+                            {GridTable::POWER_PEP, L"100"},
+                            {GridTable::TXRX_RATIO, L"1"},
+                            {GridTable::CABLE_LOSS_100M, L"0"},
+                            {GridTable::CABLE_LENGTH, L"0"},
+                            {GridTable::EXTRA_LOSS, L"0"}})
+        table.SetValue(col, id, text);
+}
 
 void fillCell(GridTable& table, int row, int col, bool eField, float frequency)
 {

@@ -15,6 +15,10 @@ constexpr int kRowH = 29;
 // A small data set in a file cell, as a loaded file would leave it.
 void fillCell(GridTable& table, int row, int col, bool eField, float frequency);
 
+// The inputs that give a column its power: 14,2 MHz, 100 W PEP, always sending, no
+// cable or other losses.
+void fillPlainInputs(GridTable& table, int col);
+
 // The table registered with FileIO and the list on the hidden test frame; both are gone
 // with the fixture.
 struct TableWithList
