@@ -62,6 +62,12 @@ std::vector<std::string> filesIn(const std::string& dir)
     return names;
 }
 
+bool runNec2cOn(const std::string& deck, const std::string& out)
+{
+    const std::string cmd = "nec2c -i'" + deck + "' -o'" + out + "' >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
 std::string runCommand(const std::string& command)
 {
     std::string out;

@@ -17,6 +17,9 @@ bool writeFileBytes(const std::string& path, const std::string& bytes);
 // The names of the files in a folder, sorted.
 std::vector<std::string> filesIn(const std::string& dir);
 
+// Runs the NEC2 engine nec2c on a deck and writes its output to out; false when it fails.
+bool runNec2cOn(const std::string& deck, const std::string& out);
+
 // Runs a shell command and returns what it wrote to standard output.
 std::string runCommand(const std::string& command);
 

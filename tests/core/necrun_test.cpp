@@ -118,9 +118,7 @@ TEST(NecRun, SameDataAsTheEngineRunByHand)
     {
         SCOPED_TRACE(c.deck);
         const std::string byHand = dir.file(std::string(c.deck) + ".hand");
-        const std::string cmd = "nec2c -i'" + testDataPath(std::string("nec2c/") + c.deck) +
-                                "' -o'" + byHand + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        ASSERT_TRUE(runNec2cOn(testDataPath(std::string("nec2c/") + c.deck), byHand));
         ReadNEC ours, theirs;
         ASSERT_TRUE(ours.load(dir.file(std::string(c.deck) + ".out"), nullptr));
         ASSERT_TRUE(theirs.load(byHand, nullptr));

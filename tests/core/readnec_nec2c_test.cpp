@@ -52,8 +52,7 @@ std::vector<float> plane(const ReadNEC& r, int which)
 std::string runNec2c(const TempDir& dir, const std::string& deck)
 {
     const std::string out = dir.file(std::filesystem::path(deck).stem().string() + ".out");
-    const std::string cmd = "nec2c -i'" + deck + "' -o'" + out + "' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0 || !std::filesystem::exists(out))
+    if (!runNec2cOn(deck, out) || !std::filesystem::exists(out))
         return std::string();
     return out;
 }

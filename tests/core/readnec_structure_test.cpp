@@ -38,9 +38,7 @@ bool hasEnd(const std::vector<Wire>& ws, const float p[3], double tolerance)
 bool loadRun(const TempDir& dir, const std::string& deck, ReadNEC& r)
 {
     const std::string out = dir.file(std::filesystem::path(deck).stem().string() + ".out");
-    const std::string cmd =
-        "nec2c -i'" + testDataPath("nec2c/" + deck) + "' -o'" + out + "' >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0 && r.load(out, nullptr);
+    return runNec2cOn(testDataPath("nec2c/" + deck), out) && r.load(out, nullptr);
 }
 
 class InDir

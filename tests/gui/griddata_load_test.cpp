@@ -212,9 +212,7 @@ TEST(GridDataLoad, PatchesAndAnUnreadSegmentListAreNamedWhenLoading)
 {
     TempDir dir;
     const std::string path = dir.file("platte.out");
-    const std::string run =
-        "nec2c -i'" + testDataPath("nec2c/patch_wire.nec") + "' -o'" + path + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(run.c_str()), 0);
+    ASSERT_TRUE(runNec2cOn(testDataPath("nec2c/patch_wire.nec"), path));
 
     dialogs().clear();
     GridData e(GridTable::NO_ID, "E-Nahfelddatei", GridData::TYPE_NEAR_E);

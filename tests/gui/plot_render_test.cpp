@@ -173,9 +173,7 @@ TEST(FieldRendering, WiresAreTheStructureNecComputed)
 {
     TempDir dir;
     const std::string out = dir.file("hexagon.out");
-    const std::string run =
-        "nec2c -i'" + testDataPath("nec2c/hexagon_gr.nec") + "' -o'" + out + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(run.c_str()), 0);
+    ASSERT_TRUE(runNec2cOn(testDataPath("nec2c/hexagon_gr.nec"), out));
     auto d = std::make_unique<ReadNEC>();
     ASSERT_TRUE(d->load(out, nullptr));
     PanelFixture f;
