@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <wx/base64.h>
@@ -557,19 +558,13 @@ void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
                 text[k] = elementTextOrEmpty(child);
     }
 
-    trace("minX:", text[MIN_X]);
-    trace("maxX:", text[MAX_X]);
-    trace("numX:", text[NUM_X]);
-    trace("minY:", text[MIN_Y]);
-    trace("maxY:", text[MAX_Y]);
-    trace("numY:", text[NUM_Y]);
-    trace("minZ:", text[MIN_Z]);
-    trace("maxZ:", text[MAX_Z]);
-    trace("numZ:", text[NUM_Z]);
-    trace("freq:", text[FREQUENCY]);
-    trace("rpwr:", text[REF_POWER]);
-    trace("type:", text[TYPE]);
-    trace("geom:", text[GEOMETRY_SIZE]);
+    static const std::pair<const char*, int> kTraced[] = {
+        {"minX:", MIN_X},        {"maxX:", MAX_X},     {"numX:", NUM_X},     {"minY:", MIN_Y},
+        {"maxY:", MAX_Y},        {"numY:", NUM_Y},     {"minZ:", MIN_Z},     {"maxZ:", MAX_Z},
+        {"numZ:", NUM_Z},        {"freq:", FREQUENCY}, {"rpwr:", REF_POWER}, {"type:", TYPE},
+        {"geom:", GEOMETRY_SIZE}};
+    for (const auto& t : kTraced)
+        trace(t.first, text[t.second]);
 
     *data = ReadNEC();
     const bool isE = text[TYPE] == "E-Feld";
