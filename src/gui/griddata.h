@@ -232,6 +232,8 @@ public:
     void onLeftClick(wxMouseEvent& event);
     void onCellChanged(wxGridEvent& event);
     void onMouseMove(wxMouseEvent& event);
+    // The cell under the mouse; row and column are -1 off the cells.
+    wxGridCellCoords cellUnder(const wxMouseEvent& event);
 
     GridTable* getTable() const { return m_Table; }
     // The safety radius of a column's own near-field data, computed with a progress dialog

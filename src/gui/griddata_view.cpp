@@ -160,14 +160,20 @@ bool Grid::save(wxString path)
     return FileIO::getInstance()->saveXML(path);
 }
 
-void Grid::onRightClick(wxMouseEvent& event)
+wxGridCellCoords Grid::cellUnder(const wxMouseEvent& event)
 {
-    SetFocus();
     int x = 0;
     int y = 0;
     CalcUnscrolledPosition(event.GetX(), event.GetY(), &x, &y);
-    const int col = XToCol(x);
-    const int row = YToRow(y);
+    return wxGridCellCoords(YToRow(y), XToCol(x));
+}
+
+void Grid::onRightClick(wxMouseEvent& event)
+{
+    SetFocus();
+    const wxGridCellCoords cell = cellUnder(event);
+    const int col = cell.GetCol();
+    const int row = cell.GetRow();
     // Outside the cells there is nothing to act on: a menu there would work on whichever
     // cell happened to be current.
     if (row < 0 || col < 0)
@@ -375,11 +381,9 @@ void Grid::onMouseMove(wxMouseEvent& event)
     // Taking the focus from an open cell editor would end the edit under the user's hands.
     if (!IsCellEditControlShown())
         SetFocus();
-    int x = 0;
-    int y = 0;
-    CalcUnscrolledPosition(event.GetX(), event.GetY(), &x, &y);
-    const int col = XToCol(x);
-    const int row = YToRow(y);
+    const wxGridCellCoords cell = cellUnder(event);
+    const int col = cell.GetCol();
+    const int row = cell.GetRow();
     if (row != m_ToolTipRow)
     {
         wxToolTip::SetDelay(1000);
