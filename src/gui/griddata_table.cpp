@@ -338,73 +338,76 @@ void GridTable::SetValue(int col, GridTable::ID id, wxString text)
     SetValue(getIndex(col, id), col, text);
 }
 
+namespace
+{
+GridData withToolTip(GridData row, const wxString& tip)
+{
+    row.setToolTip(tip);
+    return row;
+}
+} // namespace
+
 void GridTable::AddGridColumn()
 {
     const float big = 1e20f;
     std::vector<GridData> column;
     column.reserve(31);
 
-    GridData frequency =
-        floatRow(FREQUENCY, L"Frequenzband", L"MHz", 0.0f, false, 0.0f, 3000000.0f);
-    frequency.setToolTip(wxString(_(L"Bitte in dieses Feld die Banduntergrenze\n")) +
-                         _(L"in MHz eingeben! Für 70cm also 430,000 MHz."));
-    column.push_back(frequency);
+    column.push_back(
+        withToolTip(floatRow(FREQUENCY, L"Frequenzband", L"MHz", 0.0f, false, 0.0f, 3000000.0f),
+                    wxString(_(L"Bitte in dieses Feld die Banduntergrenze\n")) +
+                        _(L"in MHz eingeben! Für 70cm also 430,000 MHz.")));
 
-    GridData power =
-        floatRow(POWER_PEP, L"Senderausgangsleistung, PEP", L"Watt", 0.0f, false, 0.0f, 1500.0f);
-    power.setToolTip(wxString(_(L"Bitte Senderausgangsleistung in Watt(PEP)\n")) +
-                     _(L"eingeben! Bedenke, dass für A3E dieser Wert\n") +
-                     _(L"2,632 mal größer als die Trägerleistung ist."));
-    column.push_back(power);
+    column.push_back(withToolTip(
+        floatRow(POWER_PEP, L"Senderausgangsleistung, PEP", L"Watt", 0.0f, false, 0.0f, 1500.0f),
+        wxString(_(L"Bitte Senderausgangsleistung in Watt(PEP)\n")) +
+            _(L"eingeben! Bedenke, dass für A3E dieser Wert\n") +
+            _(L"2,632 mal größer als die Trägerleistung ist.")));
 
     GridData ratio = floatRow(TXRX_RATIO, L"TX/RX-Ratio-Faktor", L"", 0.5f, false, 0.0f, 1.0f);
     ratio.setFloatValue(0.5f);
-    ratio.setToolTip(wxString(_(L"0,0 bedeutet nur Empfang\n")) + _(L"1,0 bedeutet nur Senden\n") +
-                     _(L"Der Vorgabewert von 0,5 bedeutet drei\n") +
-                     _(L"Minuten Senden und drei Minuten Hören\n") +
-                     _(L"in einem Sechsminutenintervall."));
-    column.push_back(ratio);
+    column.push_back(withToolTip(ratio, wxString(_(L"0,0 bedeutet nur Empfang\n")) +
+                                            _(L"1,0 bedeutet nur Senden\n") +
+                                            _(L"Der Vorgabewert von 0,5 bedeutet drei\n") +
+                                            _(L"Minuten Senden und drei Minuten Hören\n") +
+                                            _(L"in einem Sechsminutenintervall.")));
 
-    GridData modulation(MODULATION, _(L"Modulationsart, ITU"), wxString(), _(L"ALLE"), false);
-    modulation.setToolTip(_(L"ALLE oder A1A, A3E, J3E, etc..."));
-    column.push_back(modulation);
+    column.push_back(
+        withToolTip(GridData(MODULATION, _(L"Modulationsart, ITU"), wxString(), _(L"ALLE"), false),
+                    _(L"ALLE oder A1A, A3E, J3E, etc...")));
 
     column.push_back(floatRow(MODULATION_FACTOR, L"modulationsartabhängiger Korrekturfaktor", L"",
                               0.0f, true, -big, big));
     column.push_back(separator());
 
-    GridData antenna(ANTENNA, _(L"Antenne"), wxString(), wxString(), false);
-    antenna.setToolTip(_(L"Bitte gib eine eindeutige Antennenbezeichnung ein!"));
-    column.push_back(antenna);
+    column.push_back(withToolTip(GridData(ANTENNA, _(L"Antenne"), wxString(), wxString(), false),
+                                 _(L"Bitte gib eine eindeutige Antennenbezeichnung ein!")));
 
-    GridData gain =
-        floatRow(ANTENNA_GAIN, L"Antennenfernfeldgewinn", L"dBi", 0.0f, false, -200.0f, 200.0f);
-    gain.setToolTip(_(L"Bitte gib den Antennengewinn in dBi an!"));
-    column.push_back(gain);
+    column.push_back(withToolTip(
+        floatRow(ANTENNA_GAIN, L"Antennenfernfeldgewinn", L"dBi", 0.0f, false, -200.0f, 200.0f),
+        _(L"Bitte gib den Antennengewinn in dBi an!")));
 
-    GridData height =
-        floatRow(HEIGHT, L"Höhe über Grund, Unterkante", L"m", 0.0f, false, 0.0f, 1000.0f);
-    height.setToolTip(wxString(_(L"Bitte die Höhe (über Boden) des untersten\n")) +
-                      _(L"Antennenelements eintragen!"));
-    column.push_back(height);
+    column.push_back(withToolTip(
+        floatRow(HEIGHT, L"Höhe über Grund, Unterkante", L"m", 0.0f, false, 0.0f, 1000.0f),
+        wxString(_(L"Bitte die Höhe (über Boden) des untersten\n")) +
+            _(L"Antennenelements eintragen!")));
     column.push_back(separator());
 
-    GridData cable(CABLE_TYPE, _(L"Kabeltyp"), wxString(), wxString(), false);
-    cable.setToolTip(wxString(_(L"Bitte Kabeltyp eingeben. Z.B. 'RG 58 CU'.\n")) +
-                     _(L"Alternativ mittels Kontextmenü ('Rechtsklick')\n") +
-                     _(L"ein Kabel aus der Datenbank wählen."));
-    column.push_back(cable);
+    column.push_back(
+        withToolTip(GridData(CABLE_TYPE, _(L"Kabeltyp"), wxString(), wxString(), false),
+                    wxString(_(L"Bitte Kabeltyp eingeben. Z.B. 'RG 58 CU'.\n")) +
+                        _(L"Alternativ mittels Kontextmenü ('Rechtsklick')\n") +
+                        _(L"ein Kabel aus der Datenbank wählen.")));
     column.push_back(
         floatRow(CABLE_LOSS_100M, L"Kabeldämpfung auf 100m", L"dB", 0.0f, false, 0.0f, 1000.0f));
     column.push_back(floatRow(CABLE_LENGTH, L"Kabellänge", L"m", 0.0f, false, 0.0f, 1000.0f));
     column.push_back(resultRow(CABLE_LOSS, L"resultierende Kabeldämpfung", L"dB"));
 
-    GridData extra =
-        floatRow(EXTRA_LOSS, L"zusätzliche Dämpfung", L"dB", 0.0f, false, 0.0f, 200.0f);
-    extra.setToolTip(wxString(_(L"z.B. für Stecker\n")) +
-                     _(L"Aber Obacht! Nicht übertreiben. Sogar PL-Stecker\n") +
-                     _(L"liegen nur bei ca. 0,1 dB Dämpfung pro Stück. ;-)"));
-    column.push_back(extra);
+    column.push_back(
+        withToolTip(floatRow(EXTRA_LOSS, L"zusätzliche Dämpfung", L"dB", 0.0f, false, 0.0f, 200.0f),
+                    wxString(_(L"z.B. für Stecker\n")) +
+                        _(L"Aber Obacht! Nicht übertreiben. Sogar PL-Stecker\n") +
+                        _(L"liegen nur bei ca. 0,1 dB Dämpfung pro Stück. ;-)")));
     column.push_back(resultRow(TOTAL_LOSS, L"resultierende Dämpfung", L"dB"));
     column.push_back(separator());
 
@@ -429,12 +432,10 @@ void GridTable::AddGridColumn()
 
     const wxString fileTip = wxString(_(L"Zum Laden/Löschen eines Nahfeldes mit der\n")) +
                              _(L"rechten Maustaste in dieses Feld klicken.");
-    GridData fileE(NO_ID, _(L"E-Nahfelddatei"), GridData::TYPE_NEAR_E);
-    fileE.setToolTip(fileTip);
-    column.push_back(fileE);
-    GridData fileH(NO_ID, _(L"H-Nahfelddatei"), GridData::TYPE_NEAR_H);
-    fileH.setToolTip(fileTip);
-    column.push_back(fileH);
+    column.push_back(
+        withToolTip(GridData(NO_ID, _(L"E-Nahfelddatei"), GridData::TYPE_NEAR_E), fileTip));
+    column.push_back(
+        withToolTip(GridData(NO_ID, _(L"H-Nahfelddatei"), GridData::TYPE_NEAR_H), fileTip));
     column.push_back(separator());
 
     m_Columns.push_back(std::move(column));
