@@ -105,6 +105,21 @@ std::unique_ptr<ReadNEC> loadSample(const char* name)
     d->setPower(100);
     return d;
 }
+
+// The inverted V of the shared samples, E and H, at 100 W and 3 dB.
+void addInvertedV(Sources& s)
+{
+    for (const char* name : {"inv_v_E.out", "inv_v_H.out"})
+        s.add(loadSample(name), 3);
+}
+
+// Data sets to compare the fast computations with the plain ones on.
+struct SourceCase
+{
+    const char* name;
+    std::function<void(Sources&)> setup;
+    bool outline = true; // false where every corner is inside
+};
 } // namespace
 
 // Each pattern's segment joins the two cell edges whose corners differ, and leaves the
@@ -402,46 +417,37 @@ TEST(SafetyEnvelope, ProgressAndCancel)
 // limit; the segments must be exactly those of evaluating every corner for every cell.
 TEST(SafetyEnvelope, FastContourEqualsTheLiteralOne)
 {
-    struct Case
-    {
-        const char* name;
-        std::function<void(Sources&)> setup;
-        bool outline = true; // false where every corner is inside
-    } cases[] = {{"disc with margin", [](Sources& s) { s.add(disc(true, 0.3f, 0.1f).build(), 3); }},
-                 {"E and H, one unread",
-                  [](Sources& s) {
-                      s.add(disc(true, -0.5f, 0).build());
-                      s.add(disc(false, 0.6f, 0.2f).build(), 6);
-                      s.add(std::make_unique<ReadNEC>());
-                  }},
-                 {"values exactly at the limit on grid points",
-                  [](Sources& s) {
-                      FieldBuilder b = disc(true, 0, 0);
-                      b.xy = [](float x, float y) {
-                          return std::fabs(x) + std::fabs(y) <= 1 ? 28.0f : 0;
-                      };
-                      s.add(b.build());
-                  }},
-                 {"no reference power, zero power",
-                  [](Sources& s) {
-                      s.add(disc(true, 0, 0).build())->setReferencePower(0);
-                      s.add(disc(true, 0.5f, 0).build());
-                      s.list().back().power = 0;
-                      s.add(disc(false, -0.5f, 0).build());
-                  }},
-                 {"no frequency, so a limit of 0",
-                  [](Sources& s) { s.add(disc(false, -0.5f, 0).build())->m_Frequency = 0; }, false},
-                 {"negative values",
-                  [](Sources& s) {
-                      FieldBuilder b = disc(true, 0, 0);
-                      b.xy = [](float x, float y) { return 40.0f - 30.0f * std::hypot(x, y); };
-                      s.add(b.build());
-                  }},
-                 {"the inverted V at 100 W and 3 dB", [](Sources& s) {
-                      for (const char* name : {"inv_v_E.out", "inv_v_H.out"})
-                          s.add(loadSample(name), 3);
-                  }}};
-    for (const Case& c : cases)
+    const SourceCase cases[] = {
+        {"disc with margin", [](Sources& s) { s.add(disc(true, 0.3f, 0.1f).build(), 3); }},
+        {"E and H, one unread",
+         [](Sources& s) {
+             s.add(disc(true, -0.5f, 0).build());
+             s.add(disc(false, 0.6f, 0.2f).build(), 6);
+             s.add(std::make_unique<ReadNEC>());
+         }},
+        {"values exactly at the limit on grid points",
+         [](Sources& s) {
+             FieldBuilder b = disc(true, 0, 0);
+             b.xy = [](float x, float y) { return std::fabs(x) + std::fabs(y) <= 1 ? 28.0f : 0; };
+             s.add(b.build());
+         }},
+        {"no reference power, zero power",
+         [](Sources& s) {
+             s.add(disc(true, 0, 0).build())->setReferencePower(0);
+             s.add(disc(true, 0.5f, 0).build());
+             s.list().back().power = 0;
+             s.add(disc(false, -0.5f, 0).build());
+         }},
+        {"no frequency, so a limit of 0",
+         [](Sources& s) { s.add(disc(false, -0.5f, 0).build())->m_Frequency = 0; }, false},
+        {"negative values",
+         [](Sources& s) {
+             FieldBuilder b = disc(true, 0, 0);
+             b.xy = [](float x, float y) { return 40.0f - 30.0f * std::hypot(x, y); };
+             s.add(b.build());
+         }},
+        {"the inverted V at 100 W and 3 dB", addInvertedV}};
+    for (const SourceCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         Sources s;
@@ -490,12 +496,7 @@ TEST(SafetyEnvelope, RadiusAndSimpleEnvelopeEqualTheStraightforwardSearch)
             d->setGeometry(i, p[0], p[1], p[2], p[3], p[4], p[5]);
         }
     };
-    struct Case
-    {
-        const char* name;
-        std::function<void(Sources&)> setup;
-        bool outline = true; // false where every corner is inside
-    } cases[] = {
+    const SourceCase cases[] = {
         {"helix of 150 segments", [&](Sources& s) { helix(s.add(field(true)), 150, 0); }},
         {"E and H with their own wires, one without any",
          [&](Sources& s) {
@@ -513,13 +514,9 @@ TEST(SafetyEnvelope, RadiusAndSimpleEnvelopeEqualTheStraightforwardSearch)
              d->setGeometry(7, NAN, 0, 0, 1, 1, 1);
              d->setGeometry(11, -INFINITY, 0, 0, 1, 1, 1);
          }},
-        {"the inverted V at 100 W and 3 dB",
-         [](Sources& s) {
-             for (const char* name : {"inv_v_E.out", "inv_v_H.out"})
-                 s.add(loadSample(name), 3);
-         }},
+        {"the inverted V at 100 W and 3 dB", addInvertedV},
     };
-    for (const Case& c : cases)
+    for (const SourceCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         Sources s;
@@ -541,8 +538,7 @@ TEST(SafetyEnvelope, RadiusAndSimpleEnvelopeEqualTheStraightforwardSearch)
 TEST(SafetyEnvelope, InvertedV)
 {
     Sources s;
-    for (const char* name : {"inv_v_E.out", "inv_v_H.out"})
-        s.add(loadSample(name), 3);
+    addInvertedV(s);
     std::vector<Line2D> borders[3], simple[3];
     ASSERT_EQ(computeBorders(s.list(), borders), EnvelopeStatus::Done);
     // The grid spans X -6..6, Y -12..12, Z 0..12; the envelope lies within, up to one cell.

@@ -24,17 +24,7 @@ std::string engine()
 NecGrid grid(double x0, double y0, double z0, double dx, double dy, double dz, unsigned nx,
              unsigned ny, unsigned nz)
 {
-    NecGrid g;
-    g.x0 = x0;
-    g.y0 = y0;
-    g.z0 = z0;
-    g.dx = dx;
-    g.dy = dy;
-    g.dz = dz;
-    g.nx = nx;
-    g.ny = ny;
-    g.nz = nz;
-    return g;
+    return NecGrid{x0, y0, z0, dx, dy, dz, nx, ny, nz};
 }
 
 bool processGone(pid_t pid)
