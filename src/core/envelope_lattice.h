@@ -221,12 +221,12 @@ private:
     std::vector<const ReadNEC*> m_Data;
 };
 
-// A contour over the three views of the sources; columnFiller(view, hs, vs, data) gives the
-// function that decides one column of a view's lattice corners.
-template <class ColumnFiller>
-EnvelopeStatus traceViews(const std::vector<EnvelopeSource>& sources, float percentPerView,
-                          std::vector<Line2D> (&borders)[3], const EnvelopeProgress& report,
-                          ColumnFiller columnFiller)
+// Walks the three views of the sources with their power and margin applied; perView(index,
+// range, data, progress) does one view and returns false once cancelled. Refuses a lattice
+// too large to walk.
+template <class PerView>
+EnvelopeStatus forEachView(const std::vector<EnvelopeSource>& sources, float percentPerView,
+                           const EnvelopeProgress& report, PerView perView)
 {
     ViewRange ranges[3];
     viewRanges(sources, ranges);
@@ -234,21 +234,37 @@ EnvelopeStatus traceViews(const std::vector<EnvelopeSource>& sources, float perc
         return EnvelopeStatus::TooLarge;
     const AppliedSources applied(sources);
     Progress progress(report, percentPerView);
-    std::vector<Line2D> result[3];
     for (int i = 0; i < 3; ++i)
     {
-        const ViewRange& r = ranges[i];
-        progress.view(i, r.hMin, r.hMax);
-        const std::vector<float> hs = corners(r.hMin, r.hMax);
-        const std::vector<float> vs = corners(r.vMin, r.vMax);
-        if (hs.empty() || vs.empty())
-            continue;
-        traceContour(hs, vs, columnFiller(r.view, hs, vs, applied.data()), progress, result[i]);
-        if (progress.cancelled())
+        progress.view(i, ranges[i].hMin, ranges[i].hMax);
+        if (!perView(i, ranges[i], applied.data(), progress))
             return EnvelopeStatus::Cancelled;
     }
-    for (int i = 0; i < 3; ++i)
-        borders[i].swap(result[i]);
     return EnvelopeStatus::Done;
+}
+
+// A contour over the three views of the sources; columnFiller(view, hs, vs, data) gives the
+// function that decides one column of a view's lattice corners.
+template <class ColumnFiller>
+EnvelopeStatus traceViews(const std::vector<EnvelopeSource>& sources, float percentPerView,
+                          std::vector<Line2D> (&borders)[3], const EnvelopeProgress& report,
+                          ColumnFiller columnFiller)
+{
+    std::vector<Line2D> result[3];
+    const EnvelopeStatus status = forEachView(
+        sources, percentPerView, report,
+        [&](int i, const ViewRange& r, const std::vector<const ReadNEC*>& data,
+            Progress& progress) {
+            const std::vector<float> hs = corners(r.hMin, r.hMax);
+            const std::vector<float> vs = corners(r.vMin, r.vMax);
+            if (hs.empty() || vs.empty())
+                return true;
+            traceContour(hs, vs, columnFiller(r.view, hs, vs, data), progress, result[i]);
+            return !progress.cancelled();
+        });
+    if (status == EnvelopeStatus::Done)
+        for (int i = 0; i < 3; ++i)
+            borders[i].swap(result[i]);
+    return status;
 }
 } // namespace lattice

@@ -217,52 +217,50 @@ private:
 EnvelopeStatus computeSaveDistance(const std::vector<EnvelopeSource>& sources, float& result,
                                    const EnvelopeProgress& report)
 {
-    ViewRange ranges[3];
-    viewRanges(sources, ranges);
-    if (latticeTooLarge(ranges))
-        return EnvelopeStatus::TooLarge;
-    const AppliedSources applied(sources);
-    const std::vector<const ReadNEC*>& shown = applied.data();
-    Progress progress(report, 33.3333f);
     float distance = 0.0f;
-    for (int i = 0; i < 3; ++i)
-    {
-        const ViewRange& r = ranges[i];
-        progress.view(i, r.hMin, r.hMax);
-        const std::vector<float> hs = positions(r.hMin, r.hMax);
-        const std::vector<float> vs = positions(r.vMin, r.vMax);
-        if (hs.empty() || vs.empty())
-            continue;
-        // The limit is tested half a cell below and left of each position.
-        std::vector<float> hTest(hs.size()), vTest(vs.size());
-        for (size_t k = 0; k < hs.size(); ++k)
-            hTest[k] = hs[k] - kDelta / 2;
-        for (size_t j = 0; j < vs.size(); ++j)
-            vTest[j] = vs[j] - kDelta / 2;
-        std::vector<LimitProbe> probes;
-        std::vector<ProjectedWires> wires;
-        for (const ReadNEC* d : shown)
-        {
-            probes.emplace_back(d, r.view, hTest, vTest);
-            wires.emplace_back(d, r.view);
-        }
-
-        for (size_t k = 0; k < hs.size(); ++k)
-        {
-            for (LimitProbe& p : probes)
-                p.selectColumn(k);
+    const EnvelopeStatus status = forEachView(
+        sources, 33.3333f, report,
+        [&distance](int, const ViewRange& r, const std::vector<const ReadNEC*>& shown,
+                    Progress& progress) {
+            const std::vector<float> hs = positions(r.hMin, r.hMax);
+            const std::vector<float> vs = positions(r.vMin, r.vMax);
+            if (hs.empty() || vs.empty())
+                return true;
+            // The limit is tested half a cell below and left of each position.
+            std::vector<float> hTest(hs.size()), vTest(vs.size());
+            for (size_t k = 0; k < hs.size(); ++k)
+                hTest[k] = hs[k] - kDelta / 2;
             for (size_t j = 0; j < vs.size(); ++j)
-                for (size_t n = 0; n < shown.size(); ++n)
-                    if (probes[n].mayReach(j) && probes[n].reaches(hTest[k], vTest[j]))
-                        // A position with a wire no farther than the largest distance so
-                        // far cannot raise it: its search may stop at that wire.
-                        distance = std::max(distance, wires[n].nearest(hs[k], vs[j], distance));
-            if (!progress.column(hs[k]))
-                return EnvelopeStatus::Cancelled;
-        }
-    }
-    result = distance;
-    return EnvelopeStatus::Done;
+                vTest[j] = vs[j] - kDelta / 2;
+            std::vector<LimitProbe> probes;
+            std::vector<ProjectedWires> wires;
+            for (const ReadNEC* d : shown)
+            {
+                probes.emplace_back(d, r.view, hTest, vTest);
+                wires.emplace_back(d, r.view);
+            }
+
+            // A local while the view is searched, so that the hot loop keeps it in a register.
+            float best = distance;
+            for (size_t k = 0; k < hs.size(); ++k)
+            {
+                for (LimitProbe& p : probes)
+                    p.selectColumn(k);
+                for (size_t j = 0; j < vs.size(); ++j)
+                    for (size_t n = 0; n < shown.size(); ++n)
+                        if (probes[n].mayReach(j) && probes[n].reaches(hTest[k], vTest[j]))
+                            // A position with a wire no farther than the largest distance so
+                            // far cannot raise it: its search may stop at that wire.
+                            best = std::max(best, wires[n].nearest(hs[k], vs[j], best));
+                if (!progress.column(hs[k]))
+                    return false;
+            }
+            distance = best;
+            return true;
+        });
+    if (status == EnvelopeStatus::Done)
+        result = distance;
+    return status;
 }
 
 EnvelopeStatus computeSimpleBorders(const std::vector<EnvelopeSource>& sources, float radius,
