@@ -422,6 +422,25 @@ private:
     std::size_t m_Step;
     long m_Last = -1;
 };
+
+// Where both ways of reading the table start: every point still without a value, the
+// table's text, how far the text may be read, the progress and the repeated texts.
+struct TableRead
+{
+    TableRead(std::vector<float>& field, const std::string& buffer, std::size_t begin,
+              ReadNEC::ProgressCallback progress, std::size_t length)
+        : text(buffer.data() + begin), readable(buffer.data() + buffer.size()),
+          report(progress, length)
+    {
+        std::fill(field.begin(), field.end(), kNoValue);
+    }
+
+    const char* text;
+    const char* readable;
+    TableProgress report;
+    RepeatedText repeated[3];
+};
+
 } // namespace
 
 bool ReadNEC::findTable(std::size_t& begin, std::size_t& length,
@@ -490,22 +509,18 @@ ReadNEC::PROBLEM ReadNEC::readTable(ProgressCallback progress, std::size_t begin
     if (d < 2 || __builtin_mul_overflow(N, d, &size) || size != L + 1)
         return readTableLines(progress, begin, L);
 
-    std::fill(m_NearField.begin(), m_NearField.end(), kNoValue);
-    const char* text = m_Buffer.data() + begin;
-    const char* readable = m_Buffer.data() + m_Buffer.size();
-    TableProgress report(progress, L);
+    TableRead t(m_NearField, m_Buffer, begin, progress, L);
     const auto nearest = [this](int axis, float c, unsigned& index) {
         return nearestGridIndex(axis, c, index);
     };
-    RepeatedText repeated[3];
     FixedState fixedState;
     // A line's value is worked out while the next line is read.
     ParsedLine parsed[2];
     for (std::size_t k = 0; k < N; ++k)
     {
         const std::size_t offset = k * d;
-        const char* p = text + offset;
-        const char* end = text + std::min(offset + d, L);
+        const char* p = t.text + offset;
+        const char* end = t.text + std::min(offset + d, L);
         // Each piece must be one line: its line break last, and none before.
         const bool last = k + 1 == N;
         if ((!last && p[d - 1] != '\n') || anyLineBreak(p, d - 1))
@@ -513,10 +528,10 @@ ReadNEC::PROBLEM ReadNEC::readTable(ProgressCallback progress, std::size_t begin
 
         // Either way of reading sets every number, key and index that the value needs.
         ParsedLine& line = parsed[k & 1];
-        if (!readFixedLine(fixedState, p, end, readable, nearest, line))
+        if (!readFixedLine(fixedState, p, end, t.readable, nearest, line))
         {
             int ends[9] = {};
-            const int read = readGeneralLine(p, end, readable, repeated, nearest, line, ends);
+            const int read = readGeneralLine(p, end, t.readable, t.repeated, nearest, line, ends);
             if (!fullRecord(read, line, p, ends, end))
                 return PROBLEM_BROKEN_LINE;
             // The first line shows the layout of the table.
@@ -529,39 +544,35 @@ ReadNEC::PROBLEM ReadNEC::readTable(ProgressCallback progress, std::size_t begin
         }
         if (k > 0)
             placeLine(m_NearField, m_NumY, m_NumZ, parsed[(k - 1) & 1]);
-        report.at(offset);
+        t.report.at(offset);
     }
     placeLine(m_NearField, m_NumY, m_NumZ, parsed[(N - 1) & 1]);
-    report.end();
+    t.report.end();
     return everyPointPlaced(m_NearField);
 }
 
 ReadNEC::PROBLEM ReadNEC::readTableLines(ProgressCallback progress, std::size_t begin,
                                          std::size_t L)
 {
-    std::fill(m_NearField.begin(), m_NearField.end(), kNoValue);
-    const char* text = m_Buffer.data() + begin;
-    const char* readable = m_Buffer.data() + m_Buffer.size();
-    TableProgress report(progress, L);
+    TableRead t(m_NearField, m_Buffer, begin, progress, L);
     const auto nearest = [this](int axis, float c, unsigned& index) {
         return nearestGridIndex(axis, c, index);
     };
-    RepeatedText repeated[3];
     ParsedLine line;
     std::size_t offset = 0;
     while (offset < L)
     {
-        const char* p = text + offset;
+        const char* p = t.text + offset;
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', L - offset));
-        const char* end = nl ? nl : text + L;
+        const char* end = nl ? nl : t.text + L;
         int ends[9] = {};
-        const int read = readGeneralLine(p, end, readable, repeated, nearest, line, ends);
+        const int read = readGeneralLine(p, end, t.readable, t.repeated, nearest, line, ends);
         if (!fullRecord(read, line, p, ends, end))
             return PROBLEM_BROKEN_LINE;
         placeLine(m_NearField, m_NumY, m_NumZ, line);
-        report.at(offset);
-        offset = static_cast<std::size_t>(end - text) + 1;
+        t.report.at(offset);
+        offset = static_cast<std::size_t>(end - t.text) + 1;
     }
-    report.end();
+    t.report.end();
     return everyPointPlaced(m_NearField);
 }
