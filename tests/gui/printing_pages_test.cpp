@@ -33,6 +33,20 @@ const SvgText* rotatedText(const SvgPage& page, const wxString& text)
             return &t;
     return nullptr;
 }
+
+// The texts a page begins with, by their place, and a text it must not have.
+void expectPage(QuickPrint& job, int page, const std::vector<std::pair<size_t, wxString>>& texts,
+                const wxString& absent = wxString())
+{
+    SvgPage p = renderSvgPage(job, page);
+    ASSERT_GT(p.texts.size(), texts.back().first) << p.dump();
+    for (const auto& t : texts)
+        EXPECT_EQ(p.texts[t.first].text, t.second) << page;
+    if (!absent.empty())
+    {
+        EXPECT_EQ(p.findContaining(absent), nullptr) << p.dump();
+    }
+}
 } // namespace
 
 TEST(QuickPrintPages, PageCountsFollowTableListAndAntennas)
@@ -149,12 +163,10 @@ TEST(QuickPrintPages, PairPageNamesConfigurationFrequencyAndLimits)
         EXPECT_NEAR(first.texts[i].x, 0, 1);
     EXPECT_EQ(job.m_NearFieldColumns, (std::vector<int>{1, 2}));
 
-    SvgPage second = renderSvgPage(job, 6);
-    ASSERT_GE(second.texts.size(), 4u) << second.dump();
-    EXPECT_EQ(second.texts[0].text, "Konfiguration C");
     // The 40 m band's limits are those of its upper edge.
-    EXPECT_EQ(second.texts[1].text, "Frequenz: 7,100 Mhz");
-    EXPECT_EQ(second.texts[3].text, "Grenzwert H: 101,39 mA/m");
+    expectPage(
+        job, 6,
+        {{0, "Konfiguration C"}, {1, "Frequenz: 7,100 Mhz"}, {3, "Grenzwert H: 101,39 mA/m"}});
 }
 
 TEST(QuickPrintPages, ConfigurationWithOneFileKeepsItsOwnLimits)
@@ -171,24 +183,16 @@ TEST(QuickPrintPages, ConfigurationWithOneFileKeepsItsOwnLimits)
     ASSERT_EQ(job.m_AntennaCount, 1);
     ASSERT_EQ(job.m_PageCount, 3 + 1 + 3 + 1);
 
-    // The page's first texts by their place, and a text it must not have.
-    auto expectPage = [&job](int page, const std::vector<std::pair<size_t, wxString>>& texts,
-                             const wxString& absent) {
-        SvgPage p = renderSvgPage(job, page);
-        ASSERT_GT(p.texts.size(), texts.back().first) << p.dump();
-        for (const auto& t : texts)
-            EXPECT_EQ(p.texts[t.first].text, t.second) << page;
-        if (!absent.empty())
-            EXPECT_EQ(p.findContaining(absent), nullptr) << p.dump();
-    };
-    expectPage(5,
+    expectPage(job, 5,
                {{0, "Konfiguration A"}, {1, "Frequenz: 14,200 Mhz"}, {2, "Grenzwert E: 28,00 V/m"}},
                "Grenzwert H");
     expectPage(
-        6, {{0, "Konfiguration B"}, {1, "Frequenz: 7,100 Mhz"}, {2, "Grenzwert H: 101,39 mA/m"}},
+        job, 6,
+        {{0, "Konfiguration B"}, {1, "Frequenz: 7,100 Mhz"}, {2, "Grenzwert H: 101,39 mA/m"}},
         "Grenzwert E");
     expectPage(
-        7, {{0, "Konfiguration C"}, {2, "Grenzwert E: 28,00 V/m"}, {3, "Grenzwert H: 73,00 mA/m"}},
+        job, 7,
+        {{0, "Konfiguration C"}, {2, "Grenzwert E: 28,00 V/m"}, {3, "Grenzwert H: 73,00 mA/m"}},
         "");
     EXPECT_EQ(renderSvgPage(job, 8).texts[0].text,
               L"Erforderlicher Schutzabstand für \"Dipol\" über alle Bänder");
@@ -754,14 +758,10 @@ TEST(QuickPrintPages, FieldPageStatesDataOfAnotherBand)
     QuickPrint job("Drucken");
     ASSERT_EQ(job.m_NearFieldPages, 2);
 
-    SvgPage a = renderSvgPage(job, 5);
-    ASSERT_GE(a.texts.size(), 3u) << a.dump();
-    EXPECT_EQ(a.texts[0].text, "Konfiguration A");
-    EXPECT_EQ(a.texts[1].text, "Frequenz: 14,200 Mhz");
-    EXPECT_EQ(a.texts[2].text,
-              "ACHTUNG: Die Nahfelddaten passen nicht zur Frequenz dieser Konfiguration "
-              "(7,000 MHz)!");
-    SvgPage b = renderSvgPage(job, 6);
-    EXPECT_EQ(b.texts[0].text, "Konfiguration B");
-    EXPECT_EQ(b.findContaining("ACHTUNG"), nullptr) << b.dump();
+    expectPage(job, 5,
+               {{0, "Konfiguration A"},
+                {1, "Frequenz: 14,200 Mhz"},
+                {2, "ACHTUNG: Die Nahfelddaten passen nicht zur Frequenz dieser Konfiguration "
+                    "(7,000 MHz)!"}});
+    expectPage(job, 6, {{0, "Konfiguration B"}}, "ACHTUNG");
 }
