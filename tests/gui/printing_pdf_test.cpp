@@ -25,14 +25,6 @@ void printToPdf(QuickPrint& job, const std::string& path)
     EXPECT_EQ(out.compare(0, begin.size(), begin), 0) << out;
 }
 
-// The text of one page with every run of blanks and line breaks made one blank.
-wxString pageText(const std::string& pdf, int page)
-{
-    std::string text = runCommand("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " +
-                                  std::to_string(page) + " '" + pdf + "' - 2>/dev/null");
-    text = std::regex_replace(text, std::regex("\\s+"), " ");
-    return wxString::FromUTF8(text);
-}
 } // namespace
 
 TEST(QuickPrintPdf, WholeDeclarationPrintsToA4)
@@ -91,13 +83,13 @@ TEST(QuickPrintPdf, WholeDeclarationPrintsToA4)
     for (const Page& p : pages)
     {
         SCOPED_TRACE(p.number);
-        wxString text = pageText(pdf, p.number);
+        wxString text = pdfPageText(pdf, p.number);
         for (const wxString& t : p.texts)
             EXPECT_TRUE(text.Contains(t)) << "[" << t << "] not in: " << text;
     }
     // Each sheet's data stays on its own sheet.
-    EXPECT_FALSE(pageText(pdf, 2).Contains(L"Müller"));
-    EXPECT_FALSE(pageText(pdf, 1).Contains("QUORVELANTIS"));
+    EXPECT_FALSE(pdfPageText(pdf, 2).Contains(L"Müller"));
+    EXPECT_FALSE(pdfPageText(pdf, 1).Contains("QUORVELANTIS"));
 
     // The field pages carry the three pictures of the views.
     for (int page : {5, 6, 7})
@@ -144,10 +136,10 @@ TEST(QuickPrintPdf, ComputedConfigurationGetsItsNecDataPage)
     where.Replace(".", ","); // printed with decimal commas
     where.Replace(";", ",");
 
-    const wxString sheet3 = pageText(pdf, 3);
+    const wxString sheet3 = pdfPageText(pdf, 3);
     EXPECT_TRUE(sheet3.Contains("NEC-Berechnungsdaten mit _____ Seite ")) << sheet3;
     EXPECT_TRUE(sheet3.Contains("insgesamt: _____ Seiten")) << sheet3;
-    const wxString page = pageText(pdf, 8);
+    const wxString page = pdfPageText(pdf, 8);
     for (const wxString& t :
          {wxString("NEC-Berechnungsdaten der Konfiguration A"),
           wxString("Rechenprogramm: nec2c 1.3"), wxString("Frequenz: 7,100 MHz"),

@@ -7,17 +7,6 @@
 
 #include "plan_fixture.h"
 
-namespace
-{
-wxString pdfPageText(const std::string& pdf, int page)
-{
-    std::string text = runCommand("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " +
-                                  std::to_string(page) + " '" + pdf + "' - 2>/dev/null");
-    text = std::regex_replace(text, std::regex("\\s+"), " ");
-    return wxString::FromUTF8(text);
-}
-} // namespace
-
 // The usual scales: the smallest at which the plan fits.
 TEST(QuickPrintPlan, ScaleIsTheNextUsualOne)
 {

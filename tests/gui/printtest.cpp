@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <regex>
+#include <string>
 
 #include <wx/datetime.h>
 #include <wx/dcsvg.h>
@@ -326,4 +328,12 @@ InvertedVSetup::InvertedVSetup() : PrintSetup(2)
     }
     list->update();
     createDisplay();
+}
+
+wxString pdfPageText(const std::string& pdf, int page)
+{
+    std::string text = runCommand("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " +
+                                  std::to_string(page) + " '" + pdf + "' - 2>/dev/null");
+    text = std::regex_replace(text, std::regex("\\s+"), " ");
+    return wxString::FromUTF8(text);
 }

@@ -97,6 +97,9 @@ struct SvgPage
 SvgPage renderSvg(QuickPrint& job, const std::function<void(wxDC&)>& draw);
 SvgPage renderSvgPage(QuickPrint& job, int page);
 
+// The text of one page of a PDF file with every run of blanks and line breaks made one blank.
+wxString pdfPageText(const std::string& pdf, int page);
+
 wxImage renderMemory(QuickPrint& job, const std::function<void(wxDC&)>& draw);
 wxImage renderMemoryPage(QuickPrint& job, int page);
 
