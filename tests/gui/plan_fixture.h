@@ -76,15 +76,7 @@ struct PlanSetup : PrintSetup
 
     static SitePlan& plan() { return FileIO::getInstance()->getSitePlan(); }
 
-    wxImage render()
-    {
-        wxBitmap bitmap(display->GetClientSize());
-        wxMemoryDC dc(bitmap);
-        dc.SetFont(display->GetFont());
-        display->drawContent(dc, false, false);
-        dc.SelectObject(wxNullBitmap);
-        return bitmap.ConvertToImage();
-    }
+    wxImage render() { return renderField(*display); }
 
     // Where a plan pixel lies in the window's drawing.
     wxPoint at(PlanPoint p)

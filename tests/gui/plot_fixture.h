@@ -31,6 +31,17 @@ struct FieldDisplayTestAccess
     static wxRect movedArea(FieldDisplay& d) { return d.movedArea(); }
 };
 
+// The picture as the window would show it, drawn into a bitmap of the client size.
+inline wxImage renderField(FieldDisplay& panel, bool printColours = false)
+{
+    wxBitmap bitmap(panel.GetClientSize());
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(panel.GetFont());
+    panel.drawContent(dc, false, printColours);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
 // A panel on the hidden test frame, destroyed with the fixture.
 class PanelFixture
 {
@@ -52,16 +63,7 @@ public:
     FieldDisplay& panel() { return *m_Panel; }
     std::vector<ReadNEC*>& fields() { return m_Fields; }
 
-    // The picture as the window would show it, drawn into a bitmap of the client size.
-    wxImage render(bool printColours = false)
-    {
-        wxBitmap bitmap(m_Panel->GetClientSize());
-        wxMemoryDC dc(bitmap);
-        dc.SetFont(m_Panel->GetFont());
-        m_Panel->drawContent(dc, false, printColours);
-        dc.SelectObject(wxNullBitmap);
-        return bitmap.ConvertToImage();
-    }
+    wxImage render(bool printColours = false) { return renderField(*m_Panel, printColours); }
 
 private:
     std::vector<std::unique_ptr<ReadNEC>> m_Owned;
