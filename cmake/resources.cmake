@@ -3,7 +3,7 @@
 # and the demo project, so that the installed program needs no file beside it.
 file(GLOB QV_RESOURCE_FILES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/resources/*.svg ${CMAKE_SOURCE_DIR}/resources/*.png
-     ${CMAKE_SOURCE_DIR}/resources/*.xml)
+     ${CMAKE_SOURCE_DIR}/resources/*.xml ${CMAKE_SOURCE_DIR}/resources/*.html)
 set(QV_RESOURCE_CPP ${CMAKE_BINARY_DIR}/generated/resources_data.cpp)
 add_custom_command(
   OUTPUT ${QV_RESOURCE_CPP}

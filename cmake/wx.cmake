@@ -11,4 +11,4 @@ function(qv_wx_target name)
 endfunction()
 
 qv_wx_target(wx_base base)
-qv_wx_target(wx_gui core base adv xml net)
+qv_wx_target(wx_gui core base adv xml net html)

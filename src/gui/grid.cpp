@@ -22,6 +22,7 @@
 #include "printing.h"
 #include "resources.h"
 #include "stationdlg.h"
+#include "userguide.h"
 
 namespace
 {
@@ -168,6 +169,12 @@ GridFrame::GridFrame()
     panel->SetSizerAndFit(column);
     Fit();
     SetMinSize(GetBestSize());
+
+    // F1 opens the user guide here too; this window has no menu to carry it.
+    wxAcceleratorEntry help(wxACCEL_NORMAL, WXK_F1, wxID_HELP);
+    SetAcceleratorTable(wxAcceleratorTable(1, &help));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { showUserGuide(this); }, wxID_HELP);
 
     const wxString config = configFile();
     if (wxFile::Exists(config))

@@ -20,6 +20,7 @@
 #include "list.h"
 #include "plot.h"
 #include "resources.h"
+#include "userguide.h"
 
 namespace
 {
@@ -41,7 +42,8 @@ enum
     ID_PLAN_PLACE = 23,
     ID_PLAN_DIRECTION = 24,
     ID_PLAN_AREA = 25,
-    ID_PLAN_REMOVE = 26
+    ID_PLAN_REMOVE = 26,
+    ID_GUIDE = 30
 };
 
 wxButton* iconButton(wxWindow* parent, int id, const wxString& label, const char* icon)
@@ -98,6 +100,11 @@ MainFrame::MainFrame()
     planMenu->AppendSeparator();
     planMenu->Append(ID_PLAN_REMOVE, _(L"Lageplan entfernen"));
     menuBar->Append(planMenu, _(L"Lageplan"));
+    auto* helpMenu = new wxMenu;
+    helpMenu->Append(ID_GUIDE, _(L"Anleitung\tF1"));
+    menuBar->Append(helpMenu, _(L"Hilfe"));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { showUserGuide(this); }, ID_GUIDE);
 
     auto* frameSizer = new wxBoxSizer(wxHORIZONTAL);
     auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,

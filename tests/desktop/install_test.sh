@@ -27,7 +27,7 @@ DESKTOP="$SHARE/applications/$APP.desktop"
 METAINFO="$SHARE/metainfo/$APP.metainfo.xml"
 MIME="$SHARE/mime/packages/$APP.xml"
 for f in "$ROOT/usr/bin/quorvelantis" "$DESKTOP" "$METAINFO" "$MIME" \
-         "$SHARE/icons/hicolor/scalable/apps/$APP.svg"; do
+         "$SHARE/icons/hicolor/scalable/apps/$APP.svg" "$SHARE/doc/quorvelantis/anleitung.html"; do
     [ -s "$f" ] || fail "missing $f"
 done
 [ -x "$ROOT/usr/bin/quorvelantis" ] || fail "program not executable"

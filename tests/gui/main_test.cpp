@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
+#include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
@@ -117,9 +118,10 @@ TEST_F(MainWindow, LayoutMenuAndButtons)
 
     wxMenuBar* bar = m_Frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->GetMenuCount(), 2u);
+    ASSERT_EQ(bar->GetMenuCount(), 3u);
     EXPECT_EQ(bar->GetMenuLabelText(0), "Datei");
     EXPECT_EQ(bar->GetMenuLabelText(1), "Lageplan");
+    EXPECT_EQ(bar->GetMenuLabelText(2), "Hilfe");
     std::vector<wxString> planItems;
     for (const wxMenuItem* item : bar->GetMenu(1)->GetMenuItems())
         planItems.push_back(item->GetItemLabelText());
@@ -366,4 +368,35 @@ TEST_F(MainWindow, RealClicksOnViewAndMeasureButtons)
     EXPECT_TRUE(view->m_Measures[VIEW_XZ].empty());
     clickButton(m_Frame->m_ButtonClearMeasures);
     EXPECT_TRUE(view->m_Measures[VIEW_XY].empty());
+}
+
+TEST_F(MainWindow, HelpOpensTheBuiltInGuideOnce)
+{
+    wxMenuBar* bar = m_Frame->GetMenuBar();
+    wxMenu* help = bar->GetMenu(2);
+    ASSERT_EQ(help->GetMenuItemCount(), 1u);
+    const wxMenuItem* item = help->FindItemByPosition(0);
+    EXPECT_EQ(item->GetItemLabelText(), "Anleitung");
+    EXPECT_EQ(item->GetAccel() ? item->GetAccel()->GetKeyCode() : 0, WXK_F1);
+
+    auto openGuide = [&] {
+        wxCommandEvent pick(wxEVT_MENU, item->GetId());
+        m_Frame->ProcessWindowEvent(pick);
+        return dynamic_cast<wxFrame*>(wxWindow::FindWindowByName("userGuide"));
+    };
+    wxFrame* guide = openGuide();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->GetParent(), m_Frame);
+    EXPECT_EQ(guide->GetTitle(), wxString::FromUTF8("Quorvelantis – Anleitung"));
+    auto* page = dynamic_cast<wxHtmlWindow*>(guide->GetChildren().GetFirst()->GetData());
+    ASSERT_NE(page, nullptr);
+    // The workflow from the station data to the printed declaration, umlauts intact.
+    const wxString text = page->ToText();
+    for (const wchar_t* step :
+         {L"Stationsdaten", L"Spalte hinzufügen", L"Nahfeld mit NEC2 berechnen",
+          L"Einhüllende berechnen", L"Lageplan", L"Als PDF speichern", L"Drucken"})
+        EXPECT_NE(text.find(step), wxString::npos) << wxString(step);
+    // Asked again, the open guide comes forward instead of a second one.
+    EXPECT_EQ(openGuide(), guide);
+    guide->Destroy();
 }
