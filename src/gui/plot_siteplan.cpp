@@ -50,6 +50,194 @@ double roundLength(double metres)
             return f * p;
     return p;
 }
+
+// Where a plan pixel lands in the target picture.
+wxPoint toTarget(const PlanFrame& frame, PlanPoint p)
+{
+    const double x = (p.x - frame.left) * frame.zoom, y = (p.y - frame.top) * frame.zoom;
+    auto clamp = [](double v) { return int(std::floor(std::max(-1e6, std::min(1e6, v)) + 0.5)); };
+    return wxPoint(clamp(x), clamp(y));
+}
+
+// The plan's decoded image, faded, into the part of the picture it covers.
+void fadePlanInto(wxImage& picture, const wxImage& image, double s, const SitePlan& plan,
+                  const PlanFrame& frame)
+{
+    const wxSize size = picture.GetSize();
+    auto toTarget = [&frame](PlanPoint p) { return ::toTarget(frame, p); };
+    const double w = size.x / frame.zoom, h = size.y / frame.zoom;
+    const double left = std::max(0.0, frame.left), top = std::max(0.0, frame.top);
+    const double right = std::min<double>(plan.imageHeader().width, frame.left + w);
+    const double bottom = std::min<double>(plan.imageHeader().height, frame.top + h);
+    if (right > left && bottom > top)
+    {
+        // Whole decoded pixels around the visible part, placed where they belong.
+        const int sx = std::max(0, int(std::floor(left * s)));
+        const int sy = std::max(0, int(std::floor(top * s)));
+        const int ex = std::min(image.GetWidth(), int(std::ceil(right * s)));
+        const int ey = std::min(image.GetHeight(), int(std::ceil(bottom * s)));
+        const wxPoint a = toTarget({sx / s, sy / s});
+        const wxPoint b = toTarget({ex / s, ey / s});
+        const int dw = b.x - a.x, dh = b.y - a.y;
+        if (ex > sx && ey > sy && dw > 0 && dh > 0 && dw <= 4 * 32767 && dh <= 4 * 32767)
+        {
+            wxImage part = image.GetSubImage(wxRect(sx, sy, ex - sx, ey - sy))
+                               .Scale(dw, dh, wxIMAGE_QUALITY_BILINEAR);
+            const unsigned char* from = part.GetData();
+            unsigned char* to = picture.GetData();
+            for (int y = std::max(0, -a.y); y < dh && a.y + y < size.y; ++y)
+                for (int x = std::max(0, -a.x); x < dw && a.x + x < size.x; ++x)
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        const double c = from[3 * (size_t(y) * dw + x) + k];
+                        to[3 * (size_t(a.y + y) * size.x + a.x + x) + k] =
+                            static_cast<unsigned char>(255.0 - (255.0 - c) * kPlanContrast);
+                    }
+        }
+    }
+}
+
+// A data set shown on the plan at its antenna's place, with its limit.
+struct ShownOnPlan
+{
+    const ReadNEC* data;
+    const AntennaPlace* place;
+    float limit;
+};
+
+// The fields over the plan in the paper colours, blended in cells of a few pixels.
+void overlayPlanField(wxImage& picture, const SitePlan& plan, const PlanFrame& frame,
+                      const std::vector<ShownOnPlan>& shown)
+{
+    const wxSize size = picture.GetSize();
+    const int cell = 3;
+    unsigned char* to = picture.GetData();
+    for (int y = 0; y < size.y; y += cell)
+        for (int x = 0; x < size.x; x += cell)
+        {
+            const PlanPoint p{frame.left + (x + cell / 2.0) / frame.zoom,
+                              frame.top + (y + cell / 2.0) / frame.zoom};
+            const SitePoint site = plan.toSite(p);
+            float e = 0, hf = 0;
+            for (const ShownOnPlan& s : shown)
+            {
+                double mx, my;
+                plan.siteToModel(*s.place, site, mx, my);
+                const ReadNEC* d = s.data;
+                if (!(mx >= d->m_MinX && mx <= d->m_MaxX && my >= d->m_MinY && my <= d->m_MaxY))
+                    continue;
+                const float ratio = d->getValueInterpolatedXY(float(mx), float(my)) / s.limit;
+                float& target = d->isEField() ? e : hf;
+                target = std::max(target, ratio);
+            }
+            e = std::min(std::max(pow8(e), 0.0f), 1.0f);
+            hf = std::min(std::max(pow8(hf), 0.0f), 1.0f);
+            const float sum = e + hf;
+            if (!(sum >= 1.0f / 255.0f))
+                continue;
+            // The paper colours: white to red for E, to blue for H.
+            const float t = sum * 127.0f * 0.6666667f;
+            const float colour[3] = {std::min(255.0f, std::max(0.0f, 255.0f + t - 254.0f * hf)),
+                                     std::min(255.0f, std::max(0.0f, 255.0f - 127.0f * sum)),
+                                     std::min(255.0f, std::max(0.0f, 255.0f + t - 254.0f * e))};
+            for (int yy = y; yy < std::min(size.y, y + cell); ++yy)
+                for (int xx = x; xx < std::min(size.x, x + cell); ++xx)
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        unsigned char& c = to[3 * (size_t(yy) * size.x + xx) + k];
+                        c = static_cast<unsigned char>(c * (1 - kFieldAlpha) +
+                                                       colour[k] * kFieldAlpha + 0.5);
+                    }
+        }
+}
+
+// The antennas' places, each with its +X axis and name.
+void drawAntennaPlaces(wxDC& dc, const SitePlan& plan, const PlanFrame& frame, const wxColour& text)
+{
+    dc.SetFont(wxFont(wxFontInfo(9).Bold()));
+    dc.SetTextForeground(text);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    for (const auto& a : plan.antennas())
+    {
+        const wxPoint o = toTarget(frame, a.second.origin);
+        const double angle = (plan.north() + a.second.bearing) * kDegree;
+        const wxPoint tip(o.x + int(std::lround(28 * std::sin(angle))),
+                          o.y - int(std::lround(28 * std::cos(angle))));
+        dc.SetPen(wxPen(text, 2));
+        dc.DrawCircle(o, 5);
+        dc.DrawLine(o, tip);
+        dc.DrawText("+X", tip.x + 3, tip.y - 6);
+        dc.DrawText(wxString::FromUTF8(a.first.c_str()), o.x + 8, o.y + 4);
+    }
+}
+
+// Scale bar: a round length near a fifth of the picture, in four alternating parts.
+void drawScaleBar(wxDC& dc, const SitePlan& plan, const PlanFrame& frame, wxSize size,
+                  const wxColour& text, const wxColour& background, int margin, int bottomRoom)
+{
+    const double metresPerTarget = plan.metresPerPixel() / frame.zoom;
+    const double length = roundLength(size.x / 5.0 * metresPerTarget);
+    const int bar = std::max(4, int(length / metresPerTarget + 0.5));
+    const int x0 = margin, y0 = size.y - margin - 8 - bottomRoom;
+    dc.SetPen(wxPen(text, 1));
+    for (int k = 0; k < 4; ++k)
+    {
+        dc.SetBrush(wxBrush(k % 2 ? background : text));
+        dc.DrawRectangle(x0 + k * bar / 4, y0, bar / 4 + (k == 3 ? bar % 4 : 0), 8);
+    }
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    const wxString label = german(length, length < 1 ? 1 : 0) + " m";
+    const wxSize extent = dc.GetTextExtent(label);
+    dc.DrawText("0", x0 - 3, y0 - extent.y - 2);
+    dc.DrawText(label, x0 + bar - extent.x / 2, y0 - extent.y - 2);
+}
+
+// North arrow in the top-right corner.
+void drawNorthArrow(wxDC& dc, const SitePlan& plan, wxSize size, const wxColour& text, int margin)
+{
+    const wxPoint c(size.x - margin - 24, margin + 40);
+    const double a = plan.north() * kDegree;
+    const double sx = std::sin(a), sy = -std::cos(a);
+    const wxPoint tip(c.x + int(std::lround(26 * sx)), c.y + int(std::lround(26 * sy)));
+    const wxPoint tail(c.x - int(std::lround(26 * sx)), c.y - int(std::lround(26 * sy)));
+    const wxPoint wing1(c.x + int(std::lround(9 * -sy)), c.y + int(std::lround(9 * sx)));
+    const wxPoint wing2(c.x - int(std::lround(9 * -sy)), c.y - int(std::lround(9 * sx)));
+    dc.SetPen(wxPen(text, 2));
+    dc.SetBrush(wxBrush(text));
+    const wxPoint head[] = {tip, wing1, c};
+    dc.DrawPolygon(3, head);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    const wxPoint other[] = {tip, wing2, tail, wing1};
+    dc.DrawPolygon(4, other);
+    const wxSize n = dc.GetTextExtent("N");
+    dc.DrawText("N", tip.x + int(12 * sx) - n.x / 2, tip.y + int(12 * sy) - n.y / 2);
+}
+
+// The verdicts, each with its configuration's line.
+void drawPlanVerdicts(wxDC& dc, const SitePlan& plan, const std::vector<PlanConfig>& configs,
+                      const wxColour& background, int margin)
+{
+    dc.SetFont(wxFont(wxFontInfo(9)));
+    dc.SetTextBackground(background);
+    int y = margin;
+    if (!plan.hasScale())
+    {
+        dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        dc.DrawText(_(L"Der Lageplan hat noch keinen Maßstab."), margin, y);
+        y += dc.GetCharHeight() + 4;
+    }
+    for (size_t i = 0; i < configs.size(); ++i)
+    {
+        const wxString line = configs[i].name + ": " + FieldDisplay::verdictText(configs[i]);
+        dc.SetPen(FieldDisplay::planPen(int(i), 3));
+        const int mid = y + dc.GetCharHeight() / 2;
+        dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        dc.DrawText(line, margin + 40, y);
+        dc.DrawLine(margin, mid, margin + 32, mid);
+        y += dc.GetCharHeight() + 4;
+    }
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+}
 } // namespace
 
 bool FieldDisplay::planShown() const
@@ -349,13 +537,7 @@ void FieldDisplay::drawPlan(wxDC& dc, const PlanFrame& frame,
         return;
     const wxColour background = printColours ? *wxWHITE : *wxBLACK;
     const wxColour text = printColours ? *wxBLACK : *wxWHITE;
-    auto toTarget = [&frame](PlanPoint p) {
-        const double x = (p.x - frame.left) * frame.zoom, y = (p.y - frame.top) * frame.zoom;
-        auto clamp = [](double v) {
-            return int(std::floor(std::max(-1e6, std::min(1e6, v)) + 0.5));
-        };
-        return wxPoint(clamp(x), clamp(y));
-    };
+    auto toTarget = [&frame](PlanPoint p) { return ::toTarget(frame, p); };
 
     // The plan, faded, and the field over it, composed as one picture of the target's size.
     wxImage picture(size.x, size.y);
@@ -367,48 +549,10 @@ void FieldDisplay::drawPlan(wxDC& dc, const PlanFrame& frame,
     }
     const wxImage& image = planImage();
     if (image.IsOk())
-    {
-        const double s = planImageScale();
-        const double w = size.x / frame.zoom, h = size.y / frame.zoom;
-        const double left = std::max(0.0, frame.left), top = std::max(0.0, frame.top);
-        const double right = std::min<double>(plan.imageHeader().width, frame.left + w);
-        const double bottom = std::min<double>(plan.imageHeader().height, frame.top + h);
-        if (right > left && bottom > top)
-        {
-            // Whole decoded pixels around the visible part, placed where they belong.
-            const int sx = std::max(0, int(std::floor(left * s)));
-            const int sy = std::max(0, int(std::floor(top * s)));
-            const int ex = std::min(image.GetWidth(), int(std::ceil(right * s)));
-            const int ey = std::min(image.GetHeight(), int(std::ceil(bottom * s)));
-            const wxPoint a = toTarget({sx / s, sy / s});
-            const wxPoint b = toTarget({ex / s, ey / s});
-            const int dw = b.x - a.x, dh = b.y - a.y;
-            if (ex > sx && ey > sy && dw > 0 && dh > 0 && dw <= 4 * 32767 && dh <= 4 * 32767)
-            {
-                wxImage part = image.GetSubImage(wxRect(sx, sy, ex - sx, ey - sy))
-                                   .Scale(dw, dh, wxIMAGE_QUALITY_BILINEAR);
-                const unsigned char* from = part.GetData();
-                unsigned char* to = picture.GetData();
-                for (int y = std::max(0, -a.y); y < dh && a.y + y < size.y; ++y)
-                    for (int x = std::max(0, -a.x); x < dw && a.x + x < size.x; ++x)
-                        for (int k = 0; k < 3; ++k)
-                        {
-                            const double c = from[3 * (size_t(y) * dw + x) + k];
-                            to[3 * (size_t(a.y + y) * size.x + a.x + x) + k] =
-                                static_cast<unsigned char>(255.0 - (255.0 - c) * kPlanContrast);
-                        }
-            }
-        }
-    }
+        fadePlanInto(picture, image, planImageScale(), plan, frame);
 
     // The field of every shown data set whose antenna stands on the plan, within its grid.
-    struct Shown
-    {
-        const ReadNEC* data;
-        const AntennaPlace* place;
-        float limit;
-    };
-    std::vector<Shown> shown;
+    std::vector<ShownOnPlan> shown;
     if (plan.hasScale() && m_ShowField)
         for (const PlanConfig& c : configs)
             if (const AntennaPlace* place = plan.antenna(c.antenna))
@@ -416,47 +560,7 @@ void FieldDisplay::drawPlan(wxDC& dc, const PlanFrame& frame,
                     if (isShown(s.data))
                         shown.push_back({s.data, place, s.data->getLimit()});
     if (!shown.empty())
-    {
-        const int cell = 3;
-        unsigned char* to = picture.GetData();
-        for (int y = 0; y < size.y; y += cell)
-            for (int x = 0; x < size.x; x += cell)
-            {
-                const PlanPoint p{frame.left + (x + cell / 2.0) / frame.zoom,
-                                  frame.top + (y + cell / 2.0) / frame.zoom};
-                const SitePoint site = plan.toSite(p);
-                float e = 0, hf = 0;
-                for (const Shown& s : shown)
-                {
-                    double mx, my;
-                    plan.siteToModel(*s.place, site, mx, my);
-                    const ReadNEC* d = s.data;
-                    if (!(mx >= d->m_MinX && mx <= d->m_MaxX && my >= d->m_MinY && my <= d->m_MaxY))
-                        continue;
-                    const float ratio = d->getValueInterpolatedXY(float(mx), float(my)) / s.limit;
-                    float& target = d->isEField() ? e : hf;
-                    target = std::max(target, ratio);
-                }
-                e = std::min(std::max(pow8(e), 0.0f), 1.0f);
-                hf = std::min(std::max(pow8(hf), 0.0f), 1.0f);
-                const float sum = e + hf;
-                if (!(sum >= 1.0f / 255.0f))
-                    continue;
-                // The paper colours: white to red for E, to blue for H.
-                const float t = sum * 127.0f * 0.6666667f;
-                const float colour[3] = {std::min(255.0f, std::max(0.0f, 255.0f + t - 254.0f * hf)),
-                                         std::min(255.0f, std::max(0.0f, 255.0f - 127.0f * sum)),
-                                         std::min(255.0f, std::max(0.0f, 255.0f + t - 254.0f * e))};
-                for (int yy = y; yy < std::min(size.y, y + cell); ++yy)
-                    for (int xx = x; xx < std::min(size.x, x + cell); ++xx)
-                        for (int k = 0; k < 3; ++k)
-                        {
-                            unsigned char& c = to[3 * (size_t(yy) * size.x + xx) + k];
-                            c = static_cast<unsigned char>(c * (1 - kFieldAlpha) +
-                                                           colour[k] * kFieldAlpha + 0.5);
-                        }
-            }
-    }
+        overlayPlanField(picture, plan, frame, shown);
     dc.DrawBitmap(wxBitmap(picture), 0, 0, false);
 
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -514,22 +618,7 @@ void FieldDisplay::drawPlan(wxDC& dc, const PlanFrame& frame,
         }
     }
 
-    // The antennas' places, each with its +X axis and name.
-    dc.SetFont(wxFont(wxFontInfo(9).Bold()));
-    dc.SetTextForeground(text);
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    for (const auto& a : plan.antennas())
-    {
-        const wxPoint o = toTarget(a.second.origin);
-        const double angle = (plan.north() + a.second.bearing) * kDegree;
-        const wxPoint tip(o.x + int(std::lround(28 * std::sin(angle))),
-                          o.y - int(std::lround(28 * std::cos(angle))));
-        dc.SetPen(wxPen(text, 2));
-        dc.DrawCircle(o, 5);
-        dc.DrawLine(o, tip);
-        dc.DrawText("+X", tip.x + 3, tip.y - 6);
-        dc.DrawText(wxString::FromUTF8(a.first.c_str()), o.x + 8, o.y + 4);
-    }
+    drawAntennaPlaces(dc, plan, frame, text);
 
     // What a plan tool has collected so far.
     dc.SetPen(wxPen(wxColour(255, 0, 255), 2));
@@ -544,67 +633,9 @@ void FieldDisplay::drawPlan(wxDC& dc, const PlanFrame& frame,
 
     const int margin = 16;
     if (plan.hasScale())
-    {
-        // Scale bar: a round length near a fifth of the picture, in four alternating parts.
-        const double metresPerTarget = plan.metresPerPixel() / frame.zoom;
-        const double length = roundLength(size.x / 5.0 * metresPerTarget);
-        const int bar = std::max(4, int(length / metresPerTarget + 0.5));
-        const int x0 = margin, y0 = size.y - margin - 8 - bottomRoom;
-        dc.SetPen(wxPen(text, 1));
-        for (int k = 0; k < 4; ++k)
-        {
-            dc.SetBrush(wxBrush(k % 2 ? background : text));
-            dc.DrawRectangle(x0 + k * bar / 4, y0, bar / 4 + (k == 3 ? bar % 4 : 0), 8);
-        }
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        const wxString label = german(length, length < 1 ? 1 : 0) + " m";
-        const wxSize extent = dc.GetTextExtent(label);
-        dc.DrawText("0", x0 - 3, y0 - extent.y - 2);
-        dc.DrawText(label, x0 + bar - extent.x / 2, y0 - extent.y - 2);
-    }
+        drawScaleBar(dc, plan, frame, size, text, background, margin, bottomRoom);
+    drawNorthArrow(dc, plan, size, text, margin);
 
-    // North arrow in the top-right corner.
-    {
-        const wxPoint c(size.x - margin - 24, margin + 40);
-        const double a = plan.north() * kDegree;
-        const double sx = std::sin(a), sy = -std::cos(a);
-        const wxPoint tip(c.x + int(std::lround(26 * sx)), c.y + int(std::lround(26 * sy)));
-        const wxPoint tail(c.x - int(std::lround(26 * sx)), c.y - int(std::lround(26 * sy)));
-        const wxPoint wing1(c.x + int(std::lround(9 * -sy)), c.y + int(std::lround(9 * sx)));
-        const wxPoint wing2(c.x - int(std::lround(9 * -sy)), c.y - int(std::lround(9 * sx)));
-        dc.SetPen(wxPen(text, 2));
-        dc.SetBrush(wxBrush(text));
-        const wxPoint head[] = {tip, wing1, c};
-        dc.DrawPolygon(3, head);
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        const wxPoint other[] = {tip, wing2, tail, wing1};
-        dc.DrawPolygon(4, other);
-        const wxSize n = dc.GetTextExtent("N");
-        dc.DrawText("N", tip.x + int(12 * sx) - n.x / 2, tip.y + int(12 * sy) - n.y / 2);
-    }
-
-    // The verdicts, each with its line.
     if (withVerdicts)
-    {
-        dc.SetFont(wxFont(wxFontInfo(9)));
-        dc.SetTextBackground(background);
-        int y = margin;
-        if (!plan.hasScale())
-        {
-            dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-            dc.DrawText(_(L"Der Lageplan hat noch keinen Maßstab."), margin, y);
-            y += dc.GetCharHeight() + 4;
-        }
-        for (size_t i = 0; i < configs.size(); ++i)
-        {
-            const wxString line = configs[i].name + ": " + verdictText(configs[i]);
-            dc.SetPen(planPen(int(i), 3));
-            const int mid = y + dc.GetCharHeight() / 2;
-            dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-            dc.DrawText(line, margin + 40, y);
-            dc.DrawLine(margin, mid, margin + 32, mid);
-            y += dc.GetCharHeight() + 4;
-        }
-        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    }
+        drawPlanVerdicts(dc, plan, configs, background, margin);
 }
