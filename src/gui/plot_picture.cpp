@@ -30,6 +30,53 @@ struct DataState
     float power;
     float safetydB;
 };
+
+// A row of the colour key: its label, then per column a swatch (none where the colour is
+// invalid) and a text.
+struct LegendCell
+{
+    wxColour colour;
+    wxString text;
+};
+struct LegendRow
+{
+    wxString label;
+    std::vector<LegendCell> cells;
+};
+const int kKeyBox = 16;
+const int kKeyGap = 6;
+
+// The key's frame and rows, laid out with the widths measured before.
+void drawLegendRows(wxDC& dc, const std::vector<LegendRow>& rows, const wxRect& area,
+                    int labelWidth, const std::vector<int>& cellWidth, int line, bool printColours)
+{
+    dc.SetPen(wxPen(wxColour(128, 128, 128), 1));
+    dc.SetBrush(printColours ? *wxWHITE_BRUSH : *wxBLACK_BRUSH);
+    dc.DrawRectangle(area);
+    dc.SetTextForeground(printColours ? *wxBLACK : wxColour(192, 192, 192));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    int y = area.y + 4;
+    for (const LegendRow& row : rows)
+    {
+        int x = area.x + 4;
+        dc.DrawText(row.label, x, y);
+        x += labelWidth;
+        for (size_t c = 0; c < row.cells.size(); ++c)
+        {
+            x += kKeyGap;
+            int cx = x;
+            if (row.cells[c].colour.IsOk())
+            {
+                dc.SetBrush(wxBrush(row.cells[c].colour));
+                dc.DrawRectangle(cx, y + 1, kKeyBox, line - 4);
+                cx += kKeyBox + 4;
+            }
+            dc.DrawText(row.cells[c].text, cx, y);
+            x += cellWidth[c];
+        }
+        y += line;
+    }
+}
 } // namespace
 
 void FieldDisplay::drawFieldPicture(wxDC& dc, const FieldPicture& picture, bool printColours)
@@ -134,26 +181,15 @@ wxSize FieldDisplay::drawLegend(wxDC& dc, bool printColours, const wxPoint* at)
     if (columns.empty())
         return wxSize();
 
-    // A row: its label, then per column a swatch (none where the colour is invalid) and a text.
-    struct Cell
-    {
-        wxColour colour;
-        wxString text;
-    };
-    struct Row
-    {
-        wxString label;
-        std::vector<Cell> cells;
-    };
     auto swatch = [printColours](float e, float h) {
         wxColour colour;
         if (!cellColour(e, h, printColours, colour))
             colour = printColours ? *wxWHITE : *wxBLACK;
         return colour;
     };
-    std::vector<Row> rows;
+    std::vector<LegendRow> rows;
     rows.push_back({_(L"Anteil am Grenzwert"), {}});
-    Row head;
+    LegendRow head;
     for (const Kind* k : columns)
     {
         wxString text = k->electric ? _(L"E-Feld") : _(L"H-Feld");
@@ -162,7 +198,7 @@ wxSize FieldDisplay::drawLegend(wxDC& dc, bool printColours, const wxPoint* at)
     rows.push_back(head);
     for (float r : s_KeyRatios)
     {
-        Row row{
+        LegendRow row{
             wxString::Format(r >= 1.0f ? L"\u2265 %s %%" : L"%s %%", germanNumber(r * 100.0, 0)),
             {}};
         for (const Kind* k : columns)
@@ -186,13 +222,11 @@ wxSize FieldDisplay::drawLegend(wxDC& dc, bool printColours, const wxPoint* at)
     const wxFont saved = dc.GetFont();
     dc.SetFont(wxFont(wxFontInfo(8)));
     const int line = dc.GetTextExtent("Xg").y + 3;
-    const int box = 16;
-    const int gap = 6;
     // Column widths; a row without cells (a note) may run across the whole key.
     int labelWidth = 0;
     int noteWidth = 0;
     std::vector<int> cellWidth(columns.size(), 0);
-    for (const Row& row : rows)
+    for (const LegendRow& row : rows)
     {
         const int w = dc.GetTextExtent(row.label).x;
         if (row.cells.empty())
@@ -203,14 +237,14 @@ wxSize FieldDisplay::drawLegend(wxDC& dc, bool printColours, const wxPoint* at)
         labelWidth = std::max(labelWidth, w);
         for (size_t c = 0; c < row.cells.size(); ++c)
         {
-            const Cell& cell = row.cells[c];
-            const int swatchW = cell.colour.IsOk() ? box + 4 : 0;
+            const LegendCell& cell = row.cells[c];
+            const int swatchW = cell.colour.IsOk() ? kKeyBox + 4 : 0;
             cellWidth[c] = std::max(cellWidth[c], swatchW + dc.GetTextExtent(cell.text).x);
         }
     }
     int width = labelWidth;
     for (int w : cellWidth)
-        width += gap + w;
+        width += kKeyGap + w;
     width = std::max(width, noteWidth);
     const wxSize size(width + 8, int(rows.size()) * line + 8);
     if (!at)
@@ -219,32 +253,7 @@ wxSize FieldDisplay::drawLegend(wxDC& dc, bool printColours, const wxPoint* at)
         return size;
     }
 
-    dc.SetPen(wxPen(wxColour(128, 128, 128), 1));
-    dc.SetBrush(printColours ? *wxWHITE_BRUSH : *wxBLACK_BRUSH);
-    dc.DrawRectangle(at->x, at->y, size.x, size.y);
-    dc.SetTextForeground(printColours ? *wxBLACK : wxColour(192, 192, 192));
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    int y = at->y + 4;
-    for (const Row& row : rows)
-    {
-        int x = at->x + 4;
-        dc.DrawText(row.label, x, y);
-        x += labelWidth;
-        for (size_t c = 0; c < row.cells.size(); ++c)
-        {
-            x += gap;
-            int cx = x;
-            if (row.cells[c].colour.IsOk())
-            {
-                dc.SetBrush(wxBrush(row.cells[c].colour));
-                dc.DrawRectangle(cx, y + 1, box, line - 4);
-                cx += box + 4;
-            }
-            dc.DrawText(row.cells[c].text, cx, y);
-            x += cellWidth[c];
-        }
-        y += line;
-    }
+    drawLegendRows(dc, rows, wxRect(*at, size), labelWidth, cellWidth, line, printColours);
     dc.SetFont(saved);
     return size;
 }
