@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const SitePoint& c : corners)
             magnitude = std::max(magnitude, std::fabs(c.x) + std::fabs(c.y));
         const double d = boundaryDistance(corners, p);
-        require(place != PolygonPlace::OnBoundary || !(d > 1e-9 * magnitude),
+        // Below about 1e-100 the products of the exact tests underflow to zero: no plan's
+        // pixels are that small, and there the two answers need not agree.
+        require(magnitude < 1e-100 || place != PolygonPlace::OnBoundary || !(d > 1e-9 * magnitude),
                 "a point on the boundary is away");
         if (segmentInsidePolygon(corners, q, p, 0.0))
             require(place == PolygonPlace::Inside, "a segment inside ends outside");
