@@ -266,8 +266,16 @@ std::vector<wxString> FieldDisplay::titleLines(wxDC& dc, int width) const
         return lines;
     const wxFont saved = dc.GetFont();
     dc.SetFont(wxFont(wxFontInfo(9).Bold()));
-    const wxString separator = L"  \u2013  ";
-    wxString rest = m_PictureTitle;
+    lines = wrapParts(dc, m_PictureTitle, L"  \u2013  ", width);
+    dc.SetFont(saved);
+    return lines;
+}
+
+std::vector<wxString> FieldDisplay::wrapParts(wxDC& dc, const wxString& text,
+                                              const wxString& separator, int width)
+{
+    std::vector<wxString> lines;
+    wxString rest = text;
     wxString current;
     while (!rest.empty())
     {
@@ -284,7 +292,6 @@ std::vector<wxString> FieldDisplay::titleLines(wxDC& dc, int width) const
             current = joined;
     }
     lines.push_back(current);
-    dc.SetFont(saved);
     return lines;
 }
 

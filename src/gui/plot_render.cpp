@@ -207,32 +207,12 @@ int FieldDisplay::drawCaptionsTopLeft(wxDC& dc, bool printColours, wxPoint at, i
     const wxFont font = dc.GetFont();
     dc.SetFont(wxFont(wxFontInfo(10).Bold()));
     // Within a column a caption is broken between words, without its leading blank.
-    auto lines = [&dc, wrapWidth](const wxString& text) {
-        std::vector<wxString> result;
-        if (wrapWidth <= 0)
-            return std::vector<wxString>{text};
-        wxString current;
-        for (const wxString& word : wxSplit(text.Strip(wxString::both), ' ', '\0'))
-        {
-            const wxString joined = current.empty() ? word : current + " " + word;
-            if (!current.empty() && dc.GetTextExtent(joined).x > wrapWidth)
-            {
-                result.push_back(current);
-                current = word;
-            }
-            else
-                current = joined;
-        }
-        result.push_back(current);
-        return result;
-    };
     int y = at.y;
-    if (m_ShowSimpleBorder && m_SaveDistance > 0)
-    {
-        const wxString text = wxString::Format(_(L" Radius vereinfachte Einhüllende: %s Meter"),
-                                               germanNumber(m_SaveDistance, 2, 3));
-        dc.SetTextForeground(wxColour(255, 128, 0));
-        for (const wxString& line : lines(text))
+    auto put = [&](const wxString& text) {
+        const std::vector<wxString> lines =
+            wrapWidth <= 0 ? std::vector<wxString>{text}
+                           : wrapParts(dc, text.Strip(wxString::both), " ", wrapWidth);
+        for (const wxString& line : lines)
         {
             if (draw)
                 dc.DrawText(line, at.x, y);
@@ -241,6 +221,13 @@ int FieldDisplay::drawCaptionsTopLeft(wxDC& dc, bool printColours, wxPoint at, i
                 *widest = std::max(*widest, extent.x);
             y += extent.y;
         }
+    };
+    if (m_ShowSimpleBorder && m_SaveDistance > 0)
+    {
+        const wxString text = wxString::Format(_(L" Radius vereinfachte Einhüllende: %s Meter"),
+                                               germanNumber(m_SaveDistance, 2, 3));
+        dc.SetTextForeground(wxColour(255, 128, 0));
+        put(text);
         y += 4;
     }
     // An envelope that runs off the computed grid is no complete answer: say so.
@@ -257,15 +244,7 @@ int FieldDisplay::drawCaptionsTopLeft(wxDC& dc, bool printColours, wxPoint at, i
         for (const wxString& caption :
              {wxString(_(L" Achtung: Der Grenzwert wird am Rand des Rechengitters erreicht.")),
               wxString(_(L" Das Gitter ist zu klein, der Abstand ist nur eine Untergrenze."))})
-            for (const wxString& line : lines(caption))
-            {
-                if (draw)
-                    dc.DrawText(line, at.x, y);
-                const wxSize extent = dc.GetTextExtent(line);
-                if (widest)
-                    *widest = std::max(*widest, extent.x);
-                y += extent.y;
-            }
+            put(caption);
     }
     dc.SetTextForeground(foreground);
     dc.SetFont(font);
