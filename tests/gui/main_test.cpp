@@ -1,5 +1,6 @@
 // The main window: layout, the export menu, the view, envelope and measure buttons, the
 // list and view following the table, and the close question.
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -377,7 +378,9 @@ TEST_F(MainWindow, HelpOpensTheBuiltInGuideOnce)
     ASSERT_EQ(help->GetMenuItemCount(), 1u);
     const wxMenuItem* item = help->FindItemByPosition(0);
     EXPECT_EQ(item->GetItemLabelText(), "Anleitung");
-    EXPECT_EQ(item->GetAccel() ? item->GetAccel()->GetKeyCode() : 0, WXK_F1);
+    // GetAccel() hands over a new entry that the caller owns.
+    std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+    EXPECT_EQ(accel ? accel->GetKeyCode() : 0, WXK_F1);
 
     auto openGuide = [&] {
         wxCommandEvent pick(wxEVT_MENU, item->GetId());
