@@ -100,6 +100,10 @@ public:
     static wxPen planPen(int index, int width);
     // The German text of a verdict.
     static wxString verdictText(const PlanConfig& config);
+    // `text` broken into lines no wider than `width` in the DC's font, between its parts
+    // (the pieces between separators); a part wider on its own keeps a line of its own.
+    static std::vector<wxString> wrapParts(wxDC& dc, const wxString& text,
+                                           const wxString& separator, int width);
     // The plan tool the next clicks go to.
     enum PLAN_TOOL
     {
@@ -217,10 +221,6 @@ private:
     // The picture's identification along its bottom edge, when it has one.
     void drawTitle(wxDC& dc, bool printColours);
     std::vector<wxString> titleLines(wxDC& dc, int width) const;
-    // `text` broken into lines no wider than `width` in the DC's font, between its parts
-    // (the pieces between separators); a part wider on its own keeps a line of its own.
-    static std::vector<wxString> wrapParts(wxDC& dc, const wxString& text,
-                                           const wxString& separator, int width);
     // Room kept free at the right and bottom of the target for key and identification.
     wxSize pictureMargins(wxDC& dc, bool useDcSize, bool printColours);
     // Call sign, configuration, frequency, field kind, power and margin, and plane.

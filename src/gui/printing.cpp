@@ -12,6 +12,7 @@
 
 #include "io.h"
 #include "list.h"
+#include "plot.h"
 
 namespace
 {
@@ -186,6 +187,13 @@ void QuickPrint::printLine(wxDC& dc, wxString text, wxTextAttrAlignment alignmen
     }
     dc.DrawText(text, x, m_CursorY);
     m_CursorY += h;
+}
+
+void QuickPrint::printWrapped(wxDC& dc, const wxString& text)
+{
+    const int width = std::max(1, m_PageWidth - m_CursorX);
+    for (const wxString& line : FieldDisplay::wrapParts(dc, text, " ", width))
+        printLine(dc, line, wxTEXT_ALIGNMENT_DEFAULT);
 }
 
 void QuickPrint::printDataEntry(wxDC& dc, wxString text)

@@ -61,6 +61,9 @@ public:
     // Page primitives; lengths in millimetres, the cursor in design units.
     void clearPage(wxDC& dc);
     void printLine(wxDC& dc, wxString text, wxTextAttrAlignment alignment);
+    // A line of the documentation pages at the cursor, broken between words where it would
+    // run past the page's right edge; the lines that follow start at the same place.
+    void printWrapped(wxDC& dc, const wxString& text);
     void printDataEntry(wxDC& dc, wxString text);
     void printBox(wxDC& dc, int width_mm, int height_mm, bool checked);
     void printDots(wxDC& dc, int length_mm);

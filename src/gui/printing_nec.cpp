@@ -8,6 +8,7 @@
 
 #include "helpers.h"
 #include "io.h"
+#include "plot.h"
 #include "printing.h"
 
 namespace
@@ -84,32 +85,26 @@ void QuickPrint::printNecData(wxDC& dc, const PrintPage& page)
     ReadNEC* data = const_cast<GridData*>(first)->getNecData();
 
     dc.SetFont(m_FontBold);
-    printLine(dc,
-              wxString::Format(_(L"NEC-Berechnungsdaten der Konfiguration %s"),
-                               table->GetColLabelValue(page.col)),
-              wxTEXT_ALIGNMENT_LEFT);
+    printWrapped(dc, wxString::Format(_(L"NEC-Berechnungsdaten der Konfiguration %s"),
+                                      table->GetColLabelValue(page.col)));
     dc.SetFont(m_FontNormal);
     lineDown(dc);
-    printLine(dc,
-              wxString::Format(_(L"Rechenprogramm: %s"), wxString::FromUTF8(first->getNecEngine())),
-              wxTEXT_ALIGNMENT_LEFT);
-    printLine(dc, wxString::Format(_(L"Frequenz: %s MHz"), germanNumber(data->getFrequency(), 3)),
-              wxTEXT_ALIGNMENT_LEFT);
-    printLine(dc,
-              wxString::Format(_(L"Gitter: X %s m bis %s m, Y %s m bis %s m, Z %s m bis %s m"),
-                               germanNumber(data->m_MinX, 2), germanNumber(data->m_MaxX, 2),
-                               germanNumber(data->m_MinY, 2), germanNumber(data->m_MaxY, 2),
-                               germanNumber(data->m_MinZ, 2), germanNumber(data->m_MaxZ, 2)),
-              wxTEXT_ALIGNMENT_LEFT);
-    printLine(
-        dc,
-        wxString::Format(_(L"Gitterabstand: %s m, %u × %u × %u Punkte"),
+    printWrapped(
+        dc, wxString::Format(_(L"Rechenprogramm: %s"), wxString::FromUTF8(first->getNecEngine())));
+    printWrapped(dc,
+                 wxString::Format(_(L"Frequenz: %s MHz"), germanNumber(data->getFrequency(), 3)));
+    printWrapped(dc,
+                 wxString::Format(_(L"Gitter: X %s m bis %s m, Y %s m bis %s m, Z %s m bis %s m"),
+                                  germanNumber(data->m_MinX, 2), germanNumber(data->m_MaxX, 2),
+                                  germanNumber(data->m_MinY, 2), germanNumber(data->m_MaxY, 2),
+                                  germanNumber(data->m_MinZ, 2), germanNumber(data->m_MaxZ, 2)));
+    printWrapped(dc, wxString::Format(
+                         _(L"Gitterabstand: %s m, %u × %u × %u Punkte"),
                          germanNumber(std::max({step(data->m_MinX, data->m_MaxX, data->getNumX()),
                                                 step(data->m_MinY, data->m_MaxY, data->getNumY()),
                                                 step(data->m_MinZ, data->m_MaxZ, data->getNumZ())}),
                                       3),
-                         data->getNumX(), data->getNumY(), data->getNumZ()),
-        wxTEXT_ALIGNMENT_LEFT);
+                         data->getNumX(), data->getNumY(), data->getNumZ()));
 
     // The highest field at the configuration's feed-point power, as the field pages show it.
     for (int k = 0; k < 2; ++k)
@@ -130,16 +125,13 @@ void QuickPrint::printNecData(wxDC& dc, const PrintPage& page)
             wxString::Format(_(L"bei X = %s m, Y = %s m, Z = %s m"), germanNumber(x, 2),
                              germanNumber(y, 2), germanNumber(z, 2));
         if (k == 0)
-            printLine(dc,
-                      wxString::Format(_(L"Höchste elektrische Feldstärke: %s V/m (%s W) %s"),
-                                       germanNumber(scaled, 2), germanNumber(power, 1), where),
-                      wxTEXT_ALIGNMENT_LEFT);
+            printWrapped(dc,
+                         wxString::Format(_(L"Höchste elektrische Feldstärke: %s V/m (%s W) %s"),
+                                          germanNumber(scaled, 2), germanNumber(power, 1), where));
         else
-            printLine(dc,
-                      wxString::Format(_(L"Höchste magnetische Feldstärke: %s mA/m (%s W) %s"),
-                                       germanNumber(scaled * 1000.0f, 2), germanNumber(power, 1),
-                                       where),
-                      wxTEXT_ALIGNMENT_LEFT);
+            printWrapped(dc, wxString::Format(
+                                 _(L"Höchste magnetische Feldstärke: %s mA/m (%s W) %s"),
+                                 germanNumber(scaled * 1000.0f, 2), germanNumber(power, 1), where));
     }
 
     // The deck as run; for both fields it differs only in the request card.
@@ -162,19 +154,28 @@ void QuickPrint::printNecData(wxDC& dc, const PrintPage& page)
     if (cells[1])
         addDeck(cells[1]->getNecDeck(),
                 cells[0] && sameButRequest(cells[0]->getNecDeck(), cells[1]->getNecDeck()));
-    // What does not fit above the footer is counted rather than drawn over it.
+    // What does not fit above the footer is counted rather than drawn over it. A line too
+    // long for the page (a long comment) goes on in the next, indented.
     const int bottom = m_PageHeight - 3 * dc.GetCharHeight() - mm(6);
+    const int left = mm(5);
+    const int indent = dc.GetTextExtent("    ").x;
     for (size_t i = 0; i < lines.size(); ++i)
     {
-        if (m_CursorY + 2 * dc.GetCharHeight() > bottom && i + 1 < lines.size())
+        const std::vector<wxString> parts =
+            FieldDisplay::wrapParts(dc, lines[i], " ", m_PageWidth - left - indent);
+        const int needed = int(parts.size() + 1) * dc.GetCharHeight();
+        if (m_CursorY + needed > bottom && i + 1 < lines.size())
         {
             printLine(dc,
                       wxString::Format(_(L"… und %u weitere Zeilen"), unsigned(lines.size() - i)),
                       wxTEXT_ALIGNMENT_LEFT);
             break;
         }
-        m_CursorX = mm(5);
-        printLine(dc, lines[i], wxTEXT_ALIGNMENT_DEFAULT);
+        for (size_t k = 0; k < parts.size(); ++k)
+        {
+            m_CursorX = k == 0 ? left : left + indent;
+            printLine(dc, parts[k], wxTEXT_ALIGNMENT_DEFAULT);
+        }
     }
     m_CursorX = 0;
 }

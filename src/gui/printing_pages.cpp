@@ -264,11 +264,10 @@ bool QuickPrint::printNearfieldPage(wxDC& dc, PrintPage& page)
             if (!table->nearFieldMismatch(page.col, *s.data).empty())
             {
                 dc.SetFont(m_FontBold);
-                printLine(dc,
-                          wxString::Format(_(L"ACHTUNG: Die Nahfelddaten passen nicht zur Frequenz "
-                                             L"dieser Konfiguration (%s MHz)!"),
-                                           germanNumber(table->columnFrequency(page.col), 3)),
-                          wxTEXT_ALIGNMENT_LEFT);
+                printWrapped(dc,
+                             wxString::Format(_(L"ACHTUNG: Die Nahfelddaten passen nicht zur "
+                                                L"Frequenz dieser Konfiguration (%s MHz)!"),
+                                              germanNumber(table->columnFrequency(page.col), 3)));
                 dc.SetFont(m_FontNormal);
                 break;
             }
@@ -284,10 +283,9 @@ bool QuickPrint::printNearfieldPage(wxDC& dc, PrintPage& page)
     }
     else
     {
-        printLine(dc,
-                  wxString::Format(_(L"Erforderlicher Schutzabstand für \"%s\""), page.antenna) +
-                      _(L" über alle Bänder"),
-                  wxTEXT_ALIGNMENT_LEFT);
+        printWrapped(dc,
+                     wxString::Format(_(L"Erforderlicher Schutzabstand für \"%s\""), page.antenna) +
+                         _(L" über alle Bänder"));
         dc.SetFont(m_FontNormal);
     }
     std::vector<const ReadNEC*> shown;
@@ -328,19 +326,16 @@ bool QuickPrint::printNearfieldPage(wxDC& dc, PrintPage& page)
 void QuickPrint::printRadiusLines(wxDC& dc, const PrintPage& page)
 {
     if (page.radius > 0)
-        printLine(dc,
-                  wxString::Format(_(L"Sicherheitsabstand (vereinfachte Einhüllende): %s m"),
-                                   germanNumber(page.radius, 2)),
-                  wxTEXT_ALIGNMENT_LEFT);
+        printWrapped(dc, wxString::Format(_(L"Sicherheitsabstand (vereinfachte Einhüllende): %s m"),
+                                          germanNumber(page.radius, 2)));
     GridTable* table = FileIO::getInstance()->getGridTable();
     if (page.kind == PrintPage::FIELD && table && table->nearDistanceTooSmall(page.col))
     {
         GridData* typed = table->findCell(page.col, GridTable::DISTANCE_NEAR);
-        printLine(dc,
-                  wxString::Format(_(L"Achtung: Der eingetragene Personenschutzabstand, Nahfeld "
-                                     L"(%s m) ist kleiner als der berechnete."),
-                                   germanNumber(typed->getFloatValue(), 2)),
-                  wxTEXT_ALIGNMENT_LEFT);
+        printWrapped(dc,
+                     wxString::Format(_(L"Achtung: Der eingetragene Personenschutzabstand, Nahfeld "
+                                        L"(%s m) ist kleiner als der berechnete."),
+                                      germanNumber(typed->getFloatValue(), 2)));
     }
     wxString planes;
     for (VIEWS v : {VIEW_XY, VIEW_XZ, VIEW_YZ})
@@ -348,13 +343,11 @@ void QuickPrint::printRadiusLines(wxDC& dc, const PrintPage& page)
             planes += (planes.empty() ? "" : ", ") + wxString(planeName(v));
     if (!planes.empty())
     {
-        printLine(dc,
-                  wxString::Format(_(L"Achtung: Der Grenzwert wird am Rand des Rechengitters "
-                                     L"erreicht (Ebene %s)."),
-                                   planes),
-                  wxTEXT_ALIGNMENT_LEFT);
-        printLine(dc, _(L"Das Gitter ist zu klein, der Abstand ist nur eine Untergrenze."),
-                  wxTEXT_ALIGNMENT_LEFT);
+        printWrapped(dc,
+                     wxString::Format(_(L"Achtung: Der Grenzwert wird am Rand des Rechengitters "
+                                        L"erreicht (Ebene %s)."),
+                                      planes));
+        printWrapped(dc, _(L"Das Gitter ist zu klein, der Abstand ist nur eine Untergrenze."));
     }
 }
 
@@ -364,7 +357,7 @@ void QuickPrint::printFieldQuantity(wxDC& dc, const std::vector<const ReadNEC*>&
         return n->getValueRule() == ReadNEC::VALUE_WHOLE_VECTOR;
     });
     if (allCurrent)
-        printLine(dc, _(L"Feldstärke: Effektivwert des Gesamtfeldes"), wxTEXT_ALIGNMENT_LEFT);
+        printWrapped(dc, _(L"Feldstärke: Effektivwert des Gesamtfeldes"));
     // A set saved by an older version shows lower values where the field is elliptically
     // polarised; the page says so for each set.
     for (const ReadNEC* n : shown)
@@ -375,10 +368,8 @@ void QuickPrint::printFieldQuantity(wxDC& dc, const std::vector<const ReadNEC*>&
         const wxString rule = n->getValueRule() == ReadNEC::VALUE_WHOLE_VECTOR
                                   ? _(L"Effektivwert des Gesamtfeldes")
                                   : _(L"Hauptachse, alte Berechnung (bis 3 dB zu niedrig)");
-        printLine(dc,
-                  wxString::Format(_(L"Feldstärke %s %s MHz: %s"), kind,
-                                   germanNumber(n->getFrequency(), 3), rule),
-                  wxTEXT_ALIGNMENT_LEFT);
+        printWrapped(dc, wxString::Format(_(L"Feldstärke %s %s MHz: %s"), kind,
+                                          germanNumber(n->getFrequency(), 3), rule));
     }
     // Wires from the deck's wire cards may miss the parts its moves, copies, arcs and
     // helices make: those of an older set, and those of an output whose segment list could
@@ -392,10 +383,8 @@ void QuickPrint::printFieldQuantity(wxDC& dc, const std::vector<const ReadNEC*>&
             source = _(L"Drahtkarten ohne Segmentliste (evtl. unvollständig)");
         else
             continue;
-        printLine(dc,
-                  wxString::Format(_(L"Drähte %s %s MHz: %s"),
-                                   n->isEField() ? _(L"E-Feld") : _(L"H-Feld"),
-                                   germanNumber(n->getFrequency(), 3), source),
-                  wxTEXT_ALIGNMENT_LEFT);
+        printWrapped(dc, wxString::Format(_(L"Drähte %s %s MHz: %s"),
+                                          n->isEField() ? _(L"E-Feld") : _(L"H-Feld"),
+                                          germanNumber(n->getFrequency(), 3), source));
     }
 }

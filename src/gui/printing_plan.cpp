@@ -2,6 +2,7 @@
 // configuration at its antenna's place, the controllable area and the verdicts.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
@@ -73,11 +74,28 @@ bool QuickPrint::printSitePlan(wxDC& dc)
     const int scaleLine = m_CursorY;
     lineDown(dc);
 
-    // Below the picture: one line per configuration and one for the area.
+    // Below the picture: one entry per configuration and one for the area, each with its
+    // line sample and broken into lines where it would run past the page.
     dc.SetFont(m_FontSmall);
     const int line = dc.GetCharHeight();
+    const int indent = mm(14);
+    std::vector<wxString> entries;
+    for (const PlanConfig& c : configs)
+    {
+        const wxString what =
+            c.sources.empty()
+                ? wxString::Format(_(L"Sicherheitsabstand Fernfeld %s m"),
+                                   c.farDistance >= 0 ? german(c.farDistance, 2) : wxString("-"))
+                : wxString(_(L"Einhüllende Nahfeld"));
+        entries.push_back(wxString::Format(_(L"Konfiguration %s (Antenne \"%s\"), %s: %s"), c.name,
+                                           wxString::FromUTF8(c.antenna.c_str()), what,
+                                           FieldDisplay::verdictText(c)));
+    }
+    int keyLines = 2;
+    for (const wxString& entry : entries)
+        keyLines += int(FieldDisplay::wrapParts(dc, entry, " ", m_PageWidth - indent).size());
     const int footerTop = m_PageHeight - 2 * line - mm(8);
-    const int textHeight = int(configs.size() + 2) * line + mm(3);
+    const int textHeight = keyLines * line + mm(3);
     const int top = m_CursorY;
     const int widthMm = m_PageWidth / int(m_UnitsPerMm);
     const int heightMm = std::max(20, (footerTop - textHeight - top) / int(m_UnitsPerMm));
@@ -126,7 +144,6 @@ bool QuickPrint::printSitePlan(wxDC& dc)
     // The key to the lines, with each configuration's verdict.
     m_CursorY = top + heightMm * int(m_UnitsPerMm) + mm(3);
     dc.SetFont(m_FontSmall);
-    const int indent = mm(14);
     auto sample = [&](const wxPen& pen) {
         wxPen thick = pen;
         thick.SetWidth(mm(0.6));
@@ -137,21 +154,11 @@ bool QuickPrint::printSitePlan(wxDC& dc)
     sample(wxPen(wxColour(0, 150, 0), 3));
     m_CursorX = indent;
     printLine(dc, _(L"Grenze des kontrollierbaren Bereichs"), wxTEXT_ALIGNMENT_DEFAULT);
-    for (size_t i = 0; i < configs.size(); ++i)
+    for (size_t i = 0; i < entries.size(); ++i)
     {
-        const PlanConfig& c = configs[i];
         sample(FieldDisplay::planPen(int(i), 3));
-        const wxString what =
-            c.sources.empty()
-                ? wxString::Format(_(L"Sicherheitsabstand Fernfeld %s m"),
-                                   c.farDistance >= 0 ? german(c.farDistance, 2) : wxString("-"))
-                : wxString(_(L"Einhüllende Nahfeld"));
         m_CursorX = indent;
-        printLine(dc,
-                  wxString::Format(_(L"Konfiguration %s (Antenne \"%s\"), %s: %s"), c.name,
-                                   wxString::FromUTF8(c.antenna.c_str()), what,
-                                   FieldDisplay::verdictText(c)),
-                  wxTEXT_ALIGNMENT_DEFAULT);
+        printWrapped(dc, entries[i]);
     }
     m_CursorX = 0;
     return true;

@@ -664,7 +664,8 @@ TEST(QuickPrintPages, TypedDistanceBelowTheComputedOneIsMarked)
 
     const wxString warning = L"Achtung: Der eingetragene Personenschutzabstand, Nahfeld (0,50 m) "
                              L"ist kleiner als der berechnete.";
-    EXPECT_NE(renderSvgPage(job, 5).find(warning), nullptr);
+    EXPECT_TRUE(renderSvgPage(job, 5).runningText().Contains(warning))
+        << renderSvgPage(job, 5).dump();
     EXPECT_EQ(renderSvgPage(job, 6).findContaining(L"eingetragene"), nullptr);
 
     // In the table page the cell of column A is marked, that of column B not.
@@ -758,10 +759,11 @@ TEST(QuickPrintPages, FieldPageStatesDataOfAnotherBand)
     QuickPrint job("Drucken");
     ASSERT_EQ(job.m_NearFieldPages, 2);
 
-    expectPage(job, 5,
-               {{0, "Konfiguration A"},
-                {1, "Frequenz: 14,200 Mhz"},
-                {2, "ACHTUNG: Die Nahfelddaten passen nicht zur Frequenz dieser Konfiguration "
-                    "(7,000 MHz)!"}});
+    expectPage(job, 5, {{0, "Konfiguration A"}, {1, "Frequenz: 14,200 Mhz"}});
+    const SvgPage page = renderSvgPage(job, 5);
+    EXPECT_TRUE(page.texts[2].text.StartsWith("ACHTUNG:")) << page.dump();
+    EXPECT_TRUE(page.runningText().Contains("Frequenz: 14,200 Mhz ACHTUNG: Die Nahfelddaten passen "
+                                            "nicht zur Frequenz dieser Konfiguration (7,000 MHz)!"))
+        << page.dump();
     expectPage(job, 6, {{0, "Konfiguration B"}}, "ACHTUNG");
 }

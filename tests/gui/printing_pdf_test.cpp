@@ -156,6 +156,51 @@ TEST(QuickPrintPdf, ComputedConfigurationGetsItsNecDataPage)
     EXPECT_FALSE(page.Contains("Konfiguration B"));
 }
 
+// Notes the program writes onto the documentation pages, and what the user typed into them
+// (antenna names, deck comments), are broken into lines rather than run off the paper.
+TEST(QuickPrintPdf, LongNotesStayOnThePaper)
+{
+    InvertedVSetup setup;
+    const wxString antenna =
+        L"Inverted V für 40 m und 80 m am Mast hinter dem Haus, Speisung über 25 m Koaxkabel";
+    setup.antenna(0, antenna);
+    setup.antenna(1, antenna);
+    setup.table.SetValue(0, GridTable::DISTANCE_NEAR, "0,1");
+    setup.table.SetValue(1, GridTable::FREQUENCY, "14");
+    const std::string comment =
+        "CM Inverted V fuer das 40-m-Band, Schenkel je 10 m, Spitze auf 10 m Hoehe, Enden auf "
+        "4 m, Speisung in der Mitte ueber einen Strombalun 1:1 und 25 m Koaxialkabel";
+    const std::string deckE = comment + "\nCE\nGW 1 9 0.0 -9.5 4.0 0.0 -0.3 10.0 0.001\n"
+                                        "GE 1\nGN 1\nEX 0 1 5 0 1.0 0.0\nFR 0 1 0 0 7.1 0\n"
+                                        "NE 0 9 17 9 -6 -12 0 1.5 1.5 1.5\nEN\n";
+    GridTableCells::at(setup.table, kRowE, 0)->setNecRun(deckE, "nec2c 1.3");
+
+    QuickPrint job("Drucken");
+    ASSERT_EQ(job.m_PageCount, 3 + 1 + 2 + 1 + 1);
+    TempDir dir;
+    const std::string pdf = dir.file("anzeige.pdf");
+    printToPdf(job, pdf);
+
+    struct Page
+    {
+        int number;
+        wxString note;
+    } pages[] = {
+        {5, L"Achtung: Der eingetragene Personenschutzabstand, Nahfeld (0,10 m) ist kleiner als "
+            L"der berechnete."},
+        {6, "ACHTUNG: Die Nahfelddaten passen nicht zur Frequenz dieser Konfiguration "
+            "(14,000 MHz)!"},
+        {7, L"Erforderlicher Schutzabstand für \"" + antenna + L"\" über alle Bänder"},
+        {8, wxString::FromUTF8(comment)},
+    };
+    for (const Page& p : pages)
+    {
+        SCOPED_TRACE(p.number);
+        EXPECT_TRUE(pdfPageText(pdf, p.number).Contains(p.note)) << pdfPageText(pdf, p.number);
+        EXPECT_EQ(pdfWordsPastRightEdge(pdf, p.number), std::vector<std::string>());
+    }
+}
+
 TEST(QuickPrintPdf, FailedWriteLeavesNoFileAndKeepsTheOldOne)
 {
     PrintSetup setup(1);

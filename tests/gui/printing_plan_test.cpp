@@ -49,6 +49,7 @@ TEST(QuickPrintPlan, PlanPageThroughThePdfRoute)
               wxString(L"Konfiguration B (Antenne \"Vertikal\"), Sicherheitsabstand Fernfeld"),
               wxString::Format("Seite %d", job.m_PageCount)})
             EXPECT_TRUE(page.Contains(t)) << "[" << t << "] not in: " << page;
+        EXPECT_EQ(pdfWordsPastRightEdge(pdf, job.m_PageCount), std::vector<std::string>());
         // The stated scale is one of the usual ones.
         std::smatch m;
         const std::string utf8(page.utf8_str());
@@ -82,6 +83,7 @@ TEST(QuickPrintPlan, PlanPageThroughThePdfRoute)
         EXPECT_TRUE(page.Contains(L"Nein: der Sicherheitsabstand berührt oder überschreitet die "
                                   L"Grenze"))
             << page;
+        EXPECT_EQ(pdfWordsPastRightEdge(pdf, job.m_PageCount), std::vector<std::string>());
     }
 
     s.plan().clear();

@@ -1,6 +1,7 @@
 // The print-job harness: sheets, SVG reading and the registered table the printout reads.
 #include "printtest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -102,6 +103,14 @@ const SvgText* SvgPage::find(const wxString& text) const
         if (t.text == text)
             return &t;
     return nullptr;
+}
+
+wxString SvgPage::runningText() const
+{
+    wxString s;
+    for (const SvgText& t : texts)
+        s << (s.empty() ? "" : " ") << t.text;
+    return s;
 }
 
 const SvgText* SvgPage::findContaining(const wxString& part) const
@@ -328,6 +337,37 @@ InvertedVSetup::InvertedVSetup() : PrintSetup(2)
     }
     list->update();
     createDisplay();
+}
+
+std::vector<std::string> pdfWordsPastRightEdge(const std::string& pdf, int page)
+{
+    const std::string html = runCommand("pdftotext -bbox -f " + std::to_string(page) + " -l " +
+                                        std::to_string(page) + " '" + pdf + "' - 2>/dev/null");
+    std::smatch m;
+    if (!std::regex_search(html, m, std::regex("<page width=\"([0-9.]+)\"")))
+        return {"(no page)"};
+    const double paper = std::stod(m[1]);
+    struct Word
+    {
+        double left, right;
+        std::string text;
+    };
+    std::vector<Word> words;
+    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" "
+                          "yMax=\"[0-9.]+\">([^<]*)</word>");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word);
+         it != std::sregex_iterator(); ++it)
+        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3]});
+    if (words.empty())
+        return {"(no words)"};
+    double margin = paper;
+    for (const Word& w : words)
+        margin = std::min(margin, w.left);
+    std::vector<std::string> past;
+    for (const Word& w : words)
+        if (w.right > paper - margin + 0.5) // half a point for rounding
+            past.push_back(w.text);
+    return past;
 }
 
 wxString pdfPageText(const std::string& pdf, int page)

@@ -2,6 +2,7 @@
 // Drives a print job page by page on device contexts that tests can inspect: a memory
 // DC (pixels) and an SVG file DC (texts, rectangles, lines, images).
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -90,6 +91,8 @@ struct SvgPage
     wxString dump() const;
     const SvgText* find(const wxString& text) const;
     const SvgText* findContaining(const wxString& part) const;
+    // The texts in drawing order joined by blanks: a note broken into lines reads whole.
+    wxString runningText() const;
 };
 
 // Sets the sheet up as for a page and lets draw() put things on it. The group transform
@@ -99,6 +102,10 @@ SvgPage renderSvgPage(QuickPrint& job, int page);
 
 // The text of one page of a PDF file with every run of blanks and line breaks made one blank.
 wxString pdfPageText(const std::string& pdf, int page);
+// The words of one page of a PDF file that reach past the right edge of the printed area.
+// Pages are centred on the paper, so that edge lies as far from the paper's right side as
+// the leftmost word lies from its left side.
+std::vector<std::string> pdfWordsPastRightEdge(const std::string& pdf, int page);
 
 wxImage renderMemory(QuickPrint& job, const std::function<void(wxDC&)>& draw);
 wxImage renderMemoryPage(QuickPrint& job, int page);
