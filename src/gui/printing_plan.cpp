@@ -23,6 +23,24 @@ wxString german(double x, int decimals)
 
 // Picture pixels per millimetre of paper: about 200 dpi.
 const int kPixelsPerMm = 8;
+
+// The key's line for each configuration: what is drawn for it and its verdict.
+std::vector<wxString> keyEntries(const std::vector<PlanConfig>& configs)
+{
+    std::vector<wxString> entries;
+    for (const PlanConfig& c : configs)
+    {
+        const wxString what =
+            c.sources.empty()
+                ? wxString::Format(_(L"Sicherheitsabstand Fernfeld %s m"),
+                                   c.farDistance >= 0 ? german(c.farDistance, 2) : wxString("-"))
+                : wxString(_(L"Einhüllende Nahfeld"));
+        entries.push_back(wxString::Format(_(L"Konfiguration %s (Antenne \"%s\"), %s: %s"), c.name,
+                                           wxString::FromUTF8(c.antenna.c_str()), what,
+                                           FieldDisplay::verdictText(c)));
+    }
+    return entries;
+}
 } // namespace
 
 double QuickPrint::planScale(double needed)
@@ -79,18 +97,7 @@ bool QuickPrint::printSitePlan(wxDC& dc)
     dc.SetFont(m_FontSmall);
     const int line = dc.GetCharHeight();
     const int indent = mm(14);
-    std::vector<wxString> entries;
-    for (const PlanConfig& c : configs)
-    {
-        const wxString what =
-            c.sources.empty()
-                ? wxString::Format(_(L"Sicherheitsabstand Fernfeld %s m"),
-                                   c.farDistance >= 0 ? german(c.farDistance, 2) : wxString("-"))
-                : wxString(_(L"Einhüllende Nahfeld"));
-        entries.push_back(wxString::Format(_(L"Konfiguration %s (Antenne \"%s\"), %s: %s"), c.name,
-                                           wxString::FromUTF8(c.antenna.c_str()), what,
-                                           FieldDisplay::verdictText(c)));
-    }
+    const std::vector<wxString> entries = keyEntries(configs);
     int keyLines = 2;
     for (const wxString& entry : entries)
         keyLines += int(FieldDisplay::wrapParts(dc, entry, " ", m_PageWidth - indent).size());
