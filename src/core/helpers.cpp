@@ -1,6 +1,8 @@
 // Whole-text number conversions.
 #include "helpers.h"
 
+#include <cmath>
+
 // Both take the classic "C" conventions whatever the user's locale, so that a project file
 // reads the same on every machine.
 double wxStringToFloat(wxString s)
@@ -26,4 +28,15 @@ wxString germanNumber(double value, int decimals, int width)
     wxString text = wxString::Format("%*.*f", width, decimals, value);
     text.Replace(".", ",");
     return text;
+}
+
+bool readTypedNumber(wxString text, double& value)
+{
+    text.Trim(true).Trim(false);
+    text.Replace(",", ".");
+    double v = 0;
+    if (!text.ToCDouble(&v) || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
 }

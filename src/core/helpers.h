@@ -7,3 +7,6 @@ long wxStringToLong(wxString s);
 // A number as the user reads it: fixed-point with the given decimals and minimum width,
 // with a decimal comma. Files keep the decimal point; this is for texts shown or printed.
 wxString germanNumber(double value, int decimals, int width = 0);
+// A number the user typed, with a decimal comma or point and blanks around it; false
+// unless the whole text is one finite number.
+bool readTypedNumber(wxString text, double& value);

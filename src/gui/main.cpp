@@ -16,6 +16,7 @@
 #include <wx/textdlg.h>
 
 #include "griddata.h"
+#include "helpers.h"
 #include "io.h"
 #include "list.h"
 #include "plot.h"
@@ -310,7 +311,7 @@ void MainFrame::onPlanNorth(wxCommandEvent&)
     if (ask.ShowModal() != wxID_OK)
         return;
     double degrees = 0;
-    if (!FieldDisplay::parseMetres(ask.GetValue(), degrees))
+    if (!readTypedNumber(ask.GetValue(), degrees))
     {
         wxMessageBox(_(L"Die Nordrichtung muss eine Zahl sein."), wxMessageBoxCaptionStr,
                      wxOK | wxCENTRE, this);
@@ -340,7 +341,7 @@ void MainFrame::onPlanDirection(wxCommandEvent&)
                           _(L"Antennenrichtung"), wxString::Format("%g", place.bearing));
     if (ask.ShowModal() != wxID_OK)
         return;
-    if (!FieldDisplay::parseMetres(ask.GetValue(), place.bearing))
+    if (!readTypedNumber(ask.GetValue(), place.bearing))
     {
         wxMessageBox(_(L"Die Richtung muss eine Zahl sein."), wxMessageBoxCaptionStr,
                      wxOK | wxCENTRE, this);

@@ -41,10 +41,7 @@ wxString number(double v)
 // A number typed with point or comma; false when the field holds no number.
 bool readField(const wxTextCtrl* field, double& v)
 {
-    wxString s = field->GetValue();
-    s.Trim(true).Trim(false);
-    s.Replace(",", ".");
-    return s.ToCDouble(&v) && std::isfinite(v);
+    return readTypedNumber(field->GetValue(), v);
 }
 } // namespace
 

@@ -80,8 +80,6 @@ public:
     // Loads a PNG or JPEG file as the project's site plan and shows it; false, after telling
     // the user, when it is not taken.
     bool loadPlan(const wxString& path);
-    // A typed number of metres or degrees, with a decimal comma or point.
-    static bool parseMetres(const wxString& text, double& value);
     // The site plan under the XY view: whether it is drawn there.
     bool planShown() const;
     // The configurations of the table with their envelopes, as far as they were computed
@@ -122,6 +120,9 @@ public:
     void onMouseLeft(wxMouseEvent& event);
     void onMouseMove(wxMouseEvent& event);
     void onMouseUp(wxMouseEvent& event);
+    // Another window took the mouse during a drag (a dialog, a window switch): the drag ends
+    // there, as with the button released.
+    void onCaptureLost(wxMouseCaptureLostEvent& event);
     void onDeleteCorner(wxCommandEvent& event);
     void onToggleGrid(wxCommandEvent& event);
     void onToggleField(wxCommandEvent& event);
@@ -286,6 +287,8 @@ private:
     PlanFrame m_PlanWindowFrame;
     bool m_PlanOnWindow = false; // the window's last drawing showed the plan
     int m_DragCorner = -1;
+    // Ends a corner drag: the corner stays where it was dropped unless that spoils the area.
+    void endCornerDrag();
     PlanPoint m_DragFrom;
     int m_MenuCorner = -1;
     bool m_PlanSuppressed = false; // a field picture is drawn: the XY plane without the plan

@@ -10,6 +10,7 @@
 #include <wx/mstream.h>
 
 #include "griddata.h"
+#include "helpers.h"
 #include "io.h"
 #include "plot.h"
 #include "readnec.h"
@@ -24,13 +25,6 @@ const int kMaxDecodedSide = 4096;
 const double kFieldAlpha = 0.6;
 const double kPlanContrast = 0.45;
 const wxColour kAreaColour(0, 150, 0);
-
-wxString german(double x, int decimals)
-{
-    wxString text = wxString::Format("%.*f", decimals, x);
-    text.Replace(".", ",");
-    return text;
-}
 
 float pow8(float x)
 {
@@ -186,7 +180,7 @@ void drawScaleBar(wxDC& dc, const SitePlan& plan, const PlanFrame& frame, wxSize
         dc.DrawRectangle(x0 + k * bar / 4, y0, bar / 4 + (k == 3 ? bar % 4 : 0), 8);
     }
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    const wxString label = german(length, length < 1 ? 1 : 0) + " m";
+    const wxString label = germanNumber(length, length < 1 ? 1 : 0) + " m";
     const wxSize extent = dc.GetTextExtent(label);
     dc.DrawText("0", x0 - 3, y0 - extent.y - 2);
     dc.DrawText(label, x0 + bar - extent.x / 2, y0 - extent.y - 2);

@@ -9,6 +9,7 @@
 #include <wx/mstream.h>
 #include <wx/textdlg.h>
 
+#include "helpers.h"
 #include "io.h"
 #include "plot.h"
 
@@ -41,14 +42,6 @@ wxString areaProblemText(AreaProblem problem)
     }
 }
 } // namespace
-
-bool FieldDisplay::parseMetres(const wxString& text, double& value)
-{
-    wxString t = text;
-    t.Trim(true).Trim(false);
-    t.Replace(",", ".");
-    return t.ToCDouble(&value) && std::isfinite(value);
-}
 
 bool FieldDisplay::loadPlan(const wxString& path)
 {
@@ -183,7 +176,7 @@ void FieldDisplay::planClick(wxPoint where)
             if (ask.ShowModal() != wxID_OK)
                 return;
             double metres = 0;
-            if (!parseMetres(ask.GetValue(), metres) || !plan.setScale(a, b, metres))
+            if (!readTypedNumber(ask.GetValue(), metres) || !plan.setScale(a, b, metres))
                 tell(this, _(L"Der Maßstab wurde nicht übernommen: der Abstand muss eine Zahl "
                              L"größer als 0 sein."));
         }
@@ -238,21 +231,32 @@ void FieldDisplay::onMouseUp(wxMouseEvent& event)
     {
         if (HasCapture())
             ReleaseMouse();
-        SitePlan& plan = FileIO::getInstance()->getSitePlan();
-        std::vector<PlanPoint> area = plan.area();
-        const size_t corner = size_t(m_DragCorner);
-        m_DragCorner = -1;
-        if (corner < area.size() && area.size() >= 3 && plan.areaProblem() != AreaProblem::None)
-        {
-            const wxString why = areaProblemText(plan.areaProblem());
-            area[corner] = m_DragFrom;
-            plan.setArea(area);
-            Refresh(true, nullptr);
-            tell(this, why + _(L" Der Eckpunkt bleibt, wo er war."));
-        }
-        Refresh(true, nullptr);
+        endCornerDrag();
     }
     event.Skip();
+}
+
+void FieldDisplay::onCaptureLost(wxMouseCaptureLostEvent&)
+{
+    if (m_DragCorner >= 0)
+        endCornerDrag();
+}
+
+void FieldDisplay::endCornerDrag()
+{
+    SitePlan& plan = FileIO::getInstance()->getSitePlan();
+    std::vector<PlanPoint> area = plan.area();
+    const size_t corner = size_t(m_DragCorner);
+    m_DragCorner = -1;
+    if (corner < area.size() && area.size() >= 3 && plan.areaProblem() != AreaProblem::None)
+    {
+        const wxString why = areaProblemText(plan.areaProblem());
+        area[corner] = m_DragFrom;
+        plan.setArea(area);
+        Refresh(true, nullptr);
+        tell(this, why + _(L" Der Eckpunkt bleibt, wo er war."));
+    }
+    Refresh(true, nullptr);
 }
 
 void FieldDisplay::onDeleteCorner(wxCommandEvent&)

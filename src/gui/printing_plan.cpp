@@ -8,18 +8,13 @@
 #include <wx/dcmemory.h>
 #include <wx/intl.h>
 
+#include "helpers.h"
 #include "io.h"
 #include "plot.h"
 #include "printing.h"
 
 namespace
 {
-wxString german(double x, int decimals)
-{
-    wxString text = wxString::Format("%.*f", decimals, x);
-    text.Replace(".", ",");
-    return text;
-}
 
 // Picture pixels per millimetre of paper: about 200 dpi.
 const int kPixelsPerMm = 8;
@@ -31,10 +26,10 @@ std::vector<wxString> keyEntries(const std::vector<PlanConfig>& configs)
     for (const PlanConfig& c : configs)
     {
         const wxString what =
-            c.sources.empty()
-                ? wxString::Format(_(L"Sicherheitsabstand Fernfeld %s m"),
-                                   c.farDistance >= 0 ? german(c.farDistance, 2) : wxString("-"))
-                : wxString(_(L"Einhüllende Nahfeld"));
+            c.sources.empty() ? wxString::Format(_(L"Sicherheitsabstand Fernfeld %s m"),
+                                                 c.farDistance >= 0 ? germanNumber(c.farDistance, 2)
+                                                                    : wxString("-"))
+                              : wxString(_(L"Einhüllende Nahfeld"));
         entries.push_back(wxString::Format(_(L"Konfiguration %s (Antenne \"%s\"), %s: %s"), c.name,
                                            wxString::FromUTF8(c.antenna.c_str()), what,
                                            FieldDisplay::verdictText(c)));
@@ -124,7 +119,7 @@ bool QuickPrint::printSitePlan(wxDC& dc)
         frame.top = cy - pixels.y / (2 * frame.zoom);
         printLine(dc,
                   wxString::Format(_(L"Maßstab 1 : %s (auf A4 ohne Anpassung gedruckt)"),
-                                   german(scale, scale < 10 ? 1 : 0)),
+                                   germanNumber(scale, scale < 10 ? 1 : 0)),
                   wxTEXT_ALIGNMENT_LEFT);
     }
     else

@@ -35,3 +35,24 @@ TEST(Helpers, GermanNumbersHaveADecimalComma)
         EXPECT_EQ(germanNumber(c.value, c.decimals, c.width), wxString(c.text));
     }
 }
+
+TEST(Helpers, TypedNumbersTakeCommaOrPoint)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"2,5", true, 2.5}, {" 12.75 ", true, 12.75}, {"-90", true, -90},  {"1e3", true, 1000},
+        {"", false, 7},     {"zwei", false, 7},       {"1,5 m", false, 7}, {"1,2,3", false, 7},
+        {"nan", false, 7},  {"inf", false, 7},        {"1e999", false, 7},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        double value = 7; // left as it was when the text is not a number
+        EXPECT_EQ(readTypedNumber(c.text, value), c.ok);
+        EXPECT_DOUBLE_EQ(value, c.value);
+    }
+}

@@ -239,4 +239,16 @@ TEST(SitePlanView, ToolsTakeClicks)
     ASSERT_EQ(dialogs().records().size(), 1u);
     EXPECT_NEAR(s.plan().area()[1].x, corner.x, 1e-9);
     EXPECT_TRUE(s.plan().hasArea());
+
+    // A drag cut short by another window taking the mouse ends as if released there.
+    dialogs().clear();
+    d.onMouseLeft(down);
+    d.onMouseMove(move);
+    wxMouseCaptureLostEvent lost;
+    d.onCaptureLost(lost);
+    EXPECT_EQ(FieldDisplayTestAccess::dragCorner(d), -1);
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_NEAR(s.plan().area()[1].x, corner.x, 1e-9);
+    d.onMouseMove(move); // the mouse moving on no longer drags the corner
+    EXPECT_NEAR(s.plan().area()[1].x, corner.x, 1e-9);
 }
