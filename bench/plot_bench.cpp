@@ -22,7 +22,7 @@
 #include <wx/progdlg.h>
 
 #include "envelope.h"
-#include "plot.h"
+#include "fieldview/plot.h"
 #include "readnec.h"
 #include "vector3.h"
 

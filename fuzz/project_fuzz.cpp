@@ -15,8 +15,8 @@
 #include <wx/modalhook.h>
 
 #include "fuzz_support.h"
-#include "griddata.h"
-#include "io.h"
+#include "table/griddata.h"
+#include "project/io.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 
 #include "app.h"
 #include "cmdline.h"
-#include "pdfexport.h"
+#include "printing/printproject.h"
 #include "readnec.h"
 #include "userdirs.h"
 

@@ -15,9 +15,9 @@
 #include <wx/stdpaths.h>
 
 #include "cmdline.h"
-#include "grid.h"
+#include "table/gridframe.h"
 #include "instance.h"
-#include "io.h"
+#include "project/io.h"
 #include "main.h"
 #include "resources.h"
 #include "userdirs.h"

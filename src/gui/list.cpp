@@ -8,10 +8,10 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
-#include "griddata.h"
+#include "table/griddata.h"
 #include "helpers.h"
-#include "io.h"
-#include "plot.h"
+#include "project/io.h"
+#include "fieldview/plot.h"
 #include "readnec.h"
 
 wxBEGIN_EVENT_TABLE(NearFieldList, wxListCtrl)

@@ -15,11 +15,11 @@
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
 
-#include "griddata.h"
+#include "table/griddata.h"
 #include "helpers.h"
-#include "io.h"
+#include "project/io.h"
 #include "list.h"
-#include "plot.h"
+#include "fieldview/plot.h"
 #include "resources.h"
 #include "userguide.h"
 

@@ -14,11 +14,11 @@
 #include <wx/stopwatch.h>
 
 #include "app.h"
-#include "grid.h"
-#include "griddata.h"
+#include "table/gridframe.h"
+#include "table/griddata.h"
 #include "griddata_access.h"
 #include "guitest.h"
-#include "io.h"
+#include "project/io.h"
 #include "list.h"
 #include "main.h"
 #include "readnec.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "griddata.h"
+#include "table/griddata.h"
 
 // The cells of a table, as the table's friends see them.
 struct GridTableCells

@@ -9,12 +9,12 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
-#include "griddata.h"
+#include "table/griddata.h"
 #include "griddata_access.h"
 #include "guitest.h"
-#include "io.h"
+#include "project/io.h"
 #include "list.h"
-#include "plot.h"
+#include "fieldview/plot.h"
 #include "readnec.h"
 #include "table_fixture.h"
 #include "testutil.h"

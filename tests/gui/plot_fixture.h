@@ -10,7 +10,7 @@
 
 #include "core/field_builder.h"
 #include "guitest.h"
-#include "plot.h"
+#include "fieldview/plot.h"
 #include "readnec.h"
 
 // Reaches the field view's internals that have no public face: the window's repaint.

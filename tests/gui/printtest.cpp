@@ -15,8 +15,8 @@
 
 #include "guitest.h"
 #include "list.h"
-#include "plot.h"
-#include "printing.h"
+#include "fieldview/plot.h"
+#include "printing/printing.h"
 #include "readnec.h"
 #include "testutil.h"
 

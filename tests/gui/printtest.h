@@ -12,13 +12,13 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-#include "griddata.h"
+#include "table/griddata.h"
 #include "griddata_access.h"
 #include "guitest.h"
-#include "io.h"
+#include "project/io.h"
 #include "list.h"
-#include "plot.h"
-#include "printing.h"
+#include "fieldview/plot.h"
+#include "printing/printing.h"
 #include "readnec.h"
 #include "table_fixture.h"
 #include "testutil.h"

@@ -6,7 +6,7 @@
 
 #include "griddata_access.h"
 #include "guitest.h"
-#include "io.h"
+#include "project/io.h"
 #include "list.h"
 #include "readnec.h"
 

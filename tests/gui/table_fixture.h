@@ -3,7 +3,7 @@
 // the two windows hold them, for the window tests that need both.
 #include <vector>
 
-#include "griddata.h"
+#include "table/griddata.h"
 
 class NearFieldList;
 class ReadNEC;

@@ -1,0 +1,212 @@
+// The field view's envelope commands: the progress dialog around the computations of the
+// envelope unit, for the data sets the view shows.
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+#include <wx/utils.h>
+
+#include "fieldview/plot.h"
+#include "readnec.h"
+
+const float (&FieldDisplay::m_Table)[16][4] = kContourTable;
+
+namespace
+{
+const int s_ProgressStyle =
+    wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_SMOOTH | wxPD_REMAINING_TIME;
+
+// A progress dialog for one computation, with the rest of the program disabled meanwhile:
+// the dialog lets events through while it updates, and the user must not change the data
+// under the computation.
+class ProgressWindow
+{
+public:
+    explicit ProgressWindow(const wxString& text)
+        : m_Dialog(text, text, 100, nullptr, s_ProgressStyle), m_Disabler(&m_Dialog)
+    {
+    }
+    ~ProgressWindow() { m_Dialog.Hide(); }
+
+    EnvelopeProgress callback()
+    {
+        return [this](int percent) { return m_Dialog.Update(percent); };
+    }
+
+private:
+    wxProgressDialog m_Dialog;
+    wxWindowDisabler m_Disabler;
+};
+} // namespace
+
+std::vector<EnvelopeSource> FieldDisplay::shownSources() const
+{
+    std::vector<EnvelopeSource> sources;
+    for (ReadNEC* d : m_NearFields)
+        if (isShown(d))
+            sources.push_back({d, d->getPower(), d->getSafetydB()});
+    return sources;
+}
+
+bool FieldDisplay::refuseHugeLattice(const std::vector<EnvelopeSource>& sources)
+{
+    if (!envelopeLatticeTooLarge(sources))
+        return false;
+    wxMessageBox(_(L"Der Bereich der Nahfelddaten ist zu groß, um die Einhüllende zu berechnen."),
+                 wxMessageBoxCaptionStr, wxOK | wxCENTRE, this);
+    return true;
+}
+
+void FieldDisplay::calculateBorder()
+{
+    if (m_NearFields.empty())
+        return;
+    const std::vector<EnvelopeSource> sources = shownSources();
+    if (refuseHugeLattice(sources))
+    {
+        for (std::vector<Line2D>& lines : m_Borders)
+            lines.clear();
+        Refresh(true, nullptr);
+        return;
+    }
+    {
+        ProgressWindow progress(_(L"Bestimme Einhüllende..."));
+        const EnvelopeProgress report = progress.callback();
+        // With a plan, each configuration's own envelope as well: each stands at its place.
+        const bool plan = planShown();
+        computeBorders(sources, m_Borders, [&](int percent) {
+            return !report || report(plan ? percent / 2 : percent);
+        });
+        if (plan)
+            computePlanEnvelopes([&](int percent) { return !report || report(50 + percent / 2); });
+    }
+    markGridEdges(sources);
+    m_EnvelopeKey = envelopeKey();
+    m_ShowBorder = true;
+    Refresh(true, nullptr);
+}
+
+void FieldDisplay::estimateSaveDistance()
+{
+    if (m_NearFields.empty())
+        return;
+    const std::vector<EnvelopeSource> sources = shownSources();
+    if (refuseHugeLattice(sources))
+    {
+        m_SaveDistance = -1.0f; // not known, as after clearing the envelopes
+        return;
+    }
+    ProgressWindow progress(_("Bestimme Sicherheitsabstand..."));
+    computeSaveDistance(sources, m_SaveDistance, progress.callback());
+    markGridEdges(sources);
+    m_EnvelopeKey = envelopeKey();
+}
+
+void FieldDisplay::markGridEdges(const std::vector<EnvelopeSource>& sources)
+{
+    for (VIEWS v : {VIEW_XZ, VIEW_YZ, VIEW_XY})
+        m_GridEdge[v] = limitAtGridEdge(sources, v);
+}
+
+void FieldDisplay::clearEnvelopes()
+{
+    for (std::vector<Line2D>& lines : m_Borders)
+        lines.clear();
+    for (std::vector<Line2D>& lines : m_SimpleBorders)
+        lines.clear();
+    m_SaveDistance = -1.0f;
+    for (bool& edge : m_GridEdge)
+        edge = false;
+    m_EnvelopeKey.clear();
+    m_PlanEnvelopes.clear();
+    Refresh(true, nullptr);
+}
+
+void FieldDisplay::dataChanged()
+{
+    const bool any = m_SaveDistance > 0 ||
+                     std::any_of(std::begin(m_Borders), std::end(m_Borders),
+                                 [](const std::vector<Line2D>& l) { return !l.empty(); }) ||
+                     std::any_of(std::begin(m_SimpleBorders), std::end(m_SimpleBorders),
+                                 [](const std::vector<Line2D>& l) { return !l.empty(); });
+    // Cleared rather than recomputed: a computation takes a while and shows a dialog, which
+    // must not follow every keystroke in the table.
+    if (any && envelopeKey() != m_EnvelopeKey)
+        clearEnvelopes();
+}
+
+std::vector<std::uint64_t> FieldDisplay::envelopeKey() const
+{
+    return sourcesKey(shownSources());
+}
+
+std::vector<std::uint64_t> FieldDisplay::sourcesKey(const std::vector<EnvelopeSource>& sources)
+{
+    std::vector<std::uint64_t> key;
+    auto bits = [](float f) {
+        std::uint32_t b;
+        std::memcpy(&b, &f, sizeof b);
+        return std::uint64_t(b);
+    };
+    for (const EnvelopeSource& s : sources)
+    {
+        const ReadNEC* d = s.data;
+        key.push_back(reinterpret_cast<std::uintptr_t>(d));
+        key.push_back(bits(s.power) << 32 | bits(s.safetydB));
+        key.push_back(std::hash<std::string>()(d->getFileName()));
+        key.push_back(std::uint64_t(d->getNumX()) << 42 | std::uint64_t(d->getNumY()) << 21 |
+                      d->getNumZ());
+        for (float f : {d->m_MinX, d->m_MaxX, d->m_MinY, d->m_MaxY, d->m_MinZ, d->m_MaxZ,
+                        d->m_Frequency, d->getReferencePower()})
+            key.push_back(bits(f));
+        key.push_back(d->isEField() ? 1 : 2);
+        // The planes' values and the wires, folded into one number.
+        std::uint64_t h = 1469598103934665603ull;
+        auto fold = [&h, &bits](float f) { h = (h ^ bits(f)) * 1099511628211ull; };
+        for (unsigned i = 0; i < d->getNumX(); ++i)
+            for (unsigned j = 0; j < d->getNumY(); ++j)
+                fold(d->getRawValueXY(i, j));
+        for (unsigned i = 0; i < d->getNumX(); ++i)
+            for (unsigned j = 0; j < d->getNumZ(); ++j)
+                fold(d->getRawValueXZ(i, j));
+        for (unsigned i = 0; i < d->getNumY(); ++i)
+            for (unsigned j = 0; j < d->getNumZ(); ++j)
+                fold(d->getRawValueYZ(i, j));
+        for (unsigned i = 0; i < d->getGeometrySize(); ++i)
+        {
+            float c[6];
+            d->getGeometry(int(i), c[0], c[1], c[2], c[3], c[4], c[5]);
+            for (float f : c)
+                fold(f);
+        }
+        key.push_back(h);
+    }
+    return key;
+}
+
+void FieldDisplay::estimateBorderSimple()
+{
+    if (m_NearFields.empty())
+        return;
+    const std::vector<EnvelopeSource> sources = shownSources();
+    if (refuseHugeLattice(sources))
+    {
+        m_SaveDistance = -1.0f;
+        for (std::vector<Line2D>& lines : m_SimpleBorders)
+            lines.clear();
+        Refresh(true, nullptr);
+        return;
+    }
+    estimateSaveDistance();
+    {
+        ProgressWindow progress(_(L"Bestimme vereinfachte Einhüllende..."));
+        computeSimpleBorders(sources, m_SaveDistance, m_SimpleBorders, progress.callback());
+    }
+    m_EnvelopeKey = envelopeKey();
+    m_ShowSimpleBorder = true;
+    Refresh(true, nullptr);
+}

@@ -1,0 +1,181 @@
+// The appendix page of a configuration whose near fields the program computed with NEC2.
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include <wx/dc.h>
+#include <wx/intl.h>
+
+#include "helpers.h"
+#include "project/io.h"
+#include "fieldview/plot.h"
+#include "printing/printing.h"
+
+namespace
+{
+// The highest stored value of a data set and its grid point, from the maximum planes
+// (a data set restored from a project holds nothing else).
+bool peak(const ReadNEC& d, float& value, float& x, float& y, float& z)
+{
+    const unsigned nx = d.getNumX(), ny = d.getNumY(), nz = d.getNumZ();
+    if (nx == 0 || ny == 0 || nz == 0)
+        return false;
+    unsigned bx = 0, by = 0, bz = 0;
+    value = -1;
+    for (unsigned i = 0; i < nx; ++i)
+        for (unsigned j = 0; j < ny; ++j)
+            if (d.getRawValueXY(i, j) > value)
+            {
+                value = d.getRawValueXY(i, j);
+                bx = i;
+                by = j;
+            }
+    // The XZ plane holds the same maximum at the height where it lies.
+    for (unsigned k = 0; k < nz; ++k)
+        if (d.getRawValueXZ(bx, k) >= value)
+        {
+            bz = k;
+            break;
+        }
+    auto at = [](float lo, float hi, unsigned n, unsigned i) {
+        return n > 1 ? lo + (hi - lo) * float(i) / float(n - 1) : lo;
+    };
+    x = at(d.m_MinX, d.m_MaxX, nx, bx);
+    y = at(d.m_MinY, d.m_MaxY, ny, by);
+    z = at(d.m_MinZ, d.m_MaxZ, nz, bz);
+    return true;
+}
+
+// Whether the H deck is the E deck with its near-field request asking for H.
+bool sameButRequest(const std::string& e, std::string h)
+{
+    const std::size_t at = h.find("\nNH ");
+    if (at == std::string::npos)
+        return false;
+    h.replace(at + 1, 2, "NE");
+    return h == e;
+}
+
+float step(float lo, float hi, unsigned n)
+{
+    return n > 1 ? (hi - lo) / float(n - 1) : 0.0f;
+}
+} // namespace
+
+void QuickPrint::printNecData(wxDC& dc, const PrintPage& page)
+{
+    clearPage(dc);
+    m_CursorX = 0;
+    m_CursorY = 0;
+    GridTable* table = FileIO::getInstance()->getGridTable();
+    if (!table || page.col < 0 || page.col >= table->GetNumberCols())
+        return;
+    const GridData* cells[2] = {nullptr, nullptr};
+    for (int r = 0; r < table->GetNumberRows(); ++r)
+        if (GridData* c = table->getCell(r, page.col); c && !c->getNecDeck().empty())
+        {
+            if (c->getType() == GridData::TYPE_NEAR_E && !cells[0])
+                cells[0] = c;
+            else if (c->getType() == GridData::TYPE_NEAR_H && !cells[1])
+                cells[1] = c;
+        }
+    const GridData* first = cells[0] ? cells[0] : cells[1];
+    if (!first)
+        return;
+    ReadNEC* data = const_cast<GridData*>(first)->getNecData();
+
+    dc.SetFont(m_FontBold);
+    printWrapped(dc, wxString::Format(_(L"NEC-Berechnungsdaten der Konfiguration %s"),
+                                      table->GetColLabelValue(page.col)));
+    dc.SetFont(m_FontNormal);
+    lineDown(dc);
+    printWrapped(
+        dc, wxString::Format(_(L"Rechenprogramm: %s"), wxString::FromUTF8(first->getNecEngine())));
+    printWrapped(dc,
+                 wxString::Format(_(L"Frequenz: %s MHz"), germanNumber(data->getFrequency(), 3)));
+    printWrapped(dc,
+                 wxString::Format(_(L"Gitter: X %s m bis %s m, Y %s m bis %s m, Z %s m bis %s m"),
+                                  germanNumber(data->m_MinX, 2), germanNumber(data->m_MaxX, 2),
+                                  germanNumber(data->m_MinY, 2), germanNumber(data->m_MaxY, 2),
+                                  germanNumber(data->m_MinZ, 2), germanNumber(data->m_MaxZ, 2)));
+    printWrapped(dc, wxString::Format(
+                         _(L"Gitterabstand: %s m, %u × %u × %u Punkte"),
+                         germanNumber(std::max({step(data->m_MinX, data->m_MaxX, data->getNumX()),
+                                                step(data->m_MinY, data->m_MaxY, data->getNumY()),
+                                                step(data->m_MinZ, data->m_MaxZ, data->getNumZ())}),
+                                      3),
+                         data->getNumX(), data->getNumY(), data->getNumZ()));
+
+    // The highest field at the configuration's feed-point power, as the field pages show it.
+    for (int k = 0; k < 2; ++k)
+    {
+        if (!cells[k])
+            continue;
+        ReadNEC* d = const_cast<GridData*>(cells[k])->getNecData();
+        float power = 0;
+        for (const EnvelopeSource& s : page.sources)
+            if (s.data == d)
+                power = s.power;
+        float v = 0, x = 0, y = 0, z = 0;
+        if (!peak(*d, v, x, y, z))
+            continue;
+        const float ref = d->getReferencePower();
+        const float scaled = ref > 0 && power > 0 ? v * std::sqrt(power / ref) : v;
+        const wxString where =
+            wxString::Format(_(L"bei X = %s m, Y = %s m, Z = %s m"), germanNumber(x, 2),
+                             germanNumber(y, 2), germanNumber(z, 2));
+        if (k == 0)
+            printWrapped(dc,
+                         wxString::Format(_(L"Höchste elektrische Feldstärke: %s V/m (%s W) %s"),
+                                          germanNumber(scaled, 2), germanNumber(power, 1), where));
+        else
+            printWrapped(dc, wxString::Format(
+                                 _(L"Höchste magnetische Feldstärke: %s mA/m (%s W) %s"),
+                                 germanNumber(scaled * 1000.0f, 2), germanNumber(power, 1), where));
+    }
+
+    // The deck as run; for both fields it differs only in the request card.
+    lineDown(dc);
+    printLine(dc, _(L"NEC-Eingabedatei, wie gerechnet:"), wxTEXT_ALIGNMENT_LEFT);
+    wxFont mono(wxSize(0, mm(2.8)), wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    dc.SetFont(mono);
+    std::vector<wxString> lines;
+    auto addDeck = [&lines](const std::string& deck, bool onlyRequest) {
+        std::istringstream in(deck);
+        std::string l;
+        while (std::getline(in, l))
+            if (!onlyRequest)
+                lines.push_back(wxString::FromUTF8(l));
+            else if (l.rfind("NH ", 0) == 0)
+                lines.push_back(wxString::FromUTF8(l) + _(L"   (für das H-Feld statt NE)"));
+    };
+    if (cells[0])
+        addDeck(cells[0]->getNecDeck(), false);
+    if (cells[1])
+        addDeck(cells[1]->getNecDeck(),
+                cells[0] && sameButRequest(cells[0]->getNecDeck(), cells[1]->getNecDeck()));
+    // What does not fit above the footer is counted rather than drawn over it. A line too
+    // long for the page (a long comment) goes on in the next, indented.
+    const int bottom = m_PageHeight - 3 * dc.GetCharHeight() - mm(6);
+    const int left = mm(5);
+    const int indent = dc.GetTextExtent("    ").x;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        const std::vector<wxString> parts =
+            FieldDisplay::wrapParts(dc, lines[i], " ", m_PageWidth - left - indent);
+        const int needed = int(parts.size() + 1) * dc.GetCharHeight();
+        if (m_CursorY + needed > bottom && i + 1 < lines.size())
+        {
+            printLine(dc,
+                      wxString::Format(_(L"… und %u weitere Zeilen"), unsigned(lines.size() - i)),
+                      wxTEXT_ALIGNMENT_LEFT);
+            break;
+        }
+        for (size_t k = 0; k < parts.size(); ++k)
+        {
+            m_CursorX = k == 0 ? left : left + indent;
+            printLine(dc, parts[k], wxTEXT_ALIGNMENT_DEFAULT);
+        }
+    }
+    m_CursorX = 0;
+}

@@ -1,0 +1,167 @@
+// The site plan page: the plan to a stated scale with the safety distance of every
+// configuration at its antenna's place, the controllable area and the verdicts.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <wx/dc.h>
+#include <wx/dcmemory.h>
+#include <wx/intl.h>
+
+#include "helpers.h"
+#include "project/io.h"
+#include "fieldview/plot.h"
+#include "printing/printing.h"
+
+namespace
+{
+
+// Picture pixels per millimetre of paper: about 200 dpi.
+const int kPixelsPerMm = 8;
+
+// The key's line for each configuration: what is drawn for it and its verdict.
+std::vector<wxString> keyEntries(const std::vector<PlanConfig>& configs)
+{
+    std::vector<wxString> entries;
+    for (const PlanConfig& c : configs)
+    {
+        const wxString what =
+            c.sources.empty() ? wxString::Format(_(L"Sicherheitsabstand Fernfeld %s m"),
+                                                 c.farDistance >= 0 ? germanNumber(c.farDistance, 2)
+                                                                    : wxString("-"))
+                              : wxString(_(L"Einhüllende Nahfeld"));
+        entries.push_back(wxString::Format(_(L"Konfiguration %s (Antenne \"%s\"), %s: %s"), c.name,
+                                           wxString::FromUTF8(c.antenna.c_str()), what,
+                                           FieldDisplay::verdictText(c)));
+    }
+    return entries;
+}
+} // namespace
+
+double QuickPrint::planScale(double needed)
+{
+    if (!(needed > 0) || !std::isfinite(needed))
+        return 1.0;
+    double p = std::pow(10.0, std::floor(std::log10(needed)));
+    for (;;)
+    {
+        for (double f : {1.0, 2.0, 2.5, 5.0})
+            if (f * p >= needed * (1 - 1e-12))
+                return f * p;
+        p *= 10;
+    }
+}
+
+bool QuickPrint::printSitePlan(wxDC& dc)
+{
+    clearPage(dc);
+    m_CursorX = 0;
+    m_CursorY = 0;
+    FieldDisplay* display = FileIO::getInstance()->getDisplay();
+    const SitePlan& plan = FileIO::getInstance()->getSitePlan();
+    if (!display || !plan.hasImage())
+        return true;
+
+    // Every configuration with the envelope its field page was computed with.
+    std::vector<PlanConfig> configs = display->planConfigs();
+    for (PlanConfig& c : configs)
+    {
+        if (c.sources.empty())
+            continue;
+        for (PrintPage& p : m_Pages)
+            if (p.kind == PrintPage::FIELD && p.col == c.col)
+            {
+                if (!p.computed && !computeFieldPage(p, EnvelopeProgress()))
+                    return false;
+                c.computed = true;
+                c.envelope = p.borders[VIEW_XY];
+                c.gridEdge = p.gridEdge[VIEW_XY];
+                c.verdict = plan.verdictForEnvelope(c.antenna, c.envelope, c.gridEdge);
+            }
+    }
+
+    dc.SetFont(m_FontBold);
+    printLine(dc, _(L"Lageplan mit den standortbezogenen Sicherheitsabständen"),
+              wxTEXT_ALIGNMENT_LEFT);
+    dc.SetFont(m_FontNormal);
+    const int scaleLine = m_CursorY;
+    lineDown(dc);
+
+    // Below the picture: one entry per configuration and one for the area, each with its
+    // line sample and broken into lines where it would run past the page.
+    dc.SetFont(m_FontSmall);
+    const int line = dc.GetCharHeight();
+    const int indent = mm(14);
+    const std::vector<wxString> entries = keyEntries(configs);
+    int keyLines = 2;
+    for (const wxString& entry : entries)
+        keyLines += int(FieldDisplay::wrapParts(dc, entry, " ", m_PageWidth - indent).size());
+    const int footerTop = m_PageHeight - 2 * line - mm(8);
+    const int textHeight = keyLines * line + mm(3);
+    const int top = m_CursorY;
+    const int widthMm = m_PageWidth / int(m_UnitsPerMm);
+    const int heightMm = std::max(20, (footerTop - textHeight - top) / int(m_UnitsPerMm));
+    const wxSize pixels(widthMm * kPixelsPerMm, heightMm * kPixelsPerMm);
+
+    // Fitted first, then widened to the next usual scale around the same centre, so that the
+    // stated scale is exact on the paper.
+    PlanFrame frame = display->planFrame(pixels);
+    dc.SetFont(m_FontNormal);
+    m_CursorY = scaleLine;
+    if (plan.hasScale())
+    {
+        const double needed = plan.metresPerPixel() / frame.zoom * kPixelsPerMm * 1000.0;
+        const double scale = planScale(needed);
+        const double cx = frame.left + pixels.x / (2 * frame.zoom);
+        const double cy = frame.top + pixels.y / (2 * frame.zoom);
+        frame.zoom = plan.metresPerPixel() * kPixelsPerMm * 1000.0 / scale;
+        frame.left = cx - pixels.x / (2 * frame.zoom);
+        frame.top = cy - pixels.y / (2 * frame.zoom);
+        printLine(dc,
+                  wxString::Format(_(L"Maßstab 1 : %s (auf A4 ohne Anpassung gedruckt)"),
+                                   germanNumber(scale, scale < 10 ? 1 : 0)),
+                  wxTEXT_ALIGNMENT_LEFT);
+    }
+    else
+        printLine(dc, _(L"Der Lageplan hat keinen Maßstab: diese Seite ist nicht maßstäblich."),
+                  wxTEXT_ALIGNMENT_LEFT);
+
+    wxBitmap bitmap(pixels.x, pixels.y);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.SetBackground(*wxWHITE_BRUSH);
+        memory.Clear();
+        display->drawPlanPicture(memory, frame, configs);
+        memory.SelectObject(wxNullBitmap);
+    }
+    {
+        wxMemoryDC memory(bitmap);
+        dc.StretchBlit(0, top, widthMm * int(m_UnitsPerMm), heightMm * int(m_UnitsPerMm), &memory,
+                       0, 0, pixels.x, pixels.y, wxCOPY);
+    }
+    dc.SetPen(wxPen(*wxBLACK, 5));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(0, top, widthMm * int(m_UnitsPerMm), heightMm * int(m_UnitsPerMm));
+
+    // The key to the lines, with each configuration's verdict.
+    m_CursorY = top + heightMm * int(m_UnitsPerMm) + mm(3);
+    dc.SetFont(m_FontSmall);
+    auto sample = [&](const wxPen& pen) {
+        wxPen thick = pen;
+        thick.SetWidth(mm(0.6));
+        dc.SetPen(thick);
+        const int y = m_CursorY + line / 2;
+        dc.DrawLine(0, y, mm(11), y);
+    };
+    sample(wxPen(wxColour(0, 150, 0), 3));
+    m_CursorX = indent;
+    printLine(dc, _(L"Grenze des kontrollierbaren Bereichs"), wxTEXT_ALIGNMENT_DEFAULT);
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        sample(FieldDisplay::planPen(int(i), 3));
+        m_CursorX = indent;
+        printWrapped(dc, entries[i]);
+    }
+    m_CursorX = 0;
+    return true;
+}

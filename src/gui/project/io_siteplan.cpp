@@ -1,0 +1,181 @@
+// The site plan in a project file: the image file's bytes, scale, north, antenna places and
+// the controllable area, as one optional element that older readers pass over.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <wx/base64.h>
+#include <wx/intl.h>
+#include <wx/xml/xml.h>
+
+#include "helpers.h"
+#include "project/io.h"
+#include "siteplan.h"
+
+namespace
+{
+const char* const kPlan = "Lageplan";
+
+wxString text(const wxXmlNode* element)
+{
+    const wxXmlNode* child = element ? element->GetChildren() : nullptr;
+    return child ? child->GetContent() : wxString();
+}
+
+const wxXmlNode* child(const wxXmlNode* parent, const wxString& name)
+{
+    for (const wxXmlNode* c = parent->GetChildren(); c; c = c->GetNext())
+        if (c->GetType() == wxXML_ELEMENT_NODE && c->GetName() == name)
+            return c;
+    return nullptr;
+}
+
+// Seventeen significant digits give every double back exactly; always a decimal point.
+wxString number(double v)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    wxString s(buffer);
+    s.Replace(",", ".");
+    return s;
+}
+
+// A number from the file: the whole text one finite number, else false.
+bool readNumber(const wxXmlNode* element, double& v)
+{
+    if (!element)
+        return false;
+    wxString s = text(element);
+    s.Trim(true).Trim(false);
+    return s.ToCDouble(&v) && std::isfinite(v);
+}
+
+wxXmlNode* addElement(wxXmlNode* parent, const wxString& name)
+{
+    auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    parent->AddChild(element);
+    return element;
+}
+
+bool readPoint(const wxXmlNode* element, PlanPoint& p)
+{
+    return element && readNumber(child(element, "X"), p.x) && readNumber(child(element, "Y"), p.y);
+}
+} // namespace
+
+void FileIO::addSitePlan(wxXmlNode* parent)
+{
+    auto add = [this](wxXmlNode* p, const wxString& name, const wxString& value) {
+        addTextNode(p, name, value);
+    };
+    const SitePlan& plan = m_SitePlan;
+    if (!plan.hasImage())
+        return;
+    wxXmlNode* element = addElement(parent, kPlan);
+    const std::vector<unsigned char>& image = plan.imageBytes();
+    add(element, "Bild", wxBase64Encode(image.data(), image.size()));
+    if (plan.hasScale())
+    {
+        wxXmlNode* scale = addElement(element, L"Maßstab");
+        for (int i = 0; i < 2; ++i)
+        {
+            wxXmlNode* point = addElement(scale, "Punkt");
+            add(point, "X", number(plan.scalePoint(i).x));
+            add(point, "Y", number(plan.scalePoint(i).y));
+        }
+        add(scale, "Meter", number(plan.scaleDistance()));
+    }
+    add(element, "Norden", number(plan.north()));
+    for (const auto& a : plan.antennas())
+    {
+        wxXmlNode* antenna = addElement(element, "Antenne");
+        add(antenna, "Name", wxString::FromUTF8(a.first.c_str()));
+        add(antenna, "X", number(a.second.origin.x));
+        add(antenna, "Y", number(a.second.origin.y));
+        add(antenna, "Richtung", number(a.second.bearing));
+    }
+    if (!plan.area().empty())
+    {
+        wxXmlNode* area = addElement(element, "Bereich");
+        for (const PlanPoint& p : plan.area())
+        {
+            wxXmlNode* point = addElement(area, "Punkt");
+            add(point, "X", number(p.x));
+            add(point, "Y", number(p.y));
+        }
+    }
+}
+
+void FileIO::readSitePlan(const wxXmlNode* element)
+{
+    SitePlan plan;
+    auto problem = [this](const wxString& why) {
+        m_LoadProblems.push_back(wxString::Format(_(L"Lageplan: %s"), why));
+    };
+
+    // Base64 in one piece, as written; anything else is a damaged plan.
+    const std::string encoded = text(child(element, "Bild")).ToStdString(wxConvISO8859_1);
+    std::vector<unsigned char> bytes;
+    bool imageOk = !encoded.empty() && encoded.size() % 4 == 0 &&
+                   wxBase64DecodedSize(encoded.size()) <= kMaxPlanFileBytes + 3;
+    if (imageOk)
+    {
+        bytes.resize(wxBase64DecodedSize(encoded.size()));
+        const size_t n = wxBase64Decode(bytes.data(), bytes.size(), encoded.c_str(), encoded.size(),
+                                        wxBase64DecodeMode_Strict);
+        imageOk = n != wxCONV_FAILED;
+        if (imageOk)
+            bytes.resize(n);
+    }
+    if (!imageOk || plan.setImage(std::move(bytes)) != PlanImageCheck::Ok)
+    {
+        problem(_(L"das Bild ist beschädigt oder zu groß, der Lageplan wurde nicht geladen"));
+        m_SitePlan.clear();
+        return;
+    }
+
+    if (const wxXmlNode* scale = child(element, L"Maßstab"))
+    {
+        PlanPoint p[2];
+        int found = 0;
+        for (const wxXmlNode* c = scale->GetChildren(); c && found < 2; c = c->GetNext())
+            if (c->GetType() == wxXML_ELEMENT_NODE && c->GetName() == "Punkt")
+                found += readPoint(c, p[found]) ? 1 : 100;
+        double metres = 0;
+        if (found != 2 || !readNumber(child(scale, "Meter"), metres) ||
+            !plan.setScale(p[0], p[1], metres))
+            problem(_(L"der Maßstab ist beschädigt"));
+    }
+    double north = 0;
+    if (readNumber(child(element, "Norden"), north))
+        plan.setNorth(north);
+    for (const wxXmlNode* c = element->GetChildren(); c; c = c->GetNext())
+    {
+        if (c->GetType() != wxXML_ELEMENT_NODE || c->GetName() != "Antenne")
+            continue;
+        AntennaPlace place;
+        const wxString name = text(child(c, "Name"));
+        if (!readPoint(c, place.origin) || !readNumber(child(c, "Richtung"), place.bearing))
+            problem(wxString::Format(_(L"der Standort der Antenne \"%s\" ist beschädigt"), name));
+        else
+            plan.setAntenna(std::string(name.utf8_str()), place);
+    }
+    if (const wxXmlNode* area = child(element, "Bereich"))
+    {
+        std::vector<PlanPoint> corners;
+        bool ok = true;
+        for (const wxXmlNode* c = area->GetChildren(); c; c = c->GetNext())
+            if (c->GetType() == wxXML_ELEMENT_NODE && c->GetName() == "Punkt")
+            {
+                PlanPoint p;
+                ok = ok && readPoint(c, p);
+                corners.push_back(p);
+            }
+        if (ok)
+            plan.setArea(corners);
+        else
+            problem(_(L"der kontrollierbare Bereich ist beschädigt"));
+    }
+    m_SitePlan.assign(plan);
+}

@@ -1,0 +1,265 @@
+#pragma once
+// The configuration table: the cell GridData, the model GridTable and the grid control
+// Grid. Their code is split over griddata.cpp (cell), griddata_table.cpp (model),
+// griddata_calc.cpp (calculation), griddata_view.cpp (the control) and
+// griddata_view_nec.cpp (the control's near-field computation).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/grid.h>
+#include <wx/string.h>
+
+#include "coax.h"
+#include "envelope.h"
+#include "readnec.h"
+
+class Grid;
+class NecDeck;
+struct NecRequest;
+class wxProgressDialog;
+
+// One cell of the configuration table: one row of one antenna configuration.
+class GridData
+{
+public:
+    enum TYPE
+    {
+        TYPE_FLOAT = 0,
+        TYPE_INT = 1,
+        TYPE_STRING = 2,
+        TYPE_NEAR_E = 3,
+        TYPE_NEAR_H = 4
+    };
+
+    GridData(int id, wxString name, wxString unit, float value, bool result);
+    GridData(int id, wxString name, wxString unit, int value, bool result);
+    GridData(int id, wxString name, wxString unit, wxString value, bool result);
+    GridData(int id, wxString name, GridData::TYPE type);
+
+    TYPE getType() const { return m_Type; }
+    int getID() const { return m_ID; }
+    wxString getName() const { return m_Name; }
+    wxString getUnit() const { return m_Unit; }
+    bool isResult() const { return m_Result; }
+    bool isValid();
+    void invalidate() { m_Valid = false; }
+    float getFloatValue() const { return m_FloatValue; }
+    void setFloatValue(float x);
+    void setFloatRange(float min, float max);
+    void setIntRange(int min, int max);
+    wxString getStringValue() const { return m_StringValue; }
+    void setStringValue(wxString s);
+    void setToolTip(wxString s) { m_ToolTip = s; }
+    wxString getToolTip() const { return m_ToolTip; }
+    ReadNEC* getNecData() { return &m_NecData; }
+    // A distance computed from near-field data for this cell's row, with what it was
+    // computed for; -1 when none was computed for `basis`.
+    void setComputedValue(float value, const wxString& basis);
+    float getComputedValue(const wxString& basis) const;
+    // Says why a data set read for this cell cannot be taken; empty when it can.
+    using NearFieldCheck = std::function<wxString(const ReadNEC&)>;
+    // Loads a near-field file, or clears the cell for an empty path. A file that cannot be
+    // read, is of the other field kind or fails `check` is refused with a message and
+    // leaves the cell as it was.
+    void setFileName(wxString path, const NearFieldCheck& check = NearFieldCheck());
+    wxString getFileName() const;
+    // Loads the near-field file again in place of a data set made by an earlier version;
+    // the data set stays as it is when the file is gone or no longer fits this cell.
+    bool reloadNearField();
+
+    // The deck as run and the engine that ran it, for a near field computed by the
+    // program; both empty for a file the user loaded.
+    const std::string& getNecDeck() const { return m_NecDeck; }
+    const std::string& getNecEngine() const { return m_NecEngine; }
+    void setNecRun(const std::string& deck, const std::string& engine);
+
+    static bool updateProgressDialog(int value);
+    static wxProgressDialog* s_ProgressDialog;
+
+private:
+    // A file cell's data set has points and is of the cell's field kind.
+    bool hasMatchingNearField() const;
+
+    TYPE m_Type;
+    bool m_Valid = false;
+    int m_ID;
+    wxString m_Name;
+    wxString m_Unit;
+    bool m_Result;
+    float m_FloatValue = 0.0f;
+    float m_FloatMin = 0.0f;
+    float m_FloatMax = 0.0f;
+    int m_IntValue = 0;
+    int m_IntMin = 0;
+    int m_IntMax = 0;
+    wxString m_StringValue;
+    wxString m_ToolTip;
+    ReadNEC m_NecData;
+    std::string m_NecDeck;
+    std::string m_NecEngine;
+    float m_ComputedValue = -1.0f;
+    wxString m_ComputedBasis;
+};
+
+// The model of the configuration table: one column per antenna configuration.
+class GridTable : public wxGridTableBase
+{
+public:
+    enum ID
+    {
+        NO_ID = -1,
+        FREQUENCY = 0,
+        POWER_PEP,
+        TXRX_RATIO,
+        MODULATION,
+        MODULATION_FACTOR,
+        ANTENNA,
+        ANTENNA_GAIN,
+        HEIGHT,
+        CABLE_TYPE,
+        CABLE_LENGTH,
+        CABLE_LOSS_100M,
+        CABLE_LOSS,
+        EXTRA_LOSS,
+        TOTAL_LOSS,
+        FEED_POWER,
+        ERP,
+        EIRP,
+        LIMIT,
+        DISTANCE_FAR,
+        DISTANCE_REACTIVE,
+        NEARFIELD_REQUIRED,
+        DISTANCE_NEAR,
+        SAFETY_MARGIN_NEAR
+    };
+
+    // An antenna name with the near-field list indices of the columns that use it.
+    struct antenna_t
+    {
+        wxString name;
+        std::vector<int> indices;
+    };
+
+    GridTable();
+    ~GridTable() override;
+
+    int GetNumberRows() override;
+    int GetNumberCols() override;
+    wxString GetValue(int row, int col) override;
+    void SetValue(int row, int col, const wxString& value) override;
+    void SetValue(int col, GridTable::ID id, wxString text);
+    wxString GetTypeName(int row, int col) override;
+    bool CanSetValueAs(int row, int col, const wxString& typeName) override;
+    void Clear() override;
+    bool AppendCols(size_t numCols = 1) override;
+    bool DeleteCols(size_t pos = 0, size_t numCols = 1) override;
+    wxString GetRowLabelValue(int row) override;
+    wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind kind) override;
+
+    int getIndex(int col, GridTable::ID id);
+    void AddGridColumn();
+    void UpdateTableLayout();
+    std::vector<antenna_t> getUniqueAntennas();
+    void calculateCol(int col);
+    // The frequency of column col in MHz; 0 while it has none.
+    float columnFrequency(int col);
+    // A short note when near-field data do not belong to column col's frequency (another
+    // band, or more than 1 % off outside the bands); empty when they do.
+    wxString nearFieldMismatch(int col, const ReadNEC& data);
+    // The check a near-field file for column col must pass before it goes into the cell.
+    GridData::NearFieldCheck nearFieldCheck(int col);
+    // Whether column col holds a loaded near field or an input that differs from a new
+    // column's.
+    bool holdsUserData(int col);
+
+    // The near-field data sets of a column, E before H, at the column's feed-point power
+    // and near-field safety margin.
+    std::vector<EnvelopeSource> nearFieldSources(int col);
+    // The far-field safety distance computed for a column in metres; -1 while it has none.
+    float farDistance(int col);
+    // The antenna name of a column.
+    wxString antennaName(int col);
+    // The safety radius last computed for a column's own near-field data, power and
+    // margin; -1 when none is known for them as they are now.
+    float computedRadius(int col);
+    void setComputedRadius(int col, float radius);
+    // Whether the typed near-field distance of a column is smaller than its computed radius.
+    bool nearDistanceTooSmall(int col);
+    // Why the last text given to SetValue was not taken, once; empty when it was.
+    wxString takeRefusal();
+
+    // The view showing this table; null until the view attaches itself.
+    Grid* m_Grid = nullptr;
+
+private:
+    // The classes that work on cells directly.
+    friend class Grid;
+    friend class NearFieldList;
+    friend class FileIO;
+    friend class QuickPrint;
+    // Tests reach the cells the same way.
+    friend struct GridTableCells;
+
+    // The number of a typed or shown text in German notation, optionally followed by the
+    // cell's unit ("1.500", "12,5", "100 Watt", "3,00 dB"); false for anything else.
+    static bool readNumber(const wxString& text, const wxString& unit, double& x);
+    // The cell at (row, col), or null outside the table.
+    GridData* getCell(int row, int col);
+    // The first cell of column col with identity id, or null.
+    GridData* findCell(int col, GridTable::ID id);
+    // Widens column col of the view to fit its texts; never narrows it.
+    void fitColumnWidth(int col);
+
+    Coax m_Coax;
+    std::vector<std::vector<GridData>> m_Columns;
+    wxString m_Refusal;
+};
+
+// The grid window that shows the configuration table.
+class Grid : public wxGrid
+{
+public:
+    Grid(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, long style,
+         const wxString& name);
+    ~Grid() override;
+
+    void CopyColumn(unsigned int col);
+    bool load(wxString path);
+    bool save(wxString path);
+
+    void onRightClick(wxMouseEvent& event);
+    void onMenu(wxCommandEvent& event);
+    void onLeftClick(wxMouseEvent& event);
+    void onCellChanged(wxGridEvent& event);
+    void onMouseMove(wxMouseEvent& event);
+    // The cell under the mouse; row and column are -1 off the cells.
+    wxGridCellCoords cellUnder(const wxMouseEvent& event);
+
+    GridTable* getTable() const { return m_Table; }
+    // The safety radius of a column's own near-field data, computed with a progress dialog
+    // unless known; false when there is none or it was cancelled.
+    bool computeRadius(int col);
+
+    // Computes the near fields of column col with the NEC2 engine from a deck the user picks.
+    void computeNearFields(int col);
+    // The computation behind the dialogs: runs the engine for the request, keeps the outputs
+    // in the documents folder and loads them into the column's cells. Without a progress
+    // function a progress dialog shows; progress returning false cancels and changes nothing.
+    bool runNearFields(int col, const NecDeck& deck, const wxString& deckName,
+                       const NecRequest& request,
+                       const std::function<bool(double)>& progress = nullptr);
+    // Whether the envelope of the column's computed near fields, at its feed-point power and
+    // margin, reaches the edge of their grid.
+    bool envelopeAtGridEdge(int col);
+
+private:
+    // After column col's frequency changed from `before` to another band: asks whether
+    // near fields that no longer belong to it are to be removed.
+    void askAboutNearFields(int col, float before);
+
+    Coax m_Coax;
+    GridTable* m_Table = nullptr;
+    // The row whose tooltip the grid shows; -1 for none.
+    int m_ToolTipRow = -1;
+};

@@ -1,0 +1,375 @@
+// The configuration window: its buttons, project files, printing and the state kept between runs.
+#include "table/gridframe.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/file.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/print.h>
+#include <wx/sizer.h>
+
+#include "table/griddata.h"
+#include "project/io.h"
+#include "list.h"
+#include "printing/printing.h"
+#include "resources.h"
+#include "project/stationdlg.h"
+#include "userguide.h"
+
+namespace
+{
+enum
+{
+    ID_NEW_COLUMN = 0,
+    ID_COPY_COLUMN = 1,
+    ID_DELETE_COLUMN = 2,
+    ID_STATION = 3,
+    ID_LOAD = 4,
+    ID_SAVE = 5,
+    ID_PRINT = 6,
+    ID_SAVE_PDF = 7
+};
+
+wxString configFile()
+{
+    return FileIO::getInstance()->getConfigPath() + _(L"userdata.xml");
+}
+
+void reportFailedSave(wxWindow* parent, const wxString& path)
+{
+    wxMessageBox(
+        wxString::Format(_(L"Die Konfigurationen konnten nicht in\n%s\ngespeichert werden."), path),
+        _(L"Speichern fehlgeschlagen"), wxOK | wxCENTRE | wxICON_ERROR, parent);
+}
+
+// Keeps a state file that the save at exit would replace, under the first free name of
+// "userdata.xml.defekt", "userdata.xml.defekt2", …: an unreadable one is moved out of the
+// way, one that loaded in part is copied. Returns the backup's path, or nothing when the
+// file could not be kept.
+wxString keepBeside(const wxString& path, bool move)
+{
+    wxLogNull quiet; // the caller tells the user
+    for (int n = 1; n <= 999; ++n)
+    {
+        const wxString backup = path + ".defekt" + (n > 1 ? wxString::Format("%d", n) : wxString());
+        if (wxFileName::Exists(backup, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+            continue;
+        const bool kept =
+            move ? wxRenameFile(path, backup, false) : wxCopyFile(path, backup, false);
+        return kept ? backup : wxString();
+    }
+    return wxString();
+}
+
+// Names every configuration and row whose near field did not come back from a project.
+// `backup` is where a state file was kept; `stateFile` says whether the exit overwrites it.
+void reportIncompleteLoad(wxWindow* parent, const wxString& path, bool stateFile,
+                          const wxString& backup)
+{
+    wxString text =
+        wxString::Format(_(L"Aus\n%s\nkonnten nicht alle Nahfelddaten übernommen werden:\n"), path);
+    for (const wxString& line : FileIO::getInstance()->getLoadProblems())
+        text += "\n" + line;
+    if (stateFile && !backup.empty())
+        text +=
+            wxString::Format(_(L"\n\nDie Datei wurde unverändert als\n%s\naufbewahrt."), backup);
+    else if (stateFile)
+        text += _(L"\n\nDie Datei konnte nicht gesichert werden und wird beim Beenden "
+                  L"überschrieben: Bitte sichere sie vorher von Hand.");
+    wxMessageBox(text, _(L"Laden unvollständig"), wxOK | wxCENTRE | wxICON_WARNING, parent);
+}
+
+bool loadedInPart()
+{
+    return !FileIO::getInstance()->getLoadProblems().empty();
+}
+
+void reportUnreadableState(const wxString& path, const wxString& backup)
+{
+    const wxString text =
+        backup.empty()
+            ? wxString::Format(_(L"Die gespeicherten Konfigurationen in\n%s\nsind nicht lesbar "
+                                 L"und konnten nicht gesichert werden.\nBeim Beenden wird die "
+                                 L"Datei überschrieben: Bitte sichere sie vorher von Hand."),
+                               path)
+            : wxString::Format(_(L"Die gespeicherten Konfigurationen in\n%s\nsind nicht lesbar. "
+                                 L"Die Datei wurde unverändert als\n%s\naufbewahrt; das Programm "
+                                 L"startet ohne sie."),
+                               path, backup);
+    wxMessageBox(text, _(L"Laden fehlgeschlagen"), wxOK | wxCENTRE | wxICON_WARNING);
+}
+
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(GridFrame, wxFrame)
+    EVT_BUTTON(ID_STATION, GridFrame::onStationDlg)
+    EVT_BUTTON(ID_LOAD, GridFrame::onLoad)
+    EVT_BUTTON(ID_SAVE, GridFrame::onSave)
+    EVT_BUTTON(ID_DELETE_COLUMN, GridFrame::onDeleteColumn)
+    EVT_BUTTON(ID_COPY_COLUMN, GridFrame::onCopyColumn)
+    EVT_BUTTON(ID_NEW_COLUMN, GridFrame::onNewColumn)
+    EVT_BUTTON(ID_PRINT, GridFrame::onPrint)
+    EVT_BUTTON(ID_SAVE_PDF, GridFrame::onSavePdf)
+    EVT_CLOSE(GridFrame::onClose)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+GridFrame::GridFrame()
+    : wxFrame(nullptr, wxID_ANY, _(L"Quorvelantis – Konfigurationen"), wxDefaultPosition,
+              wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame")
+{
+    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    SetIcons(resourceIcons("mainIcon"));
+
+    m_Grid = new Grid(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
+
+    struct ButtonDef
+    {
+        const wchar_t* label;
+        int id;
+        const char* icon;
+    };
+    const ButtonDef buttons[] = {
+        {L"Stationsdaten", ID_STATION, "stationIcon"},
+        {L"Laden", ID_LOAD, "loadIcon"},
+        {L"Speichern", ID_SAVE, "saveIcon"},
+        {L"Spalte(n) entfernen", ID_DELETE_COLUMN, "delColIcon"},
+        {L"Spalte(n) kopieren", ID_COPY_COLUMN, "copyColIcon"},
+        {L"Spalte hinzufügen", ID_NEW_COLUMN, "addColIcon"},
+        {L"Drucken", ID_PRINT, "printIcon"},
+        {L"Als PDF speichern …", ID_SAVE_PDF, "pdfIcon"},
+    };
+    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    for (const ButtonDef& b : buttons)
+    {
+        auto* button = new wxButton(panel, b.id, wxGetTranslation(b.label), wxDefaultPosition,
+                                    wxDefaultSize, 0, wxDefaultValidator, "button");
+        button->SetBitmap(resourceBitmap(b.icon), wxLEFT);
+        buttonRow->Add(button, 1, 0, 0);
+    }
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(buttonRow, 0);
+    column->Add(m_Grid, 1, wxEXPAND);
+    panel->SetSizerAndFit(column);
+    Fit();
+    SetMinSize(GetBestSize());
+
+    // F1 opens the user guide here too; this window has no menu to carry it.
+    wxAcceleratorEntry help(wxACCEL_NORMAL, WXK_F1, wxID_HELP);
+    SetAcceleratorTable(wxAcceleratorTable(1, &help));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { showUserGuide(this); }, wxID_HELP);
+
+    const wxString config = configFile();
+    if (wxFile::Exists(config))
+    {
+        // The save at exit would replace an unreadable or partly loaded file and with it
+        // everything the user had kept: it is kept beside first.
+        if (!m_Grid->load(config))
+            reportUnreadableState(config, keepBeside(config, true));
+        else if (loadedInPart())
+            reportIncompleteLoad(nullptr, config, true, keepBeside(config, false));
+        return;
+    }
+    if (!wxFile::Exists(_(L"userdata.xml")))
+        return;
+    // Not written at exit, so it stays where it is; the user is told all the same.
+    wxFileName copy(_(L"userdata.xml"));
+    copy.MakeAbsolute();
+    if (m_Grid->load(_(L"userdata.xml")))
+    {
+        if (loadedInPart())
+            reportIncompleteLoad(nullptr, copy.GetFullPath(), false, wxString());
+    }
+    else
+    {
+        wxMessageBox(wxString::Format(_(L"Die gespeicherten Konfigurationen in\n%s\nsind nicht "
+                                        L"lesbar; das Programm startet ohne sie."),
+                                      copy.GetFullPath()),
+                     _(L"Laden fehlgeschlagen"), wxOK | wxCENTRE | wxICON_WARNING);
+    }
+}
+
+GridFrame::~GridFrame()
+{
+    // The working state for the next start. Failing here would lose the session's work
+    // without a word, so the user is told where it could not be written.
+    const wxString config = configFile();
+    if (!m_Grid->save(config))
+        reportFailedSave(nullptr, config);
+}
+
+void GridFrame::onNewColumn(wxCommandEvent&)
+{
+    m_Grid->AppendCols(1);
+}
+
+void GridFrame::onDeleteColumn(wxCommandEvent&)
+{
+    wxArrayInt selected = m_Grid->GetSelectedCols();
+    if (!selected.empty() && m_Grid->GetNumberCols() > 1 && confirmDeleting(selected))
+    {
+        // From the right, so the indices still to come keep pointing at their columns,
+        // whatever order the columns were selected in.
+        std::sort(selected.begin(), selected.end());
+        for (size_t i = selected.size(); i-- > 0;)
+            m_Grid->DeleteCols(selected[i], 1);
+        // The list holds pointers into the cells of the deleted columns.
+        FileIO::getInstance()->updateNearFieldList();
+    }
+    for (int col = 0; col < m_Grid->GetNumberCols(); ++col)
+        m_Grid->DeselectCol(col);
+}
+
+bool GridFrame::confirmDeleting(wxArrayInt columns)
+{
+    // Deleting cannot be undone: columns holding what the user entered or loaded are
+    // named and go only when the user says so.
+    std::sort(columns.begin(), columns.end());
+    GridTable* table = m_Grid->getTable();
+    wxArrayString named;
+    wxString list;
+    for (int col : columns)
+        if (table->holdsUserData(col))
+        {
+            list += (named.empty() ? "" : ", ") + table->GetColLabelValue(col);
+            named.push_back(table->GetColLabelValue(col));
+        }
+    if (named.empty())
+        return true;
+    const wxString text =
+        named.size() == 1
+            ? wxString::Format(_(L"Die Spalte %s enthält Eingaben oder Nahfelddaten.\n"
+                                 L"Soll sie wirklich entfernt werden?"),
+                               named[0])
+            : wxString::Format(_(L"Die Spalten %s enthalten Eingaben oder Nahfelddaten.\n"
+                                 L"Sollen sie wirklich entfernt werden?"),
+                               list);
+    wxMessageDialog ask(this, text, _(L"Spalten entfernen?"), wxYES_NO | wxNO_DEFAULT);
+    return ask.ShowModal() == wxID_YES;
+}
+
+void GridFrame::onCopyColumn(wxCommandEvent&)
+{
+    const wxArrayInt selected = m_Grid->GetSelectedCols();
+    for (int col : selected)
+        m_Grid->CopyColumn(col);
+    if (!selected.empty())
+        FileIO::getInstance()->updateNearFieldList();
+    for (int col = 0; col < m_Grid->GetNumberCols(); ++col)
+        m_Grid->DeselectCol(col);
+}
+
+void GridFrame::onLoad(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, _(L"Lade Konfigurationen"), wxString(), wxString(),
+                        _(L"Konfigurationen (*.xml)|*.xml"), wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() == wxID_CANCEL)
+        return;
+    openProject(dialog.GetPath());
+}
+
+bool GridFrame::openProject(const wxString& path)
+{
+    if (m_Grid->load(path))
+    {
+        if (loadedInPart())
+            reportIncompleteLoad(this, path, false, wxString());
+        return true;
+    }
+    wxMessageBox(wxString::Format(_(L"Die Datei\n%s\nist keine lesbare Konfigurationsdatei.\n"
+                                    L"Die Tabelle bleibt unverändert."),
+                                  path),
+                 _(L"Laden fehlgeschlagen"), wxOK | wxCENTRE | wxICON_ERROR, this);
+    return false;
+}
+
+void GridFrame::onSave(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, _(L"Speichere Konfigurationen"), wxString(), wxString(),
+                        _(L"Konfigurationen (*.xml)|*.xml"), wxFD_SAVE, wxDefaultPosition,
+                        wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() == wxID_CANCEL)
+        return;
+    // Without an extension the load dialog's filter would hide the file.
+    wxFileName name(dialog.GetPath());
+    if (!name.HasExt())
+        name.SetExt("xml");
+    const wxString path = name.GetFullPath();
+    if (!m_Grid->save(path))
+        reportFailedSave(this, path);
+}
+
+void GridFrame::onPrint(wxCommandEvent&)
+{
+    auto printout = std::make_unique<QuickPrint>(_(L"Drucken"));
+    wxPrintData printData;
+    printData.SetPrintMode(wxPRINT_MODE_PRINTER);
+    printData.SetNoCopies(1);
+    printData.SetOrientation(wxPrintOrientation(printout->m_Orientation));
+    printData.SetPaperId(wxPaperSize(printout->m_PaperId));
+    printout->m_PageSetupData = wxPageSetupDialogData(printData);
+    printout->m_PageSetupData.SetMarginTopLeft(
+        wxPoint(printout->m_MarginLeft, printout->m_MarginTop));
+    printout->m_PageSetupData.SetMarginBottomRight(
+        wxPoint(printout->m_MarginRight, printout->m_MarginBottom));
+
+    wxPrintDialogData dialogData(printData);
+    wxPrinter printer(&dialogData);
+    printer.Print(nullptr, printout.get(), true);
+}
+
+void GridFrame::onSavePdf(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, _(L"Als PDF speichern"), wxString(), wxString(),
+                        _(L"PDF-Dateien (*.pdf)|*.pdf"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() == wxID_CANCEL)
+        return;
+    wxFileName name(dialog.GetPath());
+    if (!name.HasExt())
+        name.SetExt("pdf");
+    const wxString path = name.GetFullPath();
+    QuickPrint job(_(L"Drucken"));
+    if (!savePdf(job, path))
+    {
+        wxMessageBox(wxString::Format(_(L"Die Anzeige konnte nicht als PDF in\n%s\ngespeichert "
+                                        L"werden."),
+                                      path),
+                     _(L"Speichern fehlgeschlagen"), wxOK | wxCENTRE | wxICON_ERROR, this);
+    }
+}
+
+void GridFrame::onStationDlg(wxCommandEvent&)
+{
+    StationDialog dialog;
+    dialog.ShowModal();
+}
+
+void GridFrame::onClose(wxCloseEvent& event)
+{
+    // A close that cannot be refused (the desktop session ends) goes as on "Yes": the
+    // state is saved when the window goes with the application.
+    if (!event.CanVeto())
+    {
+        wxTheApp->Exit();
+        return;
+    }
+    wxMessageDialog ask(this, _(L"Möchtest du das Programm wirklich beenden?"),
+                        _(L"Programm beenden?"), wxYES_NO);
+    if (ask.ShowModal() == wxID_YES)
+        wxTheApp->Exit();
+    // On No the window simply stays open.
+}

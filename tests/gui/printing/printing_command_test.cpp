@@ -1,0 +1,117 @@
+// The print command of the configuration window.
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/printdlg.h>
+
+#include "table/gridframe.h"
+#include "guitest.h"
+#include "printtest.h"
+
+// The configuration window in a temporary working folder with a configuration folder of
+// its own.
+class QuickPrintCommand : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(wxSetWorkingDirectory(wxString::FromUTF8(dir.path())));
+        ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(dir.file("config"))));
+        FileIO::getInstance()->setConfigPath(wxString::FromUTF8(dir.file("config/")));
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        processEvents();
+        wxSetWorkingDirectory(oldCwd);
+    }
+    void openWindow()
+    {
+        frame = new GridFrame();
+        processEvents();
+        dialogs().clear();
+    }
+
+    FileIOGuard guard;
+    TempDir dir;
+    wxString oldCwd = wxGetCwd();
+    GridFrame* frame = nullptr;
+};
+
+TEST_F(QuickPrintCommand, PrintButtonAsksThroughThePrintDialog)
+{
+    openWindow();
+
+    // The dialog offers the job's pages on A4 portrait; cancelled, nothing is printed.
+    wxPrintDialogData offered;
+    dialogs().answerNext([&](wxDialog* d) {
+        if (auto* pd = dynamic_cast<wxPrintDialogBase*>(d))
+            offered = pd->GetPrintDialogData();
+        return wxID_CANCEL;
+    });
+    testing::internal::CaptureStdout();
+    wxCommandEvent press(wxEVT_BUTTON, 6);
+    press.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(press);
+    processEvents();
+    std::string out = testing::internal::GetCapturedStdout();
+
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_TRUE(dialogs().records()[0].className.Contains("PrintDialog"))
+        << dialogs().records()[0].className;
+    EXPECT_EQ(out.find("beginning to print document"), std::string::npos) << out;
+    EXPECT_EQ(offered.GetPrintData().GetPaperId(), wxPAPER_A4);
+    EXPECT_EQ(offered.GetPrintData().GetOrientation(), wxPORTRAIT);
+    EXPECT_EQ(offered.GetNoCopies(), 1);
+    // The three sheets and one page for the window's three empty configurations.
+    EXPECT_EQ(offered.GetMinPage(), 1);
+    EXPECT_EQ(offered.GetMaxPage(), 4);
+}
+
+TEST_F(QuickPrintCommand, SavePdfButtonWritesTheDeclarationWithoutThePrintDialog)
+{
+    FileIO::getInstance()->setCall(L"DL9PDF");
+    FileIO::getInstance()->setCity(L"Görlitz");
+
+    openWindow();
+    auto press = [this] {
+        wxCommandEvent e(wxEVT_BUTTON, 7);
+        e.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(e);
+        processEvents();
+    };
+
+    // Cancelled: nothing is written.
+    testing::internal::CaptureStdout();
+    press();
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].className, "wxFileDialog");
+    EXPECT_EQ(dialogs().records()[0].title, "Als PDF speichern");
+
+    // A name without extension gets ".pdf"; the same pages as the printout, text selectable.
+    dialogs().answerFileDialog(wxString::FromUTF8(dir.file("anzeige")));
+    press();
+    const std::string pdf = dir.file("anzeige.pdf");
+    ASSERT_TRUE(wxFileExists(wxString::FromUTF8(pdf)));
+    EXPECT_EQ(dialogs().records().size(), 2u);
+    EXPECT_NE(runCommand("pdfinfo '" + pdf + "'").find("Pages:           4\n"), std::string::npos);
+    const std::string text = runCommand("pdftotext -enc UTF-8 '" + pdf + "' -");
+    for (const char* t :
+         {"Anlage 1, Blatt 1 von 3", "Görlitz", "DL9PDF", "Konfiguration", "Seite 4"})
+        EXPECT_NE(text.find(t), std::string::npos) << t;
+
+    // A name that cannot be written is reported and leaves nothing behind.
+    ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(dir.file("ordner.pdf"))));
+    dialogs().answerFileDialog(wxString::FromUTF8(dir.file("ordner.pdf")));
+    dialogs().answerNext(wxID_OK);
+    press();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(dialogs().records().size(), 4u);
+    EXPECT_EQ(dialogs().records()[3].title, "Speichern fehlgeschlagen");
+    EXPECT_TRUE(
+        dialogs().records()[3].message.Contains(wxString::FromUTF8(dir.file("ordner.pdf"))));
+    wxArrayString files;
+    wxDir::GetAllFiles(wxString::FromUTF8(dir.path()), &files, "*.tmp");
+    EXPECT_TRUE(files.empty());
+}

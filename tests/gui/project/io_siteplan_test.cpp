@@ -1,0 +1,203 @@
+// The site plan in project files: an exact round trip, projects without a plan, and damaged
+// parts of the plan element.
+#include <cstring>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+#include "table/griddata.h"
+#include "guitest.h"
+#include "project/io.h"
+#include "list.h"
+#include "siteplan.h"
+#include "testutil.h"
+
+namespace
+{
+FileIO* io()
+{
+    return FileIO::getInstance();
+}
+
+// A real PNG file of a few pixels, every pixel different.
+std::vector<unsigned char> smallPng()
+{
+    // The program registers the image handlers at start.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage image(7, 5);
+    for (int x = 0; x < 7; ++x)
+        for (int y = 0; y < 5; ++y)
+            image.SetRGB(x, y, static_cast<unsigned char>(x * 37),
+                         static_cast<unsigned char>(y * 51), static_cast<unsigned char>(x * y * 7));
+    wxMemoryOutputStream out;
+    EXPECT_TRUE(image.SaveFile(out, wxBITMAP_TYPE_PNG));
+    std::vector<unsigned char> bytes(out.GetSize());
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+class PlanProject : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Table = new GridTable();
+        while (m_Table->GetNumberCols() < 2)
+            m_Table->AddGridColumn();
+        m_Table->SetValue(0, GridTable::ANTENNA, L"Inverted V <40 m> & Dach ");
+        m_Table->SetValue(1, GridTable::ANTENNA, L"Yagi Ü");
+        io()->registerGridTable(m_Table);
+        m_List = new NearFieldList(testFrame(), wxID_ANY, m_NearFields);
+        io()->registerList(m_List);
+        io()->getSitePlan().clear();
+    }
+    void TearDown() override
+    {
+        io()->getSitePlan().clear();
+        io()->unregisterGridTable();
+        io()->unregisterList();
+        m_List->Destroy();
+        processEvents();
+        delete m_Table;
+    }
+
+    // A plan with numbers that six or even fifteen digits would not give back.
+    static void fillPlan(SitePlan& plan)
+    {
+        ASSERT_EQ(plan.setImage(smallPng()), PlanImageCheck::Ok);
+        ASSERT_TRUE(plan.setScale({0.1, 1.0 / 3.0}, {6.9, 4.7}, 100.0 / 3.0));
+        plan.setNorth(17.3);
+        plan.setAntenna(std::string(wxString(L"Inverted V <40 m> & Dach ").utf8_str()),
+                        {{2.0 / 7.0, 3.3}, 123.456789012345678});
+        plan.setAntenna(std::string(wxString(L"Yagi Ü").utf8_str()), {{1e-300, 4.999}, 359.9});
+        plan.setArea({{0.5, 0.5}, {6.5, 0.25}, {6.75, 4.5}, {3.1415926535897931, 2.0}, {0.5, 4.5}});
+    }
+
+    std::string path(const char* name) { return m_Dir.file(name); }
+
+    TempDir m_Dir;
+    GridTable* m_Table = nullptr;
+    NearFieldList* m_List = nullptr;
+    std::vector<ReadNEC*> m_NearFields;
+};
+} // namespace
+
+TEST_F(PlanProject, SavedPlanLoadsBitForBit)
+{
+    SitePlan& plan = io()->getSitePlan();
+    fillPlan(plan);
+    const SitePlan saved = plan;
+    ASSERT_TRUE(io()->saveXML(wxString::FromUTF8(path("a.xml").c_str())));
+    plan.clear();
+    const std::uint64_t before = plan.generation();
+
+    ASSERT_TRUE(io()->loadXML(wxString::FromUTF8(path("a.xml").c_str())));
+    EXPECT_TRUE(io()->getLoadProblems().empty());
+    EXPECT_GT(plan.generation(), before); // views see that the plan changed
+    EXPECT_EQ(plan.imageBytes(), saved.imageBytes());
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(sameBits(plan.scalePoint(i).x, saved.scalePoint(i).x));
+        EXPECT_TRUE(sameBits(plan.scalePoint(i).y, saved.scalePoint(i).y));
+    }
+    EXPECT_TRUE(sameBits(plan.scaleDistance(), saved.scaleDistance()));
+    EXPECT_TRUE(sameBits(plan.metresPerPixel(), saved.metresPerPixel()));
+    EXPECT_TRUE(sameBits(plan.north(), saved.north()));
+    ASSERT_EQ(plan.antennas().size(), 2u);
+    for (const auto& a : saved.antennas())
+    {
+        SCOPED_TRACE(a.first);
+        const AntennaPlace* p = plan.antenna(a.first);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(sameBits(p->origin.x, a.second.origin.x));
+        EXPECT_TRUE(sameBits(p->origin.y, a.second.origin.y));
+        EXPECT_TRUE(sameBits(p->bearing, a.second.bearing));
+    }
+    ASSERT_EQ(plan.area().size(), saved.area().size());
+    for (size_t i = 0; i < plan.area().size(); ++i)
+    {
+        EXPECT_TRUE(sameBits(plan.area()[i].x, saved.area()[i].x));
+        EXPECT_TRUE(sameBits(plan.area()[i].y, saved.area()[i].y));
+    }
+    // Saving what was loaded writes the same file again.
+    ASSERT_TRUE(io()->saveXML(wxString::FromUTF8(path("b.xml").c_str())));
+    EXPECT_EQ(readFileBytes(path("a.xml")), readFileBytes(path("b.xml")));
+}
+
+// A project without a plan is written exactly as before, and loading one removes the plan
+// that was shown.
+TEST_F(PlanProject, ProjectsWithoutPlan)
+{
+    ASSERT_TRUE(io()->saveXML(wxString::FromUTF8(path("old.xml").c_str())));
+    const std::string old = readFileBytes(path("old.xml"));
+    EXPECT_EQ(old.find("Lageplan"), std::string::npos);
+
+    fillPlan(io()->getSitePlan());
+    ASSERT_TRUE(io()->loadXML(wxString::FromUTF8(path("old.xml").c_str())));
+    EXPECT_FALSE(io()->getSitePlan().hasImage());
+    EXPECT_TRUE(io()->getSitePlan().antennas().empty());
+    EXPECT_TRUE(io()->getLoadProblems().empty());
+    EXPECT_EQ(m_Table->GetNumberCols(), 2);
+}
+
+// A damaged part of the plan is left out and named; the rest of the project loads.
+TEST_F(PlanProject, DamagedPlanPartsAreLeftOutAndReported)
+{
+    fillPlan(io()->getSitePlan());
+    ASSERT_TRUE(io()->saveXML(wxString::FromUTF8(path("good.xml").c_str())));
+    const std::string good = readFileBytes(path("good.xml"));
+    struct Case
+    {
+        const char* name;
+        const char* pattern; // replaced once in the saved file
+        const char* replacement;
+        bool image, scale;
+        size_t antennas, corners;
+        const wchar_t* problem;
+    } cases[] = {
+        {"image not base64", "<Bild>iVBO", "<Bild>!VBO", false, false, 0, 0, L"Bild"},
+        {"image no PNG", "<Bild>iVBO", "<Bild>AAAA", false, false, 0, 0, L"Bild"},
+        {"image missing", "<Bild>[^<]*</Bild>", "", false, false, 0, 0, L"Bild"},
+        {"scale distance 0", "<Meter>[^<]*</Meter>", "<Meter>0</Meter>", true, false, 2, 5,
+         L"Maßstab"},
+        {"scale points on one pixel", "(<Punkt>\\s*<X>)[^<]*(</X>\\s*<Y>)[^<]*", "$016.9$024.7",
+         true, false, 2, 5, L"Maßstab"},
+        {"antenna place no number", "<Richtung>[^<]*</Richtung>", "<Richtung>Nord</Richtung>", true,
+         true, 1, 5, L"Antenne"},
+        {"area corner no number", "(<Bereich>\\s*<Punkt>\\s*<X>)[^<]*", "$01x", true, true, 2, 0,
+         L"Bereich"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string damaged = std::regex_replace(good, std::regex(c.pattern), c.replacement,
+                                                       std::regex_constants::format_first_only);
+        ASSERT_NE(damaged, good);
+        ASSERT_TRUE(writeFileBytes(path("damaged.xml"), damaged));
+        ASSERT_TRUE(io()->loadXML(wxString::FromUTF8(path("damaged.xml").c_str())));
+        const SitePlan& plan = io()->getSitePlan();
+        EXPECT_EQ(plan.hasImage(), c.image);
+        EXPECT_EQ(plan.hasScale(), c.scale);
+        EXPECT_EQ(plan.antennas().size(), c.antennas);
+        EXPECT_EQ(plan.area().size(), c.corners);
+        EXPECT_EQ(m_Table->GetValue(m_Table->getIndex(1, GridTable::ANTENNA), 1), L"Yagi Ü");
+        if (c.problem)
+        {
+            ASSERT_EQ(io()->getLoadProblems().size(), 1u);
+            EXPECT_NE(io()->getLoadProblems()[0].Find(c.problem), wxNOT_FOUND)
+                << io()->getLoadProblems()[0];
+        }
+        else
+            EXPECT_TRUE(io()->getLoadProblems().empty());
+    }
+}

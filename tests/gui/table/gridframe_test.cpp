@@ -1,0 +1,631 @@
+// The configuration window: buttons, columns, project files, the state file kept
+// between runs, the station dialog and the close question.
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/stopwatch.h>
+#include <wx/uiaction.h>
+
+#include "table/gridframe.h"
+#include "table/griddata.h"
+#include "griddata_access.h"
+#include "guitest.h"
+#include "project/io.h"
+#include "list.h"
+#include "testutil.h"
+
+namespace
+{
+// The working directory and the configuration folder in a temporary directory, and a
+// near-field list as the main window has it.
+class ConfigWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_OldCwd = wxGetCwd();
+        ASSERT_TRUE(wxSetWorkingDirectory(wxString::FromUTF8(m_Dir.path())));
+        ASSERT_TRUE(wxFileName::Mkdir(path("config")));
+        FileIO::getInstance()->setConfigPath(path("config/"));
+        FileIO::getInstance()->setCall("");
+        m_ListFrame = new wxFrame(nullptr, wxID_ANY, "Nahfelder");
+        m_List = new NearFieldList(m_ListFrame, wxID_ANY, m_Fields);
+    }
+    void TearDown() override
+    {
+        if (m_Frame)
+            closeFrame();
+        m_ListFrame->Destroy();
+        processEvents();
+        FileIO::getInstance()->unregisterList();
+        wxSetWorkingDirectory(m_OldCwd);
+    }
+
+    wxString path(const std::string& name) const { return wxString::FromUTF8(m_Dir.file(name)); }
+
+    GridFrame* openFrame()
+    {
+        m_Frame = new GridFrame();
+        m_Frame->Show();
+        processEvents();
+        return m_Frame;
+    }
+    // Destroys the window as the program does at exit.
+    void closeFrame()
+    {
+        m_Frame->Destroy();
+        m_Frame = nullptr;
+        processEvents();
+    }
+
+    GridTable& table() { return *m_Frame->m_Grid->getTable(); }
+    wxString text(GridTable::ID id, int col)
+    {
+        return table().GetValue(table().getIndex(col, id), col);
+    }
+    int columns() { return m_Frame->m_Grid->GetNumberCols(); }
+
+    void press(int id)
+    {
+        wxCommandEvent e(wxEVT_BUTTON, id);
+        e.SetEventObject(m_Frame);
+        m_Frame->GetEventHandler()->ProcessEvent(e);
+    }
+
+    // Writes a project with one column per frequency text and the given call sign.
+    void writeProject(const wxString& file, const std::vector<const char*>& frequencies,
+                      const char* call)
+    {
+        std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QUORVELANTIS-DATA>\n"
+                          "  <Stationsdaten><Rufzeichen>";
+        xml += call;
+        xml += "</Rufzeichen></Stationsdaten>\n";
+        for (const char* f : frequencies)
+            xml += std::string("  <Konfiguration><Frequenzband>") + f +
+                   "</Frequenzband></Konfiguration>\n";
+        xml += "</QUORVELANTIS-DATA>\n";
+        ASSERT_TRUE(writeFileBytes(file.ToStdString(wxConvUTF8), xml));
+    }
+
+    TempDir m_Dir;
+    wxString m_OldCwd;
+    GridFrame* m_Frame = nullptr;
+    wxFrame* m_ListFrame = nullptr;
+    NearFieldList* m_List = nullptr;
+    std::vector<ReadNEC*> m_Fields;
+};
+
+} // namespace
+
+TEST_F(ConfigWindow, HasTitleIconAndEightButtonsInOrderAboveTheGrid)
+{
+    openFrame();
+    EXPECT_EQ(m_Frame->GetTitle(), wxString::FromUTF8("Quorvelantis – Konfigurationen"));
+    EXPECT_EQ(m_Frame->GetIcons().GetIconCount(), 6u);
+    EXPECT_EQ(m_Frame->GetMinSize(), m_Frame->GetBestSize());
+
+    struct Expected
+    {
+        const wchar_t* label;
+        int id;
+    };
+    const Expected expected[] = {{L"Stationsdaten", 3},
+                                 {L"Laden", 4},
+                                 {L"Speichern", 5},
+                                 {L"Spalte(n) entfernen", 2},
+                                 {L"Spalte(n) kopieren", 1},
+                                 {L"Spalte hinzufügen", 0},
+                                 {L"Drucken", 6},
+                                 {L"Als PDF speichern …", 7}};
+    std::vector<wxButton*> buttons;
+    for (wxWindow* child : m_Frame->m_Grid->GetParent()->GetChildren())
+    {
+        if (auto* b = dynamic_cast<wxButton*>(child))
+            buttons.push_back(b);
+    }
+    ASSERT_EQ(buttons.size(), 8u);
+    for (size_t i = 0; i < buttons.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(buttons[i]->GetLabel(), wxString(expected[i].label));
+        EXPECT_EQ(buttons[i]->GetId(), expected[i].id);
+        EXPECT_TRUE(buttons[i]->GetBitmap().IsOk());
+        EXPECT_EQ(buttons[i]->GetBitmap().GetSize(), wxSize(32, 32));
+        // One row, left to right, equally wide, above the grid.
+        EXPECT_EQ(buttons[i]->GetPosition().y, buttons[0]->GetPosition().y);
+        EXPECT_NEAR(buttons[i]->GetSize().x, buttons[0]->GetSize().x, 1);
+        if (i > 0)
+        {
+            EXPECT_GT(buttons[i]->GetPosition().x, buttons[i - 1]->GetPosition().x);
+        }
+        EXPECT_LT(buttons[i]->GetPosition().y, m_Frame->m_Grid->GetPosition().y);
+    }
+}
+
+TEST_F(ConfigWindow, StartLoadsTheStateFileOrTheWorkingDirectoryCopy)
+{
+    struct Case
+    {
+        const char* what;
+        bool inConfig;
+        bool inWorkingDir;
+        int columns;
+        const char* call;
+    };
+    const Case cases[] = {
+        {"neither", false, false, 3, ""},
+        {"working directory only", false, true, 2, "DL0WD"},
+        {"configuration folder wins", true, true, 1, "DL0CF"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"config/userdata.xml", "userdata.xml"})
+        {
+            if (wxFileExists(path(name)))
+                wxRemoveFile(path(name));
+        }
+        FileIO::getInstance()->setCall("");
+        if (c.inWorkingDir)
+            writeProject(path("userdata.xml"), {"3,5", "7"}, "DL0WD");
+        if (c.inConfig)
+            writeProject(path("config/userdata.xml"), {"14"}, "DL0CF");
+
+        openFrame();
+        EXPECT_EQ(columns(), c.columns);
+        EXPECT_EQ(FileIO::getInstance()->getCall(), c.call);
+        closeFrame();
+    }
+}
+
+TEST_F(ConfigWindow, StateIsWrittenAtDestructionAndReadAtTheNextStart)
+{
+    openFrame();
+    FileIO::getInstance()->setCall("DL9XYZ");
+    press(0); // "Spalte hinzufügen"
+    table().SetValue(3, GridTable::FREQUENCY, "430");
+    EXPECT_FALSE(wxFileExists(path("config/userdata.xml")));
+    closeFrame();
+    ASSERT_TRUE(wxFileExists(path("config/userdata.xml")));
+    // The working directory is only written by an explicit save.
+    EXPECT_FALSE(wxFileExists(path("userdata.xml")));
+
+    FileIO::getInstance()->setCall("");
+    openFrame();
+    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL9XYZ");
+    ASSERT_EQ(columns(), 4);
+    EXPECT_EQ(text(GridTable::FREQUENCY, 3), "430,000 MHz");
+    EXPECT_TRUE(dialogs().records().empty());
+}
+
+// An unreadable state file would be replaced by the save at exit: it is kept under a free
+// backup name, and the user is told once where it went.
+TEST_F(ConfigWindow, UnreadableStateFileIsKeptAsABackupAndReported)
+{
+    struct Case
+    {
+        const char* what;
+        const char* content;
+        const char* backup; // the first two names are taken by then
+    };
+    const Case cases[] = {
+        {"not XML", "Rufzeichen=DL1ABC", "config/userdata.xml.defekt"},
+        {"foreign root", "<?xml version=\"1.0\"?><ANDERES><Konfiguration/></ANDERES>",
+         "config/userdata.xml.defekt2"},
+        {"cut off",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QUORVELANTIS-DATA>\n"
+         "  <Stationsdaten><Rufzeichen>DL1ABC</Rufz",
+         "config/userdata.xml.defekt3"},
+    };
+    const wxString config = path("config/userdata.xml");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        dialogs().clear();
+        FileIO::getInstance()->setCall("");
+        ASSERT_TRUE(writeFileBytes(m_Dir.file("config/userdata.xml"), c.content));
+
+        openFrame();
+        EXPECT_EQ(columns(), 3);
+        ASSERT_EQ(dialogs().records().size(), 1u);
+        EXPECT_EQ(dialogs().records()[0].title, "Laden fehlgeschlagen");
+        const wxString& message = dialogs().records()[0].message;
+        EXPECT_TRUE(message.Contains(config + "\n")) << message;
+        EXPECT_TRUE(message.Contains(path(c.backup))) << message;
+        EXPECT_EQ(readFileBytes(m_Dir.file(c.backup)), c.content);
+        EXPECT_FALSE(wxFileExists(config));
+
+        // The next state is written beside the backup, which stays as it was.
+        FileIO::getInstance()->setCall("DL9NEU");
+        closeFrame();
+        EXPECT_EQ(dialogs().records().size(), 1u);
+        EXPECT_EQ(readFileBytes(m_Dir.file(c.backup)), c.content);
+        FileIO::getInstance()->setCall("");
+        openFrame();
+        EXPECT_EQ(FileIO::getInstance()->getCall(), "DL9NEU");
+        EXPECT_EQ(dialogs().records().size(), 1u);
+        closeFrame();
+    }
+    // Earlier backups are never replaced.
+    EXPECT_EQ(readFileBytes(m_Dir.file("config/userdata.xml.defekt")), cases[0].content);
+    EXPECT_EQ(readFileBytes(m_Dir.file("config/userdata.xml.defekt2")), cases[1].content);
+}
+
+TEST_F(ConfigWindow, UnreadableWorkingDirectoryCopyIsReported)
+{
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("userdata.xml"), "Rufzeichen=DL1ABC"));
+    openFrame();
+    EXPECT_EQ(columns(), 3);
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, "Laden fehlgeschlagen");
+    EXPECT_TRUE(dialogs().records()[0].message.Contains(path("userdata.xml") + "\n"))
+        << dialogs().records()[0].message;
+    EXPECT_EQ(readFileBytes(m_Dir.file("userdata.xml")), "Rufzeichen=DL1ABC");
+}
+
+// A state file with a damaged near field loads without it; the user is told once which
+// configuration and row are missing, and the file is kept as it was before the save at
+// exit replaces it.
+TEST_F(ConfigWindow, PartlyLoadedStateIsReportedAndKeptBeforeItIsOverwritten)
+{
+    const wxString fileE = wxString::FromUTF8(necSamplePath("inv_v_E.out"));
+    const wxString fileH = wxString::FromUTF8(necSamplePath("inv_v_H.out"));
+    openFrame();
+    table().SetValue(28, 1, fileE);
+    table().SetValue(29, 1, fileH);
+    closeFrame();
+    std::string xml = readFileBytes(m_Dir.file("config/userdata.xml"));
+    ASSERT_NE(xml.find("<DataYZ>"), std::string::npos);
+    xml.replace(xml.find("<DataYZ>") + 8, 4, "");
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("config/userdata.xml"), xml));
+    // An earlier backup stays as it is.
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("config/userdata.xml.defekt"), "alt"));
+
+    openFrame();
+    EXPECT_EQ(table().GetValue(28, 1), "");
+    EXPECT_EQ(table().GetValue(29, 1), "inv_v_H");
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, wxString(L"Laden unvollständig"));
+    const wxString message = dialogs().records()[0].message;
+    EXPECT_TRUE(message.Contains(L"Konfiguration B, E-Nahfelddatei")) << message;
+    EXPECT_FALSE(message.Contains(L"H-Nahfelddatei")) << message;
+    EXPECT_TRUE(message.Contains(path("config/userdata.xml.defekt2"))) << message;
+    EXPECT_EQ(readFileBytes(m_Dir.file("config/userdata.xml.defekt2")), xml);
+    closeFrame();
+    EXPECT_EQ(readFileBytes(m_Dir.file("config/userdata.xml.defekt2")), xml);
+    EXPECT_EQ(readFileBytes(m_Dir.file("config/userdata.xml.defekt")), "alt");
+
+    // The same file chosen with "Laden" is reported too; nothing is kept, nothing overwritten.
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("projekt.xml"), xml));
+    dialogs().clear();
+    openFrame();
+    EXPECT_TRUE(dialogs().records().empty());
+    dialogs().answerFileDialog(path("projekt.xml"));
+    press(4);
+    ASSERT_EQ(dialogs().records().size(), 2u);
+    EXPECT_EQ(dialogs().records()[1].title, wxString(L"Laden unvollständig"));
+    EXPECT_TRUE(dialogs().records()[1].message.Contains(L"Konfiguration B, E-Nahfelddatei"));
+    EXPECT_FALSE(wxFileExists(path("projekt.xml.defekt")));
+}
+
+TEST_F(ConfigWindow, AFailedSaveAtExitIsReported)
+{
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("blocker"), "a file, not a folder"));
+    openFrame();
+    FileIO::getInstance()->setConfigPath(path("blocker/"));
+    closeFrame();
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, "Speichern fehlgeschlagen");
+    EXPECT_TRUE(dialogs().records()[0].message.Contains(path("blocker/userdata.xml")));
+}
+
+TEST_F(ConfigWindow, ColumnButtonsAddCopyAndDeleteTheSelectedColumns)
+{
+    openFrame();
+    Grid* grid = m_Frame->m_Grid;
+    table().SetValue(0, GridTable::FREQUENCY, "1.81");
+    table().SetValue(2, GridTable::FREQUENCY, "28");
+
+    press(0);
+    ASSERT_EQ(columns(), 4);
+    EXPECT_EQ(text(GridTable::FREQUENCY, 3), "MHz");
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GE(grid->GetColSize(c), 128);
+
+    // Copies of 0 and then 2, and nothing stays selected.
+    grid->SelectCol(0, true);
+    grid->SelectCol(2, true);
+    press(1);
+    ASSERT_EQ(columns(), 6);
+    EXPECT_EQ(text(GridTable::FREQUENCY, 4), "1,810 MHz");
+    EXPECT_EQ(text(GridTable::FREQUENCY, 5), "28,000 MHz");
+    EXPECT_TRUE(grid->GetSelectedCols().empty());
+
+    // Deleting 4 and 1, selected in that order: the columns behind move up.
+    grid->SelectCol(4, true);
+    grid->SelectCol(1, true);
+    dialogs().answerNext(wxID_YES); // column 4 holds a frequency
+    press(2);
+    ASSERT_EQ(columns(), 4);
+    EXPECT_EQ(table().GetNumberCols(), 4);
+    EXPECT_EQ(text(GridTable::FREQUENCY, 0), "1,810 MHz");
+    EXPECT_EQ(text(GridTable::FREQUENCY, 1), "28,000 MHz");
+    EXPECT_EQ(text(GridTable::FREQUENCY, 2), "MHz");
+    EXPECT_EQ(text(GridTable::FREQUENCY, 3), "28,000 MHz");
+    EXPECT_TRUE(grid->GetSelectedCols().empty());
+
+    // No selection: nothing goes.
+    press(2);
+    EXPECT_EQ(columns(), 4);
+
+    // Everything selected goes; a new column brings the rows back.
+    for (int c = 0; c < 4; ++c)
+        grid->SelectCol(c, true);
+    dialogs().answerNext(wxID_YES);
+    press(2);
+    EXPECT_EQ(columns(), 0);
+    EXPECT_EQ(table().GetNumberCols(), 0);
+    press(0);
+    ASSERT_EQ(columns(), 1);
+    EXPECT_EQ(table().GetNumberRows(), 31);
+    EXPECT_EQ(text(GridTable::FREQUENCY, 0), "MHz");
+
+    // The last single column stays.
+    grid->SelectCol(0);
+    press(2);
+    EXPECT_EQ(columns(), 1);
+    EXPECT_TRUE(grid->GetSelectedCols().empty());
+}
+
+TEST_F(ConfigWindow, DeletingAColumnWithNearFieldsUpdatesTheList)
+{
+    openFrame();
+    Grid* grid = m_Frame->m_Grid;
+    ASSERT_EQ(FileIO::getInstance()->getList(), m_List);
+    const wxString fileE = wxString::FromUTF8(necSamplePath("inv_v_E.out"));
+    table().SetValue(28, 0, fileE);
+    table().SetValue(28, 2, fileE);
+    ASSERT_EQ(m_Fields.size(), 2u);
+
+    grid->SelectCol(0);
+    press(1); // copy column 0: its data set joins the list
+    EXPECT_EQ(m_Fields.size(), 3u);
+
+    grid->SelectCol(0);
+    dialogs().answerNext(wxID_YES);
+    press(2);
+    ASSERT_EQ(m_Fields.size(), 2u);
+    // Only data sets that still live in the table are listed.
+    EXPECT_EQ(m_Fields[0], GridTableCells::at(table(), 28, 1)->getNecData());
+    EXPECT_EQ(m_Fields[1], GridTableCells::at(table(), 28, 2)->getNecData());
+}
+
+// Deleting cannot be undone: columns with entered values or near fields are named in a
+// question first; untouched columns go without one.
+TEST_F(ConfigWindow, DeletingColumnsWithDataAsksFirst)
+{
+    openFrame();
+    Grid* grid = m_Frame->m_Grid;
+    press(0);
+    ASSERT_EQ(columns(), 4);
+    table().SetValue(1, GridTable::ANTENNA, "Dipol");
+    table().SetValue(2, GridTable::SAFETY_MARGIN_NEAR, "3,00 dB"); // the default again
+    table().SetValue(28, 3, wxString::FromUTF8(necSamplePath("inv_v_E.out")));
+
+    struct Case
+    {
+        const char* what;
+        std::vector<int> selected;
+        int answer; // 0: no question expected
+        const wchar_t* names;
+        int columnsAfter;
+    };
+    const Case cases[] = {
+        {"entered text, kept", {1, 2}, wxID_NO, L"Die Spalte B enthält", 4},
+        {"near field and text, kept", {3, 1}, wxID_NO, L"Die Spalten B, D enthalten", 4},
+        {"untouched columns", {0, 2}, 0, nullptr, 2},
+        {"near field and text, deleted", {0, 1}, wxID_YES, L"Die Spalten A, B enthalten", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        dialogs().clear();
+        for (int col : c.selected)
+            grid->SelectCol(col, true);
+        if (c.answer)
+            dialogs().answerNext(c.answer);
+        press(2);
+        ASSERT_EQ(dialogs().records().size(), c.answer ? 1u : 0u);
+        if (c.answer)
+        {
+            EXPECT_EQ(dialogs().records()[0].title, "Spalten entfernen?");
+            EXPECT_TRUE(dialogs().records()[0].message.StartsWith(c.names))
+                << dialogs().records()[0].message;
+        }
+        EXPECT_EQ(columns(), c.columnsAfter);
+        EXPECT_TRUE(grid->GetSelectedCols().empty());
+    }
+}
+
+TEST_F(ConfigWindow, LoadButtonReadsAProjectOrReportsWhyNot)
+{
+    openFrame();
+    writeProject(path("projekt.xml"), {"144", "430"}, "DL1ABC");
+
+    // Cancelled: nothing happens.
+    press(4);
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, "Lade Konfigurationen");
+    EXPECT_EQ(columns(), 3);
+
+    dialogs().answerFileDialog(path("projekt.xml"));
+    press(4);
+    ASSERT_EQ(columns(), 2);
+    EXPECT_EQ(text(GridTable::FREQUENCY, 1), "430,000 MHz");
+    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL1ABC");
+    EXPECT_EQ(dialogs().records().size(), 2u);
+
+    struct Case
+    {
+        const char* what;
+        const char* content; // null: the file is gone by the time it is read
+    };
+    const Case cases[] = {
+        {"not XML", "Frequenzband=430"},
+        {"foreign root", "<?xml version=\"1.0\"?><ANDERES><Konfiguration/></ANDERES>"},
+        {"missing", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        dialogs().clear();
+        const wxString bad = path("kaputt.xml");
+        ASSERT_TRUE(writeFileBytes(bad.ToStdString(), c.content ? c.content : "x"));
+        const bool vanish = !c.content;
+        dialogs().answerNext([bad, vanish](wxDialog* d) {
+            if (auto* fd = dynamic_cast<wxFileDialog*>(d))
+            {
+                fd->SetPath(bad);
+                wxStopWatch sw;
+                while (fd->GetPath() != bad && sw.Time() < 3000)
+                {
+                    wxYield();
+                    wxMilliSleep(5);
+                }
+            }
+            // The file vanishes between the dialog and the load.
+            if (vanish)
+                wxRemoveFile(bad);
+            return wxID_OK;
+        });
+        press(4);
+        ASSERT_EQ(dialogs().records().size(), 2u);
+        EXPECT_EQ(dialogs().records()[1].title, "Laden fehlgeschlagen");
+        EXPECT_TRUE(dialogs().records()[1].message.Contains(bad));
+        // The table is as it was.
+        EXPECT_EQ(columns(), 2);
+        EXPECT_EQ(text(GridTable::FREQUENCY, 1), "430,000 MHz");
+    }
+}
+
+TEST_F(ConfigWindow, SaveButtonWritesTheChosenFileOnly)
+{
+    openFrame();
+    FileIO::getInstance()->setCall("DL2SAV");
+    table().SetValue(1, GridTable::FREQUENCY, "50.08");
+
+    press(5);
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, "Speichere Konfigurationen");
+
+    dialogs().answerFileDialog(path("projekt.xml"));
+    press(5);
+    ASSERT_TRUE(wxFileExists(path("projekt.xml")));
+    EXPECT_NE(readFileBytes(m_Dir.file("projekt.xml")).find("<Rufzeichen>DL2SAV</Rufzeichen>"),
+              std::string::npos);
+    // Nothing lands in the working folder, and the state file waits for the exit.
+    EXPECT_FALSE(wxFileExists(path("userdata.xml")));
+    EXPECT_FALSE(wxFileExists(path("config/userdata.xml")));
+    EXPECT_EQ(dialogs().records().size(), 2u);
+
+    // A name without an extension gets ".xml", so that the load dialog shows it; a name
+    // with one keeps it.
+    dialogs().answerFileDialog(path("station"));
+    press(5);
+    EXPECT_TRUE(wxFileExists(path("station.xml")));
+    EXPECT_FALSE(wxFileExists(path("station")));
+    dialogs().answerFileDialog(path("station.bak"));
+    press(5);
+    EXPECT_TRUE(wxFileExists(path("station.bak")));
+    EXPECT_EQ(dialogs().records().size(), 4u);
+    dialogs().clear();
+
+    // A file that cannot be written is reported; a folder stands in its way here.
+    ASSERT_TRUE(wxFileName::Mkdir(path("ordner.xml")));
+    dialogs().answerFileDialog(path("ordner.xml"));
+    dialogs().answerNext(wxID_OK);
+    press(5);
+    ASSERT_EQ(dialogs().records().size(), 2u);
+    EXPECT_EQ(dialogs().records()[1].title, "Speichern fehlgeschlagen");
+    EXPECT_TRUE(dialogs().records()[1].message.Contains(path("ordner.xml")));
+    EXPECT_TRUE(wxDirExists(path("ordner.xml")));
+}
+
+TEST_F(ConfigWindow, StationButtonOpensTheStationDialog)
+{
+    openFrame();
+    FileIO::getInstance()->setCall("DL3STA");
+    press(3);
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, "Stationsdaten");
+    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL3STA");
+}
+
+TEST_F(ConfigWindow, ClosingAsksAndNoKeepsTheWindow)
+{
+    openFrame();
+    dialogs().answerNext(wxID_NO);
+    m_Frame->Close();
+    processEvents();
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, "Programm beenden?");
+    EXPECT_EQ(dialogs().records()[0].message,
+              wxString(L"Möchtest du das Programm wirklich beenden?"));
+    EXPECT_TRUE(m_Frame->IsShown());
+    EXPECT_FALSE(m_Frame->IsBeingDeleted());
+    EXPECT_TRUE(wxTopLevelWindows.Find(m_Frame));
+}
+
+TEST_F(ConfigWindow, ClosingWithYesEndsTheApplication)
+{
+    openFrame();
+    dialogs().answerNext(wxID_YES);
+    EXPECT_TRUE(endsTheMainLoop([this] { m_Frame->Close(); }));
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, "Programm beenden?");
+    // The state file is written when the window goes with the application.
+    closeFrame();
+    EXPECT_TRUE(wxFileExists(path("config/userdata.xml")));
+}
+
+TEST_F(ConfigWindow, AForcedCloseAsksNothingAndSavesTheState)
+{
+    openFrame();
+    EXPECT_TRUE(endsTheMainLoop([this] { m_Frame->Close(true); }));
+    EXPECT_TRUE(dialogs().records().empty());
+    closeFrame();
+    EXPECT_TRUE(wxFileExists(path("config/userdata.xml")));
+}
+
+TEST_F(ConfigWindow, RealClicksOnTheButtons)
+{
+    openFrame();
+    m_Frame->Raise();
+    processEvents();
+    auto click = [this](int id) {
+        wxWindow* button = m_Frame->FindWindow(id);
+        ASSERT_NE(button, nullptr);
+        wxUIActionSimulator sim;
+        sim.MouseMove(button->GetScreenRect().GetPosition() + wxPoint(10, 10));
+        processEvents();
+        sim.MouseClick();
+        processEvents();
+    };
+    click(0);
+    EXPECT_EQ(columns(), 4);
+    click(0);
+    EXPECT_EQ(columns(), 5);
+
+    writeProject(path("projekt.xml"), {"21"}, "DL4CLK");
+    dialogs().answerFileDialog(path("projekt.xml"));
+    click(4);
+    ASSERT_EQ(columns(), 1);
+    EXPECT_EQ(text(GridTable::FREQUENCY, 0), "21,000 MHz");
+
+    // The print button must be harmless.
+    click(6);
+    EXPECT_EQ(columns(), 1);
+}
