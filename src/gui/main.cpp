@@ -15,12 +15,13 @@
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
 
-#include "table/griddata.h"
-#include "helpers.h"
-#include "project/io.h"
-#include "list.h"
 #include "fieldview/plot.h"
+#include "helpers.h"
+#include "list.h"
+#include "project/io.h"
 #include "resources.h"
+#include "siteplan/planview.h"
+#include "table/griddata.h"
 #include "userguide.h"
 
 namespace
@@ -120,6 +121,8 @@ MainFrame::MainFrame()
 
     m_Display = new FieldDisplay(panel, m_NearFields);
     FileIO::getInstance()->registerDisplay(m_Display);
+    m_PlanView = std::make_unique<PlanView>(*m_Display);
+    m_Display->hostPlan(m_PlanView.get());
     left->Add(m_Display, 1, wxEXPAND);
 
     m_List = new NearFieldList(panel, wxID_ANY, m_NearFields);
@@ -290,13 +293,13 @@ void MainFrame::onPlanLoad(wxCommandEvent&)
                         _(L"Bilder (*.png;*.jpg;*.jpeg)|*.png;*.PNG;*.jpg;*.JPG;*.jpeg;*.JPEG"),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK)
-        m_Display->loadPlan(dialog.GetPath());
+        m_PlanView->load(dialog.GetPath());
 }
 
 void MainFrame::onPlanScale(wxCommandEvent&)
 {
     if (havePlan())
-        m_Display->startPlanTool(FieldDisplay::PLAN_SCALE);
+        m_PlanView->startTool(PlanView::TOOL_SCALE);
 }
 
 void MainFrame::onPlanNorth(wxCommandEvent&)
@@ -325,7 +328,7 @@ void MainFrame::onPlanPlace(wxCommandEvent&)
 {
     std::string name;
     if (havePlan() && chooseAntenna(_(L"Antennenstandort setzen"), false, name))
-        m_Display->startPlanTool(FieldDisplay::PLAN_PLACE, name);
+        m_PlanView->startTool(PlanView::TOOL_PLACE, name);
 }
 
 void MainFrame::onPlanDirection(wxCommandEvent&)
@@ -354,7 +357,7 @@ void MainFrame::onPlanDirection(wxCommandEvent&)
 void MainFrame::onPlanArea(wxCommandEvent&)
 {
     if (havePlan())
-        m_Display->startPlanTool(FieldDisplay::PLAN_AREA);
+        m_PlanView->startTool(PlanView::TOOL_AREA);
 }
 
 void MainFrame::onPlanRemove(wxCommandEvent&)
@@ -368,5 +371,5 @@ void MainFrame::onPlanRemove(wxCommandEvent&)
     if (ask.ShowModal() != wxID_YES)
         return;
     FileIO::getInstance()->getSitePlan().clear();
-    m_Display->startPlanTool(FieldDisplay::PLAN_NONE);
+    m_PlanView->startTool(PlanView::TOOL_NONE);
 }

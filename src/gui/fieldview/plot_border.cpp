@@ -12,6 +12,7 @@
 
 #include "fieldview/plot.h"
 #include "readnec.h"
+#include "siteplan/planview.h"
 
 const float (&FieldDisplay::m_Table)[16][4] = kContourTable;
 
@@ -82,7 +83,8 @@ void FieldDisplay::calculateBorder()
             return !report || report(plan ? percent / 2 : percent);
         });
         if (plan)
-            computePlanEnvelopes([&](int percent) { return !report || report(50 + percent / 2); });
+            m_Plan->computeEnvelopes(
+                [&](int percent) { return !report || report(50 + percent / 2); });
     }
     markGridEdges(sources);
     m_EnvelopeKey = envelopeKey();
@@ -122,7 +124,8 @@ void FieldDisplay::clearEnvelopes()
     for (bool& edge : m_GridEdge)
         edge = false;
     m_EnvelopeKey.clear();
-    m_PlanEnvelopes.clear();
+    if (m_Plan)
+        m_Plan->clearEnvelopes();
     Refresh(true, nullptr);
 }
 

@@ -284,7 +284,7 @@ void FieldDisplay::saveSVG(wxString path)
 {
     wxSVGFileDC dc(path, 1500, 1000, 150);
     // A picture for documents: on white, with its key and what it shows.
-    m_PictureTitle = identification(shownSources(), m_ViewMode);
+    m_PictureTitle = fieldIdentification(shownSources(), m_ViewMode);
     drawContent(dc, true, true);
     m_PictureTitle.clear();
 }
@@ -293,7 +293,7 @@ void FieldDisplay::savePNG(wxString path)
 {
     wxBitmap bitmap(1500, 1000, wxBITMAP_SCREEN_DEPTH);
     wxMemoryDC dc(bitmap);
-    m_PictureTitle = identification(shownSources(), m_ViewMode);
+    m_PictureTitle = fieldIdentification(shownSources(), m_ViewMode);
     drawContent(dc, true, true);
     m_PictureTitle.clear();
     dc.SelectObject(wxNullBitmap);

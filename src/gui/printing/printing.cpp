@@ -192,7 +192,7 @@ void QuickPrint::printLine(wxDC& dc, wxString text, wxTextAttrAlignment alignmen
 void QuickPrint::printWrapped(wxDC& dc, const wxString& text)
 {
     const int width = std::max(1, m_PageWidth - m_CursorX);
-    for (const wxString& line : FieldDisplay::wrapParts(dc, text, " ", width))
+    for (const wxString& line : wrapParts(dc, text, " ", width))
         printLine(dc, line, wxTEXT_ALIGNMENT_DEFAULT);
 }
 

@@ -87,8 +87,8 @@ void QuickPrint::planPages()
     }
     m_Pages.insert(m_Pages.end(), necPages.begin(), necPages.end());
 
-    // The site plan, drawn by the field view, is the last attachment.
-    if (FileIO::getInstance()->getSitePlan().hasImage() && FileIO::getInstance()->getDisplay())
+    // The site plan is the last attachment.
+    if (FileIO::getInstance()->getSitePlan().hasImage())
         m_Pages.push_back({PrintPage::SITE_PLAN, 0});
 
     m_NearFieldPages = countPages(PrintPage::FIELD);
