@@ -13,6 +13,7 @@
 #include "necdeck.h"
 #include "necrun.h"
 #include "readnec.h"
+#include "table/necmessages.h"
 
 namespace
 {
@@ -33,7 +34,8 @@ double timeRun(const std::string& engine, const NecDeck& deck, const NecGrid& gr
     const auto t0 = std::chrono::steady_clock::now();
     if (!runner.run([](double) { return true; }, parallel))
     {
-        std::fprintf(stderr, "engine failed: %s\n", runner.getError().utf8_str().data());
+        std::fprintf(stderr, "engine failed: %s\n",
+                     necRunMessage(runner.getError()).utf8_str().data());
         return -1;
     }
     return seconds(t0);
@@ -55,7 +57,7 @@ int main()
     NecDeck deck;
     if (!deck.read(text.str()))
     {
-        std::fprintf(stderr, "%s\n", deck.getError().utf8_str().data());
+        std::fprintf(stderr, "%s\n", necDeckMessage(deck.getError()).utf8_str().data());
         return 1;
     }
     NecGrid grid;

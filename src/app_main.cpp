@@ -9,6 +9,7 @@
 
 #include "app.h"
 #include "cmdline.h"
+#include "cmdlinetext.h"
 #include "printing/printproject.h"
 #include "readnec.h"
 #include "userdirs.h"
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
         std::printf("quorvelantis %s\n", QV_VERSION);
         return EXIT_OK;
     case CommandLine::INVALID:
-        printUtf8(stderr, "quorvelantis: " + line.m_Error + "\n" +
+        printUtf8(stderr, "quorvelantis: " + commandLineProblem(line) + "\n" +
                               _(L"Aufruf: quorvelantis --help zeigt, wie es geht.") + "\n");
         return EXIT_USAGE;
     default:

@@ -1,7 +1,7 @@
 // Reading a NEC2 input deck with symbols and writing the deck the engine runs.
 #include "necdeck.h"
 
-#include <wx/intl.h>
+#include <wx/string.h>
 
 #include <algorithm>
 #include <cctype>
@@ -75,17 +75,16 @@ public:
     {
     }
 
-    bool parse(double& value, wxString& reason)
+    bool parse(double& value, NecTermError& reason)
     {
         value = expression();
         skipSpace();
-        if (m_Reason.empty() && m_Pos < m_Text.size())
-            m_Reason = wxString::Format(_(L"unerwartetes Zeichen „%s“"),
-                                        wxString::FromUTF8(m_Text.substr(m_Pos, 1)));
-        if (m_Reason.empty() && !std::isfinite(value))
-            m_Reason = _(L"das Ergebnis ist keine endliche Zahl");
+        if (ok() && m_Pos < m_Text.size())
+            setReason(NecTermProblem::UnexpectedCharacter, m_Text.substr(m_Pos, 1));
+        if (ok() && !std::isfinite(value))
+            setReason(NecTermProblem::NotFinite);
         reason = m_Reason;
-        return m_Reason.empty();
+        return ok();
     }
 
 private:
@@ -106,10 +105,12 @@ private:
         return false;
     }
 
-    double setReason(const wxString& r)
+    bool ok() const { return m_Reason.problem == NecTermProblem::None; }
+
+    double setReason(NecTermProblem problem, const std::string& text = std::string())
     {
-        if (m_Reason.empty())
-            m_Reason = r;
+        if (ok())
+            m_Reason = NecTermError{problem, text};
         m_Pos = m_Text.size();
         return 0;
     }
@@ -117,7 +118,7 @@ private:
     double expression()
     {
         double v = term();
-        while (m_Reason.empty())
+        while (ok())
         {
             if (take('+'))
                 v += term();
@@ -132,15 +133,15 @@ private:
     double term()
     {
         double v = unary();
-        while (m_Reason.empty())
+        while (ok())
         {
             if (take('*'))
                 v *= unary();
             else if (take('/'))
             {
                 const double d = unary();
-                if (d == 0 && m_Reason.empty())
-                    return setReason(_(L"Division durch null"));
+                if (d == 0 && ok())
+                    return setReason(NecTermProblem::DivisionByZero);
                 v /= d;
             }
             else
@@ -168,14 +169,14 @@ private:
     const std::vector<std::pair<std::string, double>>& m_Symbols;
     std::size_t m_Pos = 0;
     int m_Depth = 0;
-    wxString m_Reason;
+    NecTermError m_Reason;
 };
 
 double TermParser::primary()
 {
     // Deeply nested parentheses in a broken file must not exhaust the stack.
     if (++m_Depth > 100)
-        return setReason(_(L"zu tief verschachtelt"));
+        return setReason(NecTermProblem::TooDeep);
     struct Leave
     {
         int& d;
@@ -184,14 +185,14 @@ double TermParser::primary()
 
     skipSpace();
     if (m_Pos >= m_Text.size())
-        return setReason(_(L"unvollständiger Ausdruck"));
+        return setReason(NecTermProblem::Incomplete);
     const char c = m_Text[m_Pos];
     if (c == '(')
     {
         ++m_Pos;
         const double v = expression();
         if (!take(')'))
-            return setReason(_(L"schließende Klammer fehlt"));
+            return setReason(NecTermProblem::MissingParenthesis);
         return v;
     }
     if (std::isdigit(static_cast<unsigned char>(c)) || c == '.')
@@ -199,8 +200,7 @@ double TermParser::primary()
         double v = 0;
         const auto r = std::from_chars(m_Text.data() + m_Pos, m_Text.data() + m_Text.size(), v);
         if (r.ec != std::errc())
-            return setReason(wxString::Format(_(L"unlesbare Zahl „%s“"),
-                                              wxString::FromUTF8(m_Text.substr(m_Pos))));
+            return setReason(NecTermProblem::UnreadableNumber, m_Text.substr(m_Pos));
         m_Pos = std::size_t(r.ptr - m_Text.data());
         return v;
     }
@@ -215,8 +215,8 @@ double TermParser::primary()
         {
             const double a = expression();
             if (!take(')'))
-                return setReason(_(L"schließende Klammer fehlt"));
-            if (!m_Reason.empty())
+                return setReason(NecTermProblem::MissingParenthesis);
+            if (!ok())
                 return 0;
             return function(name, a);
         }
@@ -226,10 +226,9 @@ double TermParser::primary()
                 return it->second;
         if (name == "pi")
             return kPi;
-        return setReason(wxString::Format(_(L"unbekanntes Symbol „%s“"), wxString::FromUTF8(name)));
+        return setReason(NecTermProblem::UnknownSymbol, name);
     }
-    return setReason(wxString::Format(_(L"unerwartetes Zeichen „%s“"),
-                                      wxString::FromUTF8(m_Text.substr(m_Pos, 1))));
+    return setReason(NecTermProblem::UnexpectedCharacter, m_Text.substr(m_Pos, 1));
 }
 
 double TermParser::function(const std::string& name, double a)
@@ -246,13 +245,13 @@ double TermParser::function(const std::string& name, double a)
     if (name == "asin" || name == "acos")
     {
         if (a < -1 || a > 1)
-            return setReason(_(L"Argument außerhalb von -1 bis 1"));
+            return setReason(NecTermProblem::ArcOutOfRange);
         return (name == "asin" ? std::asin(a) : std::acos(a)) * deg;
     }
     if (name == "sqr" || name == "sqrt")
     {
         if (a < 0)
-            return setReason(_(L"Wurzel aus einer negativen Zahl"));
+            return setReason(NecTermProblem::NegativeRoot);
         return std::sqrt(a);
     }
     if (name == "exp")
@@ -260,7 +259,7 @@ double TermParser::function(const std::string& name, double a)
     if (name == "log" || name == "ln" || name == "log10")
     {
         if (a <= 0)
-            return setReason(_(L"Logarithmus einer Zahl kleiner oder gleich null"));
+            return setReason(NecTermProblem::LogarithmOfNonPositive);
         return name == "log10" ? std::log10(a) : std::log(a);
     }
     if (name == "abs")
@@ -269,7 +268,7 @@ double TermParser::function(const std::string& name, double a)
         return std::trunc(a);
     if (name == "sgn")
         return a > 0 ? 1 : a < 0 ? -1 : 0;
-    return setReason(wxString::Format(_(L"unbekannte Funktion „%s“"), wxString::FromUTF8(name)));
+    return setReason(NecTermProblem::UnknownFunction, name);
 }
 
 // Comments of decks from Windows editors are often Latin-1; kept as UTF-8 so that project
@@ -373,7 +372,7 @@ void writeCard(std::string& out, const NecDeck::Card& c)
 
 bool evaluateNecTerm(const std::string& text,
                      const std::vector<std::pair<std::string, double>>& symbols, double& value,
-                     wxString& reason)
+                     NecTermError& reason)
 {
     TermParser p(text, symbols);
     return p.parse(value, reason);
@@ -381,31 +380,41 @@ bool evaluateNecTerm(const std::string& text,
 
 namespace
 {
-// Adds the definitions of a symbol card; the reason when one is not readable, else empty.
-wxString readSymbols(const std::string& rest, std::vector<std::pair<std::string, double>>& symbols)
+NecDeckError deckError(NecDeckProblem problem, const std::string& card = std::string(),
+                       const std::string& text = std::string())
+{
+    NecDeckError e;
+    e.problem = problem;
+    e.card = card;
+    e.text = text;
+    return e;
+}
+
+// Adds the definitions of a symbol card; the reason when one is not readable.
+NecDeckError readSymbols(const std::string& rest,
+                         std::vector<std::pair<std::string, double>>& symbols)
 {
     for (const std::string& def : splitDefinitions(rest))
     {
         const std::size_t eq = def.find('=');
         const std::string name = eq == std::string::npos ? trim(def) : trim(def.substr(0, eq));
         if (eq == std::string::npos || !validName(name))
-            return wxString::Format(_(L"Die Symbolkarte „%s“ ist nicht lesbar."),
-                                    wxString::FromUTF8(trim(def).substr(0, 40)));
+            return deckError(NecDeckProblem::UnreadableSymbolCard, "SY", trim(def).substr(0, 40));
         double v = 0;
-        wxString reason;
-        if (!evaluateNecTerm(def.substr(eq + 1), symbols, v, reason))
-            return wxString::Format(_(L"Symbol „%s“: %s."), wxString::FromUTF8(name), reason);
+        NecDeckError e = deckError(NecDeckProblem::SymbolTerm, "SY", name);
+        if (!evaluateNecTerm(def.substr(eq + 1), symbols, v, e.term))
+            return e;
         symbols.emplace_back(lower(name), v);
     }
-    return wxString();
+    return NecDeckError();
 }
 
 // The fields of a card as the engine is to read them: plain numbers as written, terms
 // evaluated; the first fields up to integers must be whole numbers. The reason when a
-// field is not readable, else empty.
-wxString readFields(const std::string& rest, std::size_t integers, const wxString& code,
-                    const std::vector<std::pair<std::string, double>>& symbols,
-                    std::vector<std::string>& out)
+// field is not readable.
+NecDeckError readFields(const std::string& rest, std::size_t integers, const std::string& code,
+                        const std::vector<std::pair<std::string, double>>& symbols,
+                        std::vector<std::string>& out)
 {
     const std::vector<std::string> fields = splitFields(rest);
     for (std::size_t i = 0; i < fields.size(); ++i)
@@ -417,27 +426,29 @@ wxString readFields(const std::string& rest, std::size_t integers, const wxStrin
             out.push_back(fields[i]);
             continue;
         }
-        wxString reason;
-        if (!evaluateNecTerm(fields[i], symbols, v, reason))
-            return wxString::Format(_(L"Die Karte „%s“ ist nicht lesbar: %s."), code, reason);
+        NecDeckError e = deckError(NecDeckProblem::CardTerm, code);
+        if (!evaluateNecTerm(fields[i], symbols, v, e.term))
+            return e;
         if (i < integers)
         {
             if (std::fabs(v - std::round(v)) > 1e-9 || std::fabs(v) > 1e9)
-                return wxString::Format(_(L"Die Karte „%s“ ist nicht lesbar: Feld %u muss "
-                                          L"eine ganze Zahl sein."),
-                                        code, unsigned(i + 1));
+            {
+                e = deckError(NecDeckProblem::FieldNotWhole, code);
+                e.field = unsigned(i + 1);
+                return e;
+            }
             out.push_back(std::to_string(static_cast<long>(std::lround(v))));
         }
         else
             out.push_back(formatNumber(v));
     }
-    return wxString();
+    return NecDeckError();
 }
 } // namespace
 
-bool NecDeck::fail(int line, const wxString& what)
+bool NecDeck::fail(NecDeckError error)
 {
-    m_Error = line > 0 ? wxString::Format(_(L"Zeile %d: %s"), line, what) : what;
+    m_Error = std::move(error);
     m_Cards.clear();
     return false;
 }
@@ -445,10 +456,15 @@ bool NecDeck::fail(int line, const wxString& what)
 bool NecDeck::read(const std::string& text)
 {
     m_Cards.clear();
-    m_Error.clear();
+    m_Error = NecDeckError();
     std::vector<std::pair<std::string, double>> symbols;
     bool geometryEnded = false, ended = false;
     int line = 0;
+    // The reason of a card's line.
+    auto atLine = [&line](NecDeckError e) {
+        e.line = line;
+        return e;
+    };
     std::size_t pos = 0;
     while (pos < text.size() && !ended)
     {
@@ -467,15 +483,13 @@ bool NecDeck::read(const std::string& text)
             continue;
         if (s.size() < 2 || !std::isalpha(static_cast<unsigned char>(s[0])) ||
             !std::isalpha(static_cast<unsigned char>(s[1])))
-            return fail(line, wxString::Format(_(L"„%s“ ist keine NEC-Karte."),
-                                               wxString::FromUTF8(s.substr(0, 20))));
+            return fail(atLine(deckError(NecDeckProblem::NotACard, "", s.substr(0, 20))));
         Card card;
         card.code = s.substr(0, 2);
         for (char& c : card.code)
             c = char(std::toupper(static_cast<unsigned char>(c)));
         card.line = line;
         std::string rest = s.substr(2);
-        const wxString code = wxString::FromUTF8(card.code);
 
         if (card.code == "CM" || card.code == "CE")
         {
@@ -491,32 +505,29 @@ bool NecDeck::read(const std::string& text)
 
         if (card.code == "SY")
         {
-            const wxString wrong = readSymbols(rest, symbols);
-            if (!wrong.empty())
-                return fail(line, wrong);
+            NecDeckError wrong = readSymbols(rest, symbols);
+            if (wrong.problem != NecDeckProblem::None)
+                return fail(atLine(wrong));
             continue;
         }
 
         const bool geometry = isOneOf(card.code, kGeometryCards);
         const bool control = isOneOf(card.code, kControlCards);
+        NecDeckProblem misplaced = NecDeckProblem::None;
         if (isOneOf(card.code, kUnsupportedCards))
-            return fail(line, wxString::Format(
-                                  _(L"Die Karte „%s“ wird von nec2c nicht unterstützt."), code));
-        if (!geometry && !control && card.code != "GE" && card.code != "EN")
-            return fail(line, wxString::Format(_(L"Die Karte „%s“ kennt NEC2 nicht."), code));
-        if (geometry && geometryEnded)
-            return fail(
-                line,
-                wxString::Format(
-                    _(L"Die Geometriekarte „%s“ steht nach dem Ende der Geometrie (GE)."), code));
-        if ((control || card.code == "EN") && !geometryEnded)
-            return fail(
-                line, wxString::Format(_(L"Die Karte „%s“ steht vor dem Ende der Geometrie (GE)."),
-                                       code));
+            misplaced = NecDeckProblem::UnsupportedCard;
+        else if (!geometry && !control && card.code != "GE" && card.code != "EN")
+            misplaced = NecDeckProblem::UnknownCard;
+        else if (geometry && geometryEnded)
+            misplaced = NecDeckProblem::GeometryAfterEnd;
+        else if ((control || card.code == "EN") && !geometryEnded)
+            misplaced = NecDeckProblem::ControlBeforeEnd;
+        if (misplaced != NecDeckProblem::None)
+            return fail(atLine(deckError(misplaced, card.code)));
 
-        const wxString wrong = readFields(rest, geometry ? 2 : 4, code, symbols, card.fields);
-        if (!wrong.empty())
-            return fail(line, wrong);
+        NecDeckError wrong = readFields(rest, geometry ? 2 : 4, card.code, symbols, card.fields);
+        if (wrong.problem != NecDeckProblem::None)
+            return fail(atLine(wrong));
         if (card.code == "GE")
             geometryEnded = true;
         if (card.code == "EN")
@@ -526,14 +537,13 @@ bool NecDeck::read(const std::string& text)
 
     auto has = [&](auto pred) { return std::any_of(m_Cards.begin(), m_Cards.end(), pred); };
     if (!has([](const Card& c) { return isOneOf(c.code, kShapeCards); }))
-        return fail(0, _(L"Die NEC-Datei beschreibt keine Antenne: es fehlen Geometriekarten "
-                         L"(GW, GA, GH, SP oder SM)."));
+        return fail(deckError(NecDeckProblem::NoStructure));
     if (!geometryEnded)
-        return fail(0, _(L"Der NEC-Datei fehlt das Ende der Geometrie (GE-Karte)."));
+        return fail(deckError(NecDeckProblem::NoGeometryEnd));
     if (!has([](const Card& c) { return c.code == "EX"; }))
-        return fail(0, _(L"Der NEC-Datei fehlt die Anregung (EX-Karte)."));
+        return fail(deckError(NecDeckProblem::NoExcitation));
     if (!ended)
-        return fail(0, _(L"Der NEC-Datei fehlt die Endkarte (EN)."));
+        return fail(deckError(NecDeckProblem::NoEndCard));
     return true;
 }
 

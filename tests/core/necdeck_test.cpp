@@ -96,7 +96,7 @@ TEST(NecDeck, WritesTheDeckToRun)
     {
         SCOPED_TRACE(c.name);
         NecDeck deck;
-        ASSERT_TRUE(deck.read(c.deck)) << deck.getError();
+        ASSERT_TRUE(deck.read(c.deck)) << int(deck.getError().problem);
         EXPECT_EQ(lines(deck.write(7.1, c.e, kGrid)), c.expected);
     }
 }
@@ -106,7 +106,7 @@ TEST(NecDeck, GeometryOnlyDeckStopsAtTheStructure)
     NecDeck deck;
     ASSERT_TRUE(deck.read("CM x\nCE\nSY a=2\nGW 1 9 0 0 0 0 0 a 0.001\nGM 0 0 0 0 0 0 0 1\n"
                           "GE 1\nGN 1\nFR 0 1 0 0 14 0\nEX 0 1 5 0 1 0\nRP 0 1 1 1 0 0 0 0\nEN\n"))
-        << deck.getError();
+        << int(deck.getError().problem);
     EXPECT_EQ(codes(deck.writeGeometry()),
               (std::vector<std::string>{"CM", "CE", "GW", "GM", "GE", "EN"}));
 }
@@ -133,7 +133,7 @@ TEST(NecDeck, FrequencyAndGround)
         NecDeck deck;
         ASSERT_TRUE(deck.read(std::string("CE\nGW 1 3 0 0 1 0 0 2 0.001\nGE 1\n") + c.control +
                               "EX 0 1 2 0 1 0\nEN\n"))
-            << deck.getError();
+            << int(deck.getError().problem);
         double mhz = -1;
         EXPECT_EQ(deck.getFrequency(mhz), c.hasFrequency);
         if (c.hasFrequency)
@@ -149,42 +149,63 @@ TEST(NecDeck, BadDecksAreNamed)
     struct Case
     {
         const char* deck;
-        const wchar_t* message; // a part of the message
+        NecDeckProblem problem;
+        int line; // 0 for the deck as a whole
+        const char* card;
+        const char* text;
+        unsigned field;
+        NecTermProblem term;
+        const char* termText;
     };
+    const NecTermProblem none = NecTermProblem::None;
     const Case cases[] = {
-        {"", L"keine Antenne"},
-        {"CM only comments\nCE\nGE 0\nEX 0 1 1 0 1 0\nEN\n", L"keine Antenne"},
-        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nEN\n", L"Zeile 3: Die Karte „EN“ steht vor dem Ende"},
-        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\n", L"Ende der Geometrie (GE-Karte)"},
-        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nFR 0 1 0 0 7 0\nEN\n", L"Anregung (EX-Karte)"},
-        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\n", L"Endkarte (EN)"},
-        {"CE\nGW 1 3 0 0 0 0 0 h 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n",
-         L"Zeile 2: Die Karte „GW“ ist nicht lesbar: unbekanntes Symbol „h“."},
+        {"", NecDeckProblem::NoStructure, 0, "", "", 0, none, ""},
+        {"CM only comments\nCE\nGE 0\nEX 0 1 1 0 1 0\nEN\n", NecDeckProblem::NoStructure, 0, "", "",
+         0, none, ""},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nEN\n", NecDeckProblem::ControlBeforeEnd, 3, "EN", "", 0,
+         none, ""},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\n", NecDeckProblem::NoGeometryEnd, 0, "", "", 0, none, ""},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nFR 0 1 0 0 7 0\nEN\n", NecDeckProblem::NoExcitation,
+         0, "", "", 0, none, ""},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\n", NecDeckProblem::NoEndCard, 0, "",
+         "", 0, none, ""},
+        {"CE\nGW 1 3 0 0 0 0 0 h 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n", NecDeckProblem::CardTerm, 2,
+         "GW", "", 0, NecTermProblem::UnknownSymbol, "h"},
         {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nZZ 1 2\nEX 0 1 2 0 1 0\nEN\n",
-         L"Zeile 4: Die Karte „ZZ“ kennt NEC2 nicht."},
+         NecDeckProblem::UnknownCard, 4, "ZZ", "", 0, none, ""},
         {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nWG\nEN\n",
-         L"Zeile 5: Die Karte „WG“ wird von nec2c nicht unterstützt."},
-        {"CE\nGF 0\nGE 0\nEX 0 1 2 0 1 0\nEN\n", L"„GF“ wird von nec2c nicht"},
-        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nNX\nEN\n", L"„NX“"},
-        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nFR 0 1 0 0 7 0\nGE 0\n",
-         L"Zeile 3: Die Karte „FR“ steht vor"},
+         NecDeckProblem::UnsupportedCard, 5, "WG", "", 0, none, ""},
+        {"CE\nGF 0\nGE 0\nEX 0 1 2 0 1 0\nEN\n", NecDeckProblem::UnsupportedCard, 2, "GF", "", 0,
+         none, ""},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nNX\nEN\n",
+         NecDeckProblem::UnsupportedCard, 5, "NX", "", 0, none, ""},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nFR 0 1 0 0 7 0\nGE 0\n", NecDeckProblem::ControlBeforeEnd,
+         3, "FR", "", 0, none, ""},
         {"CE\nGE 0\nGW 1 3 0 0 0 0 0 1 0.001\nEX 0 1 2 0 1 0\nEN\n",
-         L"Zeile 3: Die Geometriekarte „GW“ steht nach"},
+         NecDeckProblem::GeometryAfterEnd, 3, "GW", "", 0, none, ""},
         {"CE\nGW 1 2.5 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n",
-         L"Feld 2 muss eine ganze Zahl sein"},
-        {"CE\nGW 1 3 0 0 0 0 0 1/0 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n", L"Division durch null"},
+         NecDeckProblem::FieldNotWhole, 2, "GW", "", 2, none, ""},
+        {"CE\nGW 1 3 0 0 0 0 0 1/0 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n", NecDeckProblem::CardTerm, 2,
+         "GW", "", 0, NecTermProblem::DivisionByZero, ""},
         {"CE\nSY a\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n",
-         L"Zeile 2: Die Symbolkarte „a“ ist nicht lesbar."},
+         NecDeckProblem::UnreadableSymbolCard, 2, "SY", "a", 0, none, ""},
         {"CE\nSY a=sqr(-1)\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n",
-         L"Symbol „a“: Wurzel aus einer negativen Zahl."},
-        {"CE\n12 GW 1 3\n", L"Zeile 2: „12 GW 1 3“ ist keine NEC-Karte."},
+         NecDeckProblem::SymbolTerm, 2, "SY", "a", 0, NecTermProblem::NegativeRoot, ""},
+        {"CE\n12 GW 1 3\n", NecDeckProblem::NotACard, 2, "", "12 GW 1 3", 0, none, ""},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.deck);
         NecDeck deck;
         EXPECT_FALSE(deck.read(c.deck));
-        EXPECT_NE(deck.getError().Find(c.message), wxNOT_FOUND) << deck.getError();
+        const NecDeckError& e = deck.getError();
+        EXPECT_EQ(e.problem, c.problem);
+        EXPECT_EQ(e.line, c.line);
+        EXPECT_EQ(e.card, c.card);
+        EXPECT_EQ(e.text, c.text);
+        EXPECT_EQ(e.field, c.field);
+        EXPECT_EQ(e.term.problem, c.term);
+        EXPECT_EQ(e.term.text, c.termText);
         EXPECT_TRUE(deck.getCards().empty());
     }
 }
@@ -209,24 +230,46 @@ TEST(NecDeck, Terms)
     {
         SCOPED_TRACE(c.text);
         double v = 0;
-        wxString reason;
-        ASSERT_TRUE(evaluateNecTerm(c.text, symbols, v, reason)) << reason;
+        NecTermError reason;
+        ASSERT_TRUE(evaluateNecTerm(c.text, symbols, v, reason)) << int(reason.problem);
         EXPECT_NEAR(v, c.value, 1e-12);
     }
-    for (const char* bad : {"", "1+", "(1+2", "1)", "foo", "bar(1)", "2 3", "1/(h-10)", "asin(2)",
-                            "log(0)", "10^400", "$"})
+    struct Bad
     {
-        SCOPED_TRACE(bad);
+        const char* text;
+        NecTermProblem problem;
+        const char* named; // what the reason names
+    };
+    const Bad bad[] = {
+        {"", NecTermProblem::Incomplete, ""},
+        {"1+", NecTermProblem::Incomplete, ""},
+        {"(1+2", NecTermProblem::MissingParenthesis, ""},
+        {"1)", NecTermProblem::UnexpectedCharacter, ")"},
+        {"foo", NecTermProblem::UnknownSymbol, "foo"},
+        {"bar(1)", NecTermProblem::UnknownFunction, "bar"},
+        {"2 3", NecTermProblem::UnexpectedCharacter, "3"},
+        {"1/(h-10)", NecTermProblem::DivisionByZero, ""},
+        {"asin(2)", NecTermProblem::ArcOutOfRange, ""},
+        {"sqr(-1)", NecTermProblem::NegativeRoot, ""},
+        {"log(0)", NecTermProblem::LogarithmOfNonPositive, ""},
+        {"10^400", NecTermProblem::NotFinite, ""},
+        {"$", NecTermProblem::UnexpectedCharacter, "$"},
+        {".+1", NecTermProblem::UnreadableNumber, ".+1"},
+    };
+    for (const Bad& c : bad)
+    {
+        SCOPED_TRACE(c.text);
         double v = 0;
-        wxString reason;
-        EXPECT_FALSE(evaluateNecTerm(bad, symbols, v, reason));
-        EXPECT_FALSE(reason.empty());
+        NecTermError reason;
+        EXPECT_FALSE(evaluateNecTerm(c.text, symbols, v, reason));
+        EXPECT_EQ(reason.problem, c.problem);
+        EXPECT_EQ(reason.text, c.named);
     }
-    // A broken file's endless parentheses end with a message, not a crash.
+    // A broken file's endless parentheses end with a reason, not a crash.
     double v = 0;
-    wxString reason;
+    NecTermError reason;
     EXPECT_FALSE(evaluateNecTerm(std::string(100000, '('), symbols, v, reason));
-    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(reason.problem, NecTermProblem::TooDeep);
 }
 
 TEST(NecDeck, SuggestedGrid)

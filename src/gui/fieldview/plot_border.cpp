@@ -7,42 +7,13 @@
 #include <string>
 
 #include <wx/msgdlg.h>
-#include <wx/progdlg.h>
-#include <wx/utils.h>
 
 #include "fieldview/plot.h"
+#include "progress.h"
 #include "readnec.h"
 #include "siteplan/planview.h"
 
 const float (&FieldDisplay::m_Table)[16][4] = kContourTable;
-
-namespace
-{
-const int s_ProgressStyle =
-    wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_SMOOTH | wxPD_REMAINING_TIME;
-
-// A progress dialog for one computation, with the rest of the program disabled meanwhile:
-// the dialog lets events through while it updates, and the user must not change the data
-// under the computation.
-class ProgressWindow
-{
-public:
-    explicit ProgressWindow(const wxString& text)
-        : m_Dialog(text, text, 100, nullptr, s_ProgressStyle), m_Disabler(&m_Dialog)
-    {
-    }
-    ~ProgressWindow() { m_Dialog.Hide(); }
-
-    EnvelopeProgress callback()
-    {
-        return [this](int percent) { return m_Dialog.Update(percent); };
-    }
-
-private:
-    wxProgressDialog m_Dialog;
-    wxWindowDisabler m_Disabler;
-};
-} // namespace
 
 std::vector<EnvelopeSource> FieldDisplay::shownSources() const
 {

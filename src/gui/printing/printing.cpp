@@ -8,11 +8,11 @@
 #include <wx/datetime.h>
 #include <wx/dc.h>
 #include <wx/intl.h>
-#include <wx/progdlg.h>
 
-#include "project/io.h"
-#include "list.h"
 #include "fieldview/plot.h"
+#include "list.h"
+#include "progress.h"
+#include "project/io.h"
 
 namespace
 {
@@ -68,12 +68,9 @@ bool QuickPrint::OnBeginDocument(int startPage, int endPage)
     if (std::any_of(m_Pages.begin(), m_Pages.end(),
                     [](const PrintPage& p) { return !p.sources.empty() && !p.computed; }))
     {
-        const wxString text = _(L"Bestimme Einhüllende...");
-        wxProgressDialog dialog(text, text, 100, nullptr,
-                                wxPD_AUTO_HIDE | wxPD_APP_MODAL | wxPD_CAN_ABORT |
-                                    wxPD_ELAPSED_TIME | wxPD_SMOOTH);
-        done = computeFieldPages([&dialog](int percent) { return dialog.Update(percent); });
-        dialog.Hide();
+        ProgressWindow progress(_(L"Bestimme Einhüllende..."), wxString(), nullptr,
+                                ProgressWindow::CANCELLABLE);
+        done = computeFieldPages(progress.callback());
     }
     return done && wxPrintout::OnBeginDocument(startPage, endPage);
 }

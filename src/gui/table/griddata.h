@@ -16,8 +16,9 @@
 
 class Grid;
 class NecDeck;
+struct NecJob;
 struct NecRequest;
-class wxProgressDialog;
+class ProgressWindow;
 
 // One cell of the configuration table: one row of one antenna configuration.
 class GridData
@@ -75,9 +76,13 @@ public:
     void setNecRun(const std::string& deck, const std::string& engine);
 
     static bool updateProgressDialog(int value);
-    static wxProgressDialog* s_ProgressDialog;
+    // The window the reader's progress goes to while a file loads; null otherwise.
+    static ProgressWindow* s_ProgressDialog;
 
 private:
+    // Loads a near-field file with a progress window that names it.
+    static bool loadWithProgress(ReadNEC& data, const std::string& fsName, const wxString& path);
+
     // A file cell's data set has points and is of the cell's field kind.
     bool hasMatchingNearField() const;
 
@@ -254,6 +259,8 @@ public:
     bool envelopeAtGridEdge(int col);
 
 private:
+    // The NEC job of column col for a deck of this file name.
+    NecJob necJob(int col, const wxString& deckName);
     // After column col's frequency changed from `before` to another band: asks whether
     // near fields that no longer belong to it are to be removed.
     void askAboutNearFields(int col, float before);

@@ -7,14 +7,14 @@
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
-#include <wx/progdlg.h>
 #include <wx/tooltip.h>
 
 #include "bands.h"
-#include "table/griddata.h"
 #include "helpers.h"
-#include "project/io.h"
 #include "list.h"
+#include "progress.h"
+#include "project/io.h"
+#include "table/griddata.h"
 
 namespace
 {
@@ -303,12 +303,9 @@ bool Grid::computeRadius(int col)
     float radius = -1.0f;
     EnvelopeStatus status;
     {
-        const wxString text = _(L"Bestimme Sicherheitsabstand...");
-        wxProgressDialog dialog(text, text, 100, nullptr,
-                                wxPD_AUTO_HIDE | wxPD_APP_MODAL | wxPD_CAN_ABORT |
-                                    wxPD_ELAPSED_TIME | wxPD_SMOOTH);
-        status = computeSaveDistance(sources, radius,
-                                     [&dialog](int percent) { return dialog.Update(percent); });
+        ProgressWindow progress(_(L"Bestimme Sicherheitsabstand..."), wxString(), nullptr,
+                                ProgressWindow::CANCELLABLE);
+        status = computeSaveDistance(sources, radius, progress.callback());
     }
     if (status != EnvelopeStatus::Done)
         return false;

@@ -10,9 +10,10 @@
 #include <wx/eventfilter.h>
 #include <wx/progdlg.h>
 
-#include "table/griddata.h"
 #include "griddata_access.h"
 #include "guitest.h"
+#include "progress.h"
+#include "table/griddata.h"
 #include "testutil.h"
 
 namespace
@@ -51,8 +52,9 @@ public:
 
 TEST(GridDataLoad, ProgressDialogTakesAnyValue)
 {
-    wxProgressDialog dlg("lade NEC-Daten", "x", 100, nullptr, wxPD_APP_MODAL);
-    GridData::s_ProgressDialog = &dlg;
+    ProgressWindow window("lade NEC-Daten", "x");
+    wxProgressDialog& dlg = window.dialog();
+    GridData::s_ProgressDialog = &window;
     // Values beyond the gauge must not trip the dialog's own checks.
     EXPECT_FALSE(GridData::updateProgressDialog(150));
     EXPECT_EQ(dlg.GetValue(), 100);

@@ -4,14 +4,17 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/eventfilter.h>
+#include <wx/progdlg.h>
 #include <wx/textctrl.h>
 
-#include "table/griddata.h"
 #include "griddata_access.h"
 #include "guitest.h"
-#include "project/io.h"
 #include "necdeck.h"
+#include "project/io.h"
+#include "table/griddata.h"
 #include "table/necdialog.h"
 #include "testutil.h"
 
@@ -103,6 +106,33 @@ DialogRecorder::Answer smallBox(DialogSeen& seen, const wxString& spacing = "2")
         return int(wxID_OK);
     };
 }
+
+// Presses "Abbrechen" in the first progress window of the NEC computation that updates.
+class CancelPresser : public wxEventFilter
+{
+public:
+    CancelPresser() { wxEvtHandler::AddFilter(this); }
+    ~CancelPresser() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        auto* dlg = dynamic_cast<wxProgressDialog*>(event.GetEventObject());
+        if (pressed || !dlg || dlg->GetTitle() != "Nahfeld mit NEC2 berechnen")
+            return Event_Skip;
+        if (auto* cancel = dynamic_cast<wxButton*>(dlg->FindWindow(wxID_CANCEL)))
+        {
+            pressed = true;
+            label = cancel->GetLabel();
+            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+            click.SetEventObject(cancel);
+            cancel->ProcessWindowEvent(click);
+        }
+        return Event_Skip;
+    }
+
+    bool pressed = false;
+    wxString label;
+};
 } // namespace
 
 TEST(GridNec, MenuComputesBothFieldsIntoTheColumn)
@@ -245,6 +275,16 @@ TEST(GridNec, CancelAndFailuresChangeNothing)
         w.grid->runNearFields(0, deck, "dipole_E.nec", request, [](double) { return false; }));
     EXPECT_EQ(e->getNecData()->getFileName(), before);
     EXPECT_TRUE(e->isValid());
+    EXPECT_TRUE(filesIn(w.docs.path()).empty());
+    EXPECT_TRUE(dialogs().records().empty());
+    // The same with the progress window's own button.
+    {
+        CancelPresser presser;
+        EXPECT_FALSE(w.grid->runNearFields(0, deck, "dipole_E.nec", request));
+        EXPECT_TRUE(presser.pressed);
+        EXPECT_EQ(presser.label, "Abbrechen");
+    }
+    EXPECT_EQ(e->getNecData()->getFileName(), before);
     EXPECT_TRUE(filesIn(w.docs.path()).empty());
     EXPECT_TRUE(dialogs().records().empty());
 
