@@ -109,10 +109,8 @@ bool plausibleRow(const std::vector<double>& v, std::size_t index)
     for (int k : {0, 8, 9, 10, 11})
         if (std::fabs(v[k]) > 1e9 || v[k] != std::floor(v[k]))
             return false;
-    // No antenna is thousands of kilometres large; such numbers would not even fit the
-    // single-precision wires.
     for (int k = 1; k <= 7; ++k)
-        if (std::fabs(v[k]) > 1e7)
+        if (std::fabs(v[k]) > kNecLargestCoordinate)
             return false;
     return v[0] == double(index + 1) && v[9] == v[0] && v[4] >= 0;
 }

@@ -14,6 +14,10 @@ struct NecSegment
     int number = 0, previous = 0, next = 0;
 };
 
+// No antenna and no near-field grid is thousands of kilometres large (metres); larger
+// numbers in an output are damage, and would not even fit single-precision wires.
+const double kNecLargestCoordinate = 1e7;
+
 // Reads the segmentation table of a NEC2 output (nec2c's and the classic layout): every
 // segment's ends from its centre, length and orientation. False, with no segments, when
 // the text has no such table, it lists no segment, or it lists fewer or more segments

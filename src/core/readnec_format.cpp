@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -74,10 +75,16 @@ void ReadNEC::readFrequency()
 void ReadNEC::readPower()
 {
     const Markers& m = markers(m_Nec2c);
-    std::istringstream in = classicStream(stringInBetween(m_Buffer, m.powerBegin, m.powerEnd));
+    const std::string text = stringInBetween(m_Buffer, m.powerBegin, m.powerEnd);
+    std::istringstream in = classicStream(text);
     float p = 0.0f;
     if (in >> p)
         m_ReferencePower = p;
+    // A power NEC could not compute is printed as NaN; it is kept as one, so that the
+    // file is refused for that reason rather than for a missing power.
+    char* end = nullptr;
+    if (std::isnan(std::strtod(text.c_str(), &end)) && end != text.c_str())
+        m_ReferencePower = std::nanf("");
 }
 
 int ReadNEC::detectFormat(const std::vector<std::size_t>* letterN, int* tables)
