@@ -1,4 +1,5 @@
 #pragma once
+// Code in necdeck.cpp (reading and writing decks) and necdeck_grid.cpp (suggested grids).
 #include <string>
 #include <vector>
 
