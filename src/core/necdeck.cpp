@@ -21,12 +21,28 @@ const char* const kGeometryCards[] = {"GA", "GC", "GH", "GM", "GR", "GS",
 // Cards that make a structure on their own (the others only move, copy or continue one).
 const char* const kShapeCards[] = {"GA", "GH", "GW", "SM", "SP"};
 const char* const kControlCards[] = {"CP", "EK", "EX", "FR", "GD", "GN", "KH", "LD", "NE",
-                                     "NH", "NT", "PL", "PQ", "PT", "RP", "TL", "XQ"};
+                                     "NH", "NT", "PL", "PQ", "PT", "RP", "TL", "XQ", "ZO"};
 // Replaced by our own frequency and near-field request, or costing time for output
-// nobody reads here (patterns, coupling, plot files next to the deck).
-const char* const kDroppedCards[] = {"CP", "FR", "NE", "NH", "PL", "RP", "XQ"};
+// nobody reads here (patterns, coupling, plot files next to the deck). ZO is the
+// reference impedance other modelling programs compute the SWR against: no engine
+// knows it, and it changes no field.
+const char* const kDroppedCards[] = {"CP", "FR", "NE", "NH", "PL", "RP", "XQ", "ZO"};
 // Known to NEC2 but not to the engine we run, or asking for a second structure.
 const char* const kUnsupportedCards[] = {"GF", "NX", "WG"};
+
+// The engine reads at most 132 characters of a card; the rest of a longer line would be
+// read as a card of its own. It reads 2 integers and 7 real numbers of a geometry card,
+// 4 and 6 of any other, and nothing after them.
+const std::size_t kGeometryFields = 9;
+const std::size_t kControlFields = 10;
+// Comments are written in the 80 columns of a punched card, continued on further cards.
+const std::size_t kCommentColumns = 80;
+// Significant digits of a number written for the engine. The engine computes in double
+// precision, but joins wire ends that lie within a thousandth of a segment length of each
+// other; ten digits put a number within 5e-11 of its size, far inside that for any
+// structure, and beyond what any deck's measurements carry. A number of ten digits fits
+// 17 characters at most, so that a geometry card of seven of them fits the engine's line.
+const int kDigits = 10;
 
 template <std::size_t N>
 bool isOneOf(const std::string& code, const char* const (&list)[N])
@@ -51,10 +67,21 @@ std::string trim(const std::string& s)
     return s.substr(b, e - b);
 }
 
+// A number as the engine is to read it: rounded to kDigits significant digits, then in
+// the shortest text that reads back as that double. The same double always gives the same
+// text, so wire ends that meet still meet; a number written this way comes out unchanged
+// when written again.
 std::string formatNumber(double v)
 {
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, kDigits);
+    double rounded = v;
+    // Near the end of the double range rounding up may leave it; the number stays as is.
+    if (std::from_chars(buf, r.ptr, rounded).ec != std::errc() || !std::isfinite(rounded))
+        rounded = v;
+    if (rounded == 0)
+        return "0"; // not "-0": equal numbers, equal texts
+    r = std::to_chars(buf, buf + sizeof buf, rounded);
     return std::string(buf, r.ptr);
 }
 
@@ -368,6 +395,50 @@ void writeCard(std::string& out, const NecDeck::Card& c)
         out += ' ' + f;
     out += '\n';
 }
+
+std::size_t cardLength(const NecDeck::Card& c)
+{
+    std::size_t n = c.code.size();
+    for (const std::string& f : c.fields)
+        n += 1 + f.size();
+    return n;
+}
+
+// A comment in pieces that fit a comment card, broken at a blank where one lies in the
+// second half of the line, else between two characters (never inside the bytes of one).
+// Pieces carry no blanks at their ends: reading the card would drop them.
+std::vector<std::string> commentPieces(const std::string& text, std::size_t width)
+{
+    auto isBlank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    std::vector<std::string> pieces;
+    std::string rest = text;
+    while (rest.size() > width)
+    {
+        std::size_t cut = width;
+        while (cut > 0 && (static_cast<unsigned char>(rest[cut]) & 0xC0) == 0x80)
+            --cut;
+        if (cut == 0)
+            cut = width; // no character starts in the line: not UTF-8 after all
+        for (std::size_t b = cut; b > width / 2; --b)
+            if (isBlank(rest[b]))
+            {
+                cut = b;
+                break;
+            }
+        std::size_t end = cut;
+        while (end > 0 && isBlank(rest[end - 1]))
+            --end;
+        if (end > 0)
+            pieces.push_back(rest.substr(0, end));
+        std::size_t next = cut;
+        while (next < rest.size() && isBlank(rest[next]))
+            ++next;
+        rest.erase(0, std::max<std::size_t>(next, 1));
+    }
+    if (!rest.empty() || pieces.empty())
+        pieces.push_back(rest);
+    return pieces;
+}
 } // namespace
 
 bool evaluateNecTerm(const std::string& text,
@@ -409,25 +480,23 @@ NecDeckError readSymbols(const std::string& rest,
     return NecDeckError();
 }
 
-// The fields of a card as the engine is to read them: plain numbers as written, terms
-// evaluated; the first fields up to integers must be whole numbers. The reason when a
+// The fields of a card as the engine is to read them: terms evaluated, every number
+// written the one way formatNumber writes it; the first fields up to integers must be
+// whole numbers. Fields after those the engine reads are left out. The reason when a
 // field is not readable.
-NecDeckError readFields(const std::string& rest, std::size_t integers, const std::string& code,
+NecDeckError readFields(const std::string& rest, std::size_t integers, std::size_t count,
+                        const std::string& code,
                         const std::vector<std::pair<std::string, double>>& symbols,
                         std::vector<std::string>& out)
 {
-    const std::vector<std::string> fields = splitFields(rest);
+    std::vector<std::string> fields = splitFields(rest);
+    if (fields.size() > count)
+        fields.resize(count);
     for (std::size_t i = 0; i < fields.size(); ++i)
     {
         double v = 0;
-        if (isPlainNumber(fields[i], v) &&
-            (i >= integers || fields[i].find_first_not_of("-0123456789") == std::string::npos))
-        {
-            out.push_back(fields[i]);
-            continue;
-        }
         NecDeckError e = deckError(NecDeckProblem::CardTerm, code);
-        if (!evaluateNecTerm(fields[i], symbols, v, e.term))
+        if (!isPlainNumber(fields[i], v) && !evaluateNecTerm(fields[i], symbols, v, e.term))
             return e;
         if (i < integers)
         {
@@ -525,9 +594,16 @@ bool NecDeck::read(const std::string& text)
         if (misplaced != NecDeckProblem::None)
             return fail(atLine(deckError(misplaced, card.code)));
 
-        NecDeckError wrong = readFields(rest, geometry ? 2 : 4, card.code, symbols, card.fields);
+        // The end of the geometry is read like a geometry card.
+        const bool geometryLike = geometry || card.code == "GE";
+        NecDeckError wrong =
+            readFields(rest, geometryLike ? 2 : 4, geometryLike ? kGeometryFields : kControlFields,
+                       card.code, symbols, card.fields);
         if (wrong.problem != NecDeckProblem::None)
             return fail(atLine(wrong));
+        // Only absurd numbers make a card this long even when written compactly.
+        if (cardLength(card) > NecDeck::kEngineColumns)
+            return fail(atLine(deckError(NecDeckProblem::CardTooLong, card.code)));
         if (card.code == "GE")
             geometryEnded = true;
         if (card.code == "EN")
@@ -578,14 +654,18 @@ void NecDeck::writeHead(std::string& out) const
     for (const Card& c : m_Cards)
         if (c.code == "CM" || c.code == "CE")
             comments.push_back(&c);
-    for (std::size_t i = 0; i < comments.size(); ++i)
+    std::vector<std::string> pieces;
+    for (const Card* c : comments)
+        for (std::string& p : commentPieces(c->comment, kCommentColumns - 3))
+            pieces.push_back(std::move(p));
+    for (std::size_t i = 0; i < pieces.size(); ++i)
     {
-        out += i + 1 == comments.size() ? "CE" : "CM";
-        if (!comments[i]->comment.empty())
-            out += ' ' + comments[i]->comment;
+        out += i + 1 == pieces.size() ? "CE" : "CM";
+        if (!pieces[i].empty())
+            out += ' ' + pieces[i];
         out += '\n';
     }
-    if (comments.empty())
+    if (pieces.empty())
         out += "CE\n";
     for (const Card& c : m_Cards)
     {
@@ -625,53 +705,4 @@ std::string NecDeck::writeGeometry() const
     writeHead(out);
     out += "EN\n";
     return out;
-}
-
-double suggestNecSpacing(double mhz)
-{
-    static const double kSpacings[] = {0.5, 0.25, 0.2, 0.1, 0.05, 0.025, 0.02, 0.01, 0.005};
-    const double want = mhz > 0 ? 299.792458 / mhz / 20.0 : 0.5;
-    for (double s : kSpacings)
-        if (s <= want)
-            return s;
-    return kSpacings[std::size(kSpacings) - 1];
-}
-
-NecGrid suggestNecGrid(const double min[3], const double max[3], double margin, double spacing,
-                       bool ground)
-{
-    NecGrid g;
-    double* first[3] = {&g.x0, &g.y0, &g.z0};
-    double* step[3] = {&g.dx, &g.dy, &g.dz};
-    unsigned* count[3] = {&g.nx, &g.ny, &g.nz};
-    for (int k = 0; k < 3; ++k)
-    {
-        double lo = min[k] - margin, hi = max[k] + margin;
-        // Over ground people stand on it: the box reaches down to it, never below.
-        if (k == 2 && ground)
-            lo = 0;
-        // Round outwards to whole steps, with a little slack against 0.1 + 0.2 style rounding.
-        const double a = std::floor(lo / spacing + 1e-9), b = std::ceil(hi / spacing - 1e-9);
-        *first[k] = a * spacing;
-        *step[k] = spacing;
-        *count[k] = unsigned(std::max(1.0, b - a + 1));
-    }
-    return g;
-}
-
-NecGrid enlargeNecGrid(const NecGrid& grid, bool ground)
-{
-    NecGrid g = grid;
-    double* first[3] = {&g.x0, &g.y0, &g.z0};
-    const double step[3] = {g.dx, g.dy, g.dz};
-    unsigned* count[3] = {&g.nx, &g.ny, &g.nz};
-    for (int k = 0; k < 3; ++k)
-    {
-        const unsigned more = std::max(1u, (*count[k] - 1) / 4);
-        const bool floorStays = k == 2 && ground;
-        if (!floorStays)
-            *first[k] -= more * step[k];
-        *count[k] += floorStays ? more : 2 * more;
-    }
-    return g;
 }

@@ -1,4 +1,5 @@
 #pragma once
+// Code in necdeck.cpp (reading and writing decks) and necdeck_grid.cpp (suggested grids).
 #include <string>
 #include <vector>
 
@@ -53,7 +54,8 @@ enum class NecDeckProblem
     NoStructure,          // no card that makes a structure
     NoGeometryEnd,        // no GE card
     NoExcitation,         // no EX card
-    NoEndCard             // no EN card
+    NoEndCard,            // no EN card
+    CardTooLong           // card: even written compactly longer than the engine reads
 };
 
 struct NecDeckError
@@ -72,6 +74,8 @@ struct NecDeckError
 class NecDeck
 {
 public:
+    // The columns of a card the engine reads.
+    static constexpr std::size_t kEngineColumns = 132;
     struct Card
     {
         std::string code;                // two upper-case letters

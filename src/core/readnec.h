@@ -25,6 +25,8 @@ public:
         PROBLEM_BROKEN_LINE,     // a table line that is not one full record
         PROBLEM_MISSING_POINTS,  // a grid point that the table gives no value
         PROBLEM_TOO_LARGE,       // more than the machine's memory can hold
+        PROBLEM_NOT_COMPUTED,    // a value NEC could not compute (NaN): a grid point, the power
+        PROBLEM_OUT_OF_RANGE,    // a number that is not finite or too large to be held
     };
 
     ReadNEC();

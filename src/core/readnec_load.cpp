@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
 
+#include "necsegments.h"
 #include "readnec.h"
 #include "readnec_internal.h"
 
@@ -147,6 +148,8 @@ ReadNEC::PROBLEM ReadNEC::checkHeader() const
     const float kHighestFrequency = 300000.0f; // MHz
     if (!(getLimit() > 0.0f) || m_Frequency > kHighestFrequency)
         return PROBLEM_FREQUENCY_RANGE;
+    if (std::isnan(m_ReferencePower))
+        return PROBLEM_NOT_COMPUTED;
     if (!(m_ReferencePower > 0.0f) || !std::isfinite(m_ReferencePower))
         return PROBLEM_NO_POWER;
     return PROBLEM_NONE;
@@ -166,6 +169,9 @@ ReadNEC::PROBLEM ReadNEC::checkGrid(int flag, bool hasTable, std::size_t tableLe
     // A grid that the table cannot possibly hold would only lead to an absurd allocation.
     if (N > (tableLength + 1) / kMinTableLine)
         return PROBLEM_MISSING_POINTS;
+    for (float v : {m_MinX, m_MaxX, m_StepX, m_MinY, m_MaxY, m_StepY, m_MinZ, m_MaxZ, m_StepZ})
+        if (!(std::fabs(v) <= kNecLargestCoordinate))
+            return PROBLEM_OUT_OF_RANGE;
     // The values and the three planes.
     const std::uint64_t planes = std::uint64_t(m_NumX) * m_NumY + std::uint64_t(m_NumX) * m_NumZ +
                                  std::uint64_t(m_NumY) * m_NumZ;
@@ -253,6 +259,9 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
         // The structure comes before the field table: the searches for its parts need not
         // run through the whole of a large file.
         readStructure(tableBegin);
+        if (!std::all_of(m_Geometry.begin(), m_Geometry.end(),
+                         [](float v) { return std::fabs(v) <= kNecLargestCoordinate; }))
+            return refuse(PROBLEM_OUT_OF_RANGE);
         timing.step("readGeometry() ");
         normaliseGrid();
         timing.step("readNearFieldParams() ");

@@ -184,6 +184,14 @@ wxString refusal(ReadNEC::PROBLEM problem, const wxString& path)
     case ReadNEC::PROBLEM_MISSING_POINTS:
         return wxString::Format(
             _(L"Die Datei\n%s\nenthält nicht für jeden Gitterpunkt einen Feldwert."), path);
+    case ReadNEC::PROBLEM_NOT_COMPUTED:
+        return wxString::Format(_(L"Die Datei\n%s\nenthält Werte, die NEC2 nicht berechnen "
+                                  L"konnte (NaN), etwa für Gitterpunkte unter dem Erdboden."),
+                                path);
+    case ReadNEC::PROBLEM_OUT_OF_RANGE:
+        return wxString::Format(_(L"Die Datei\n%s\nist beschädigt: sie enthält Zahlen, die "
+                                  L"unendlich oder unmöglich groß sind."),
+                                path);
     case ReadNEC::PROBLEM_TOO_LARGE:
         return wxString::Format(_(L"Die Datei\n%s\nist zu groß für den verfügbaren Speicher."),
                                 path);

@@ -84,6 +84,10 @@ wxString deckReason(const NecDeckError& error)
         return _(L"Der NEC-Datei fehlt die Anregung (EX-Karte).");
     case NecDeckProblem::NoEndCard:
         return _(L"Der NEC-Datei fehlt die Endkarte (EN).");
+    case NecDeckProblem::CardTooLong:
+        return wxString::Format(
+            _(L"Die Karte „%s“ ist zu lang für nec2c: sie hätte mehr als %u Zeichen."), card,
+            unsigned(NecDeck::kEngineColumns));
     case NecDeckProblem::None:
         break;
     }

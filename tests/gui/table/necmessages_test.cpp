@@ -26,7 +26,7 @@ NecDeckError deckError(NecDeckProblem problem, int line, const char* card, const
 
 TEST(NecMessages, EveryReasonHasAGermanSentence)
 {
-    for (int p = int(NecDeckProblem::None) + 1; p <= int(NecDeckProblem::NoEndCard); ++p)
+    for (int p = int(NecDeckProblem::None) + 1; p <= int(NecDeckProblem::CardTooLong); ++p)
     {
         SCOPED_TRACE(p);
         EXPECT_FALSE(necDeckMessage(deckError(NecDeckProblem(p), 3, "GW", "x", 2)).empty());
