@@ -11,6 +11,8 @@ struct CommandLine
         PDF,     // write the printout of `m_Project` to `m_Output` and end
         HELP,    // print the usage and end
         VERSION, // print the version and end
+        TEMPLATES, // list the antenna templates and end
+        TEMPLATE,  // write the deck of an antenna template; `m_Arguments` says which
         INVALID  // `m_Problem` says what is wrong
     };
     // Why the arguments are refused.
@@ -27,6 +29,8 @@ struct CommandLine
     wxString m_Output;
     PROBLEM m_Problem = PROBLEM_NONE;
     wxString m_Option;
+    // Everything after --templates or --template, for the template command to read.
+    wxArrayString m_Arguments;
 };
 
 // Reads the arguments after the program's name.
