@@ -36,7 +36,8 @@ double safetyDistance(const std::string& engine, const AntennaModel& m, const st
             lo[k] = std::min({lo[k], w.a[k], w.b[k]});
             hi[k] = std::max({hi[k], w.a[k], w.b[k]});
         }
-    const NecGrid grid = suggestNecGrid(lo, hi, 4.0, std::min(0.25, suggestNecSpacing(m.mhz)), true);
+    const NecGrid grid =
+        suggestNecGrid(lo, hi, 4.0, std::min(0.25, suggestNecSpacing(m.mhz)), true);
     const std::string out = dir + "/e.out";
     std::filesystem::remove(out);
     NecRunner runner(engine);
@@ -70,9 +71,8 @@ int main()
     if (!mkdtemp(tmpl))
         return 1;
     const std::string dir = tmpl;
-    std::printf("%-10s %5s %17s %17s %6s %13s %13s %7s %7s %6s\n", "template", "segs",
-                "Z (ohm)", "Z halved", "dZ %", "gain dBi", "distance m", "dd %", "runs s",
-                "nf s");
+    std::printf("%-10s %5s %17s %17s %6s %13s %13s %7s %7s %6s\n", "template", "segs", "Z (ohm)",
+                "Z halved", "dZ %", "gain dBi", "distance m", "dd %", "runs s", "nf s");
     for (const AntennaTemplate& t : antennaTemplates())
     {
         AntennaModel coarse, fine;

@@ -11,8 +11,8 @@
 #include "cmdline.h"
 #include "cmdlinetext.h"
 #include "printing/printproject.h"
-#include "table/antennacommand.h"
 #include "readnec.h"
+#include "table/antennacommand.h"
 #include "userdirs.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);

@@ -202,6 +202,17 @@ void checkFeeds(const std::vector<Seg>& segs, const NecModelContext& c, Findings
     }
 }
 
+// Ends taken from a segment table (centre, length and angles to four decimals) are this far
+// from where NEC has them.
+const double kPrintedEnds = 2.5e-4;
+
+// Whether NEC's connection data join two segments.
+bool linked(const Seg& s, const Seg& t)
+{
+    return std::abs(s.next) == t.number || std::abs(s.previous) == t.number ||
+           std::abs(t.next) == s.number || std::abs(t.previous) == s.number;
+}
+
 // Pairs of segments that come close: ends that nearly meet, wires that touch or cross.
 void checkPairs(const std::vector<Seg>& segs, Findings& f)
 {
@@ -225,8 +236,10 @@ void checkPairs(const std::vector<Seg>& segs, Findings& f)
             const double shorter = std::min(s.length, t.length);
             const double ends = std::min(
                 {distance(s.a, t.a), distance(s.a, t.b), distance(s.b, t.a), distance(s.b, t.b)});
-            const double join = 1e-3 * shorter;
-            if (ends <= join)
+            // NEC joins ends closer than a thousandth of the shorter segment; ends read back from
+            // an output's segment table carry its rounding to a tenth of a millimetre.
+            const double join = std::max(1e-3 * shorter, kPrintedEnds);
+            if (ends <= join || linked(s, t))
                 continue;
             const int first = std::min(s.number, t.number), second = std::max(s.number, t.number);
             if (ends < 0.1 * shorter)

@@ -73,6 +73,18 @@ bool blankLine(std::string_view line)
     return true;
 }
 
+// Whether a line starts as a table row does: with a number, not with a word or a rule of
+// dashes as headings do.
+bool startsAsRow(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size() && isBlank(line[i]))
+        ++i;
+    if (i < line.size() && (line[i] == '-' || line[i] == '+'))
+        ++i;
+    return i < line.size() && ((line[i] >= '0' && line[i] <= '9') || line[i] == '.');
+}
+
 // The numbers of a pattern row stand before the polarisation's sense, a word that is
 // missing where there is no field; the field components after it are not needed.
 std::string_view beforeWord(std::string_view line)
@@ -107,13 +119,14 @@ bool readTable(std::string_view text, std::string_view heading, int headerLines,
                 break;
             continue;
         }
-        const std::string_view numbers = beforeWords ? beforeWord(line) : line;
-        if (!lineNumbers(numbers, v) || v.empty())
+        if (!startsAsRow(line))
         {
             if (rows > 0 || ++header > headerLines)
                 return false;
             continue;
         }
+        if (!lineNumbers(beforeWords ? beforeWord(line) : line, v))
+            return false;
         if (v.size() < fields || !row(v))
             return false;
         ++rows;

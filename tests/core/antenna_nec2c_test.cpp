@@ -19,7 +19,7 @@ std::string engine()
 }
 
 // What nec2c printed for a model's deck with its pattern.
-struct Run
+struct EngineRun
 {
     std::string text;
     std::vector<NecSegment> segments;
@@ -27,7 +27,7 @@ struct Run
     NecPatternMaximum maximum;
 };
 
-bool runModel(const AntennaModel& m, Run& r)
+bool runModel(const AntennaModel& m, EngineRun& r)
 {
     TempDir dir;
     const std::string deck = writeAntennaDeck(m, AntennaDeckKind::Pattern);
@@ -81,37 +81,71 @@ TEST(AntennaNec2c, EveryTemplateRunsWithinTheRulesAsEntered)
     {
         const char* key;
         AntennaValues values;
-        double length; // of all wires (m), from the values entered
-        double lowest; // lowest point (m)
+        double length;           // of all wires (m), from the values entered
+        double lowest;           // lowest point (m)
         double rMin, rMax, xMax; // plausible impedance (Ω)
     };
     const Case cases[] = {
         {"dipol", {{"laenge", "10.2"}, {"hoehe", "10"}}, 10.2, 10, 45, 100, 35},
         {"invertedv", {{"laenge", "20.4"}, {"hoehe", "10"}, {"ende", "4"}}, 20.4, 4, 30, 90, 60},
         {"ocf", {{"laenge", "41"}, {"speisepunkt", "33"}}, 41, 10, 60, 400, 200},
-        {"efhw", {{"laenge", "20.3"}, {"hoehe", "8"}, {"ende", "12"}, {"gegengewicht", "2"}},
-         22.3, 8, 1000, 8000, 4000},
+        {"efhw",
+         {{"laenge", "20.3"}, {"hoehe", "8"}, {"ende", "12"}, {"gegengewicht", "2"}},
+         22.3,
+         8,
+         1000,
+         8000,
+         4000},
         {"endfed", {{"laenge", "17.7"}, {"gegengewicht", "2"}}, 19.7, 8, 100, 1000, 600},
-        {"vertikal", {{"laenge", "0.5"}, {"radiallaenge", "0.5"}, {"hoehe", "10"}},
-         0.5 * 5, 10 - 0.5 * std::sin(M_PI / 4), 15, 65, 40},
+        {"vertikal",
+         {{"laenge", "0.5"}, {"radiallaenge", "0.5"}, {"hoehe", "10"}},
+         0.5 * 5,
+         10 - 0.5 * std::sin(M_PI / 4),
+         15,
+         65,
+         40},
         {"vertikal", {{"mhz", "7.1"}, {"laenge", "10"}, {"hoehe", "0"}}, 10, 0, 40, 60, 40},
         {"delta", {{"umfang", "22.4"}, {"hoehe", "8"}}, 22.4, 8, 70, 200, 80},
         {"delta", {{"umfang", "22.4"}, {"spitze", "unten"}}, 22.4, 8, 70, 200, 80},
-        {"delta", {{"umfang", "22.4"}, {"spitze", "unten"}, {"speisung", "seite"}}, 22.4, 8, 70,
-         250, 100},
+        {"delta",
+         {{"umfang", "22.4"}, {"spitze", "unten"}, {"speisung", "seite"}},
+         22.4,
+         8,
+         70,
+         250,
+         100},
         {"quad", {{"umfang", "22.2"}, {"speisung", "seite"}}, 22.2, 8, 80, 250, 80},
-        {"yagi", {{"elemente", "2"}, {"l1", "10.5"}, {"l2", "9.8"}, {"a2", "4.2"}}, 20.3, 12, 20,
-         80, 60},
+        {"yagi",
+         {{"elemente", "2"}, {"l1", "10.5"}, {"l2", "9.8"}, {"a2", "4.2"}},
+         20.3,
+         12,
+         20,
+         80,
+         60},
         {"yagi",
          {{"mhz", "144.3"}, {"elemente", "6"}, {"polarisation", "vertikal"}, {"hoehe", "10"}},
-         -1, -1, 10, 80, 40},
+         -1,
+         -1,
+         10,
+         80,
+         40},
         // The loop is a polygon of 24 sides on the circle of its diameter.
-        {"magloop", {{"durchmesser", "1"}, {"hoehe", "3"}}, 24 * std::sin(M_PI / 24), 3, 0.005, 1,
+        {"magloop",
+         {{"durchmesser", "1"}, {"hoehe", "3"}},
+         24 * std::sin(M_PI / 24),
+         3,
+         0.005,
+         1,
          1000},
         {"frei",
-         {{"punkte", "0 0 6; 0 0 12; 12 0 9; 16 5 7"}, {"linien", "1-2-3-4"},
-          {"speisung", "0 0 6"}},
-         6 + std::hypot(12, 3) + std::sqrt(16 + 25 + 4), 6, 10, 5000, 5000},
+         {{"punkte", "0 0 6; 0 0 12; 12 0 9; 16 5 7"},
+          {"linien", "1-2-3-4"},
+          {"speisung", "0 0 9"}},
+         6 + std::hypot(12, 3) + std::sqrt(16 + 25 + 4),
+         6,
+         10,
+         5000,
+         5000},
     };
     for (const Case& c : cases)
     {
@@ -119,7 +153,7 @@ TEST(AntennaNec2c, EveryTemplateRunsWithinTheRulesAsEntered)
         AntennaModel m;
         AntennaError e;
         ASSERT_TRUE(buildAntenna(c.key, c.values, m, e)) << int(e.problem);
-        Run r;
+        EngineRun r;
         ASSERT_TRUE(runModel(m, r));
         ASSERT_EQ(int(r.segments.size()), m.segmentCount());
 
@@ -134,9 +168,13 @@ TEST(AntennaNec2c, EveryTemplateRunsWithinTheRulesAsEntered)
         // Dimensions as entered; the segment table prints to a tenth of a millimetre.
         const double tolerance = 2e-4 * double(r.segments.size()) + 1e-3;
         if (c.length > 0)
+        {
             EXPECT_NEAR(totalLength(r.segments), c.length, tolerance);
+        }
         if (c.lowest >= 0)
+        {
             EXPECT_NEAR(lowestZ(r.segments), c.lowest, 2e-4);
+        }
 
         // The source where the model put it, with an impedance such an antenna has.
         const std::vector<int> feeds = necDeckContext(deck, r.segments, m.mhz).feeds;
@@ -175,15 +213,12 @@ TEST(AntennaNec2c, TextbookFigures)
     // leaves the driven element to the builder, here 0.448 for resonance. At 144.3 MHz.
     const double lambda = 299.792458 / 144.3;
     auto metres = [&](double w) { return std::to_string(w * lambda); };
-    const AntennaValues nbs{{"mhz", "144.3"},
-                            {"elemente", "3"},
-                            {"l1", metres(0.482)},
-                            {"l2", metres(0.448)},
-                            {"l3", metres(0.424)},
-                            {"a2", metres(0.2)},
-                            {"a3", metres(0.2)},
-                            {"draht", std::to_string(0.0085 * lambda * 1000)},
-                            {"hoehe", "10"}};
+    const AntennaValues nbs{
+        {"mhz", "144.3"},      {"elemente", "3"},
+        {"l1", metres(0.482)}, {"l2", metres(0.448)},
+        {"l3", metres(0.424)}, {"a2", metres(0.2)},
+        {"a3", metres(0.2)},   {"draht", std::to_string(0.0085 * lambda * 1000)},
+        {"hoehe", "10"}};
     const AntennaAnalysis yagi = analyse("yagi", nbs);
     const AntennaAnalysis reference =
         analyse("dipol", {{"mhz", "144.3"}, {"hoehe", "10"}, {"richtung", "90"}});
@@ -246,7 +281,9 @@ TEST(AntennaNec2c, RulesOverUserDecksAsTheEngineBuiltThem)
         double mhz;
         std::vector<ModelHint> hints;
     };
-    auto file = [](const char* name) { return readFileBytes(testDataPath("../../examples/") + name); };
+    auto file = [](const char* name) {
+        return readFileBytes(testDataPath("../../examples/") + name);
+    };
     const Case cases[] = {
         {"example dipole", file("dipole_20m_E.nec"), 14.2, {}},
         {"example ground plane", file("groundplane_10m_E.nec"), 28.5, {}},

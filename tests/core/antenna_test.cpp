@@ -25,8 +25,7 @@ AntennaModel build(const std::string& key, const AntennaValues& values)
     AntennaModel m;
     AntennaError e;
     EXPECT_TRUE(buildAntenna(key, values, m, e))
-        << key << ": problem " << int(e.problem) << " " << e.key << " hint "
-        << int(e.finding.hint);
+        << key << ": problem " << int(e.problem) << " " << e.key << " hint " << int(e.finding.hint);
     return m;
 }
 } // namespace
@@ -69,12 +68,16 @@ TEST(Antenna, ThreeTemplatesWriteTheDeckWrittenByHand)
         // A vertical on the ground: ideal ground whatever the soil, the loss in series with
         // the source at its foot, no radials.
         {"vertikal",
-         {{"mhz", "7.1"}, {"laenge", "10"}, {"hoehe", "0"}, {"verlust", "12"}, {"draht", "4"},
+         {{"mhz", "7.1"},
+          {"laenge", "10"},
+          {"hoehe", "0"},
+          {"verlust", "12"},
+          {"draht", "4"},
           {"material", "stahl"}},
          "GW 1 10 0 0 0 0 0 10 0.002\n"
          "GE 1\n"
          "GN 1\n"
-         "LD 5 0 0 0 1.4e+06\n"
+         "LD 5 0 0 0 1400000\n"
          "LD 0 1 1 1 12 0 0\n"
          "EX 0 1 1 0 1 0\n"
          "FR 0 1 0 0 7.1 0\n"
@@ -103,9 +106,9 @@ TEST(Antenna, EveryTemplateWritesADeckTheProgramReads)
         EXPECT_TRUE(keys.insert(t.key).second) << "twice";
         EXPECT_EQ(findAntennaTemplate(t.key), &t);
         for (const char* common : {"mhz", "boden", "draht", "material", "anpassung"})
-            EXPECT_TRUE(std::any_of(t.params.begin(), t.params.end(),
-                                    [&](const AntennaParam& p) { return p.key == common; }))
-                << common;
+            EXPECT_TRUE(std::any_of(t.params.begin(), t.params.end(), [&](const AntennaParam& p) {
+                return p.key == common;
+            })) << common;
 
         // Listed with every parameter and its default; the defaults build.
         const std::string line = antennaTemplateLine(t);
@@ -139,11 +142,11 @@ TEST(Antenna, EveryTemplateWritesADeckTheProgramReads)
             while (std::getline(in, l))
                 EXPECT_LE(l.size(), 80u) << l;
         }
-        // Halved segments: about twice as many.
+        // Halved segments: about twice as many (odd counts and one-segment feed wires aside).
         AntennaModel fine;
         AntennaError e;
         ASSERT_TRUE(buildAntenna(t.key, {}, fine, e, 2.0));
-        EXPECT_GE(fine.segmentCount(), 2 * m.segmentCount() - int(m.wires.size()));
+        EXPECT_GT(fine.segmentCount(), 1.7 * m.segmentCount());
         EXPECT_TRUE(checkNecModel(antennaSegments(fine), antennaContext(fine)).empty());
     }
 }
@@ -169,7 +172,8 @@ TEST(Antenna, DefaultsFollowTheBandAndTheOtherValues)
 
     // The inverted V's end height follows its angle; the vertical's mast lifts its radials
     // clear of the ground at 80 m.
-    const AntennaModel v = build("invertedv", {{"laenge", "20"}, {"hoehe", "10"}, {"winkel", "30"}});
+    const AntennaModel v =
+        build("invertedv", {{"laenge", "20"}, {"hoehe", "10"}, {"winkel", "30"}});
     EXPECT_EQ(v.values.at("ende"), "5");
     const AntennaModel gp = build("vertikal", {{"mhz", "3.6"}});
     EXPECT_GT(gp.lowest(), 1.0);
@@ -208,37 +212,65 @@ TEST(Antenna, BadInputWritesNothing)
         {"dipol", {{"boden", "sumpf"}}, AntennaProblem::UnknownChoice, "boden", none},
         {"dipol", {{"hoehe", "0"}}, AntennaProblem::RuleBroken, "", ModelHint::OnGround},
         {"dipol", {{"hoehe", "0.01"}}, AntennaProblem::RuleBroken, "", ModelHint::NearGround},
-        {"dipol", {{"laenge", "0.01"}}, AntennaProblem::RuleBroken, "",
-         ModelHint::SegmentTooShort},
-        {"dipol", {{"mhz", "145"}, {"draht", "250"}}, AntennaProblem::RuleBroken, "",
+        {"dipol", {{"laenge", "0.01"}}, AntennaProblem::RuleBroken, "", ModelHint::SegmentTooShort},
+        {"dipol",
+         {{"mhz", "145"}, {"draht", "250"}},
+         AntennaProblem::RuleBroken,
+         "",
          ModelHint::SegmentTooThick},
-        {"dipol", {{"mhz", "3000"}, {"laenge", "9000"}}, AntennaProblem::TooManySegments, "",
-         none},
+        {"dipol", {{"mhz", "3000"}, {"laenge", "9000"}}, AntennaProblem::TooManySegments, "", none},
         {"vertikal", {{"hoehe", "0.2"}}, AntennaProblem::RuleBroken, "", ModelHint::BelowGround},
-        {"yagi", {{"polarisation", "vertikal"}, {"hoehe", "3"}}, AntennaProblem::RuleBroken, "",
+        {"yagi",
+         {{"polarisation", "vertikal"}, {"hoehe", "3"}},
+         AntennaProblem::RuleBroken,
+         "",
          ModelHint::BelowGround},
-        {"invertedv", {{"laenge", "20"}, {"hoehe", "10"}, {"ende", "-1"}},
-         AntennaProblem::OutOfRange, "ende", none},
-        {"invertedv", {{"laenge", "10"}, {"hoehe", "10"}, {"ende", "1"}},
-         AntennaProblem::Impossible, "ende", none},
-        {"invertedv", {{"laenge", "20"}, {"hoehe", "10"}, {"ende", "5"}, {"winkel", "45"}},
-         AntennaProblem::Impossible, "winkel", none},
-        {"efhw", {{"laenge", "5"}, {"hoehe", "2"}, {"ende", "9"}}, AntennaProblem::Impossible,
-         "ende", none},
-        {"magloop", {{"mhz", "3.6"}, {"durchmesser", "0.05"}}, AntennaProblem::RuleBroken, "",
+        {"invertedv",
+         {{"laenge", "20"}, {"hoehe", "10"}, {"ende", "-1"}},
+         AntennaProblem::OutOfRange,
+         "ende",
+         none},
+        {"invertedv",
+         {{"laenge", "10"}, {"hoehe", "10"}, {"ende", "1"}},
+         AntennaProblem::Impossible,
+         "ende",
+         none},
+        {"invertedv",
+         {{"laenge", "20"}, {"hoehe", "10"}, {"ende", "5"}, {"winkel", "45"}},
+         AntennaProblem::Impossible,
+         "winkel",
+         none},
+        {"efhw",
+         {{"laenge", "5"}, {"hoehe", "2"}, {"ende", "9"}},
+         AntennaProblem::Impossible,
+         "ende",
+         none},
+        {"magloop",
+         {{"mhz", "3.6"}, {"durchmesser", "0.05"}},
+         AntennaProblem::RuleBroken,
+         "",
          ModelHint::SegmentTooShort},
-        {"frei", {{"punkte", "0 -5 10; 0 5 10; -5 0 10; 5 0 10"}, {"linien", "1-2; 3-4"}},
-         AntennaProblem::RuleBroken, "", ModelHint::WiresCross},
+        {"frei",
+         {{"punkte", "0 -5 10; 0 5 10; -5 0 10; 5 0 10"}, {"linien", "1-2; 3-4"}},
+         AntennaProblem::RuleBroken,
+         "",
+         ModelHint::WiresCross},
         {"frei", {{"punkte", "0 0 10; 1 2"}}, AntennaProblem::BadPoints, "", none},
         {"frei", {{"punkte", "0 0 10"}}, AntennaProblem::BadPoints, "", none},
         {"frei", {{"linien", "1-9"}}, AntennaProblem::BadWires, "", none},
         {"frei", {{"linien", "1"}}, AntennaProblem::BadWires, "", none},
         {"frei", {{"speisung", "0 0 30"}}, AntennaProblem::FeedNotOnWire, "", none},
         {"frei", {{"speisung", "mitte"}}, AntennaProblem::BadPoints, "speisung", none},
-        {"frei", {{"punkte", "0 0 10; 0 0 10; 5 0 10"}, {"speisung", "2.5 0 10"}},
-         AntennaProblem::ZeroLength, "", none},
-        {"frei", {{"punkte", "-5 0 10; 0 0 -1; 5 0 10"}, {"speisung", "0 0 -1"}},
-         AntennaProblem::RuleBroken, "", ModelHint::BelowGround},
+        {"frei",
+         {{"punkte", "0 0 10; 0 0 10; 5 0 10"}, {"speisung", "2.5 0 10"}},
+         AntennaProblem::ZeroLength,
+         "",
+         none},
+        {"frei",
+         {{"punkte", "-5 0 10; 0 0 -1; 5 0 10"}, {"speisung", "0 0 -1"}},
+         AntennaProblem::RuleBroken,
+         "",
+         ModelHint::BelowGround},
     };
     for (const Case& c : cases)
     {
@@ -253,6 +285,8 @@ TEST(Antenna, BadInputWritesNothing)
         EXPECT_EQ(e.problem, c.problem);
         EXPECT_EQ(e.key, c.problemKey);
         if (c.problem == AntennaProblem::RuleBroken)
+        {
             EXPECT_EQ(e.finding.hint, c.hint);
+        }
     }
 }

@@ -126,16 +126,20 @@ TEST(NecResults, SwrThroughTheMatching)
         double r, x, ratio, swr;
     };
     const Case cases[] = {
-        {50, 0, 1, 1.0},    {100, 0, 1, 2.0},         {25, 0, 1, 2.0},
-        {2450, 0, 49, 1.0}, {200, 0, 4, 1.0},         {50, 50, 1, 2.6180339887},
-        {3600, 0, 49, 1.4693877551}, {0, 10, 1, INFINITY}, {-5, 0, 1, INFINITY},
+        {50, 0, 1, 1.0},
+        {100, 0, 1, 2.0},
+        {25, 0, 1, 2.0},
+        {2450, 0, 49, 1.0},
+        {200, 0, 4, 1.0},
+        {50, 50, 1, 2.6180339887},
+        {3600, 0, 49, 1.4693877551},
+        {0, 10, 1, INFINITY},
+        {-5, 0, 1, INFINITY},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.r << " " << c.x << " " << c.ratio);
-        if (std::isinf(c.swr))
-            EXPECT_TRUE(std::isinf(necSwr(c.r, c.x, c.ratio)));
-        else
-            EXPECT_NEAR(necSwr(c.r, c.x, c.ratio), c.swr, 1e-9);
+        const double swr = necSwr(c.r, c.x, c.ratio);
+        EXPECT_TRUE(std::isinf(c.swr) ? std::isinf(swr) : std::fabs(swr - c.swr) < 1e-9) << swr;
     }
 }

@@ -67,7 +67,8 @@ int writeTemplate(const CommandLine& line)
         if (eq == wxNOT_FOUND || key.empty() || a.StartsWith("-"))
             return wrong(wxString::Format(_(L"„%s“ ist keine Angabe der Form name=wert"), a));
         if (values.count(key))
-            return wrong(wxString::Format(_(L"„%s“ ist zweimal angegeben"), wxString::FromUTF8(key)));
+            return wrong(
+                wxString::Format(_(L"„%s“ ist zweimal angegeben"), wxString::FromUTF8(key)));
         values[key] = std::string(a.Mid(eq + 1).utf8_str());
     }
     if (!haveOutput)
@@ -80,10 +81,10 @@ int writeTemplate(const CommandLine& line)
     const std::string deck = writeAntennaDeck(model);
     if (!writeFileAtomically(output, deck.data(), deck.size()))
     {
-        print(stderr, "quorvelantis: " +
-                          wxString::Format(_(L"Die Datei „%s“ konnte nicht geschrieben werden."),
-                                           output) +
-                          "\n");
+        print(stderr,
+              "quorvelantis: " +
+                  wxString::Format(_(L"Die Datei „%s“ konnte nicht geschrieben werden."), output) +
+                  "\n");
         return NOT_WRITTEN;
     }
     for (AntennaNote note : model.notes)
