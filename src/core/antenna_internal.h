@@ -3,6 +3,7 @@
 // lengths a band's antenna is cut to and the parameters every template has.
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "antenna.h"
 
@@ -43,6 +44,10 @@ struct Frame
     // Rounding noise of the rotation (6e-17 for a zero) is written as zero.
     static double clean(double v) { return std::fabs(v) < 1e-12 ? 0.0 : v; }
 };
+
+// A number with at most `digits` significant digits, a decimal point whatever the locale and
+// no trailing zeros ("10.25", "5.8e+07").
+std::string formatNumber(double v, int digits);
 
 // Appends a wire from p to q; returns its index.
 int addWire(AntennaModel& model, const double p[3], const double q[3], double radius,

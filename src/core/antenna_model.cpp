@@ -1,6 +1,5 @@
 // An antenna model cut into segments within NEC's rules, checked, and written as a deck.
 #include <algorithm>
-#include <cstdio>
 
 #include "antenna_internal.h"
 
@@ -92,9 +91,7 @@ void setCommon(const AntennaInput& in, AntennaModel& m)
 // 100 m antenna, in well under the columns a card has.
 std::string num(double v)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", std::fabs(v) < 1e-12 ? 0.0 : v);
-    return buf;
+    return formatNumber(v, 7);
 }
 
 // The comment: the template and every value, in lines the engine reads whole.

@@ -1,7 +1,6 @@
 // The antenna templates: their parameters, defaults and how given values are read.
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 #include "antenna_internal.h"
 
@@ -68,9 +67,7 @@ const double kLongest = 10000;
 std::vector<AntennaParam> withCommon(double mhz, std::vector<AntennaParam> own,
                                      const char* wire = "2", const char* material = "kupfer")
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", mhz);
-    std::vector<AntennaParam> all{number("mhz", "MHz", 0.1, 3000, buf)};
+    std::vector<AntennaParam> all{number("mhz", "MHz", 0.1, 3000, formatNumber(mhz, 6).c_str())};
     all.insert(all.end(), own.begin(), own.end());
     std::vector<std::string> grounds;
     for (const GroundKind& g : kGrounds)
@@ -280,12 +277,7 @@ std::vector<AntennaTemplate> makeTemplates()
 // Four significant digits: a default length to the centimetre at HF, a millimetre at UHF.
 std::string formatDefault(double v)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4g", v);
-    double rounded = 0;
-    std::from_chars(buf, buf + std::char_traits<char>::length(buf), rounded);
-    const auto r = std::to_chars(buf, buf + sizeof buf, rounded);
-    return std::string(buf, r.ptr);
+    return formatNumber(v, 4);
 }
 
 std::string trimmed(const std::string& s)
@@ -459,6 +451,14 @@ std::string antennaTemplateLine(const AntennaTemplate& tmpl)
         }
     }
     return line;
+}
+
+std::string antenna::formatNumber(double v, int digits)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v) < 1e-12 ? 0.0 : v,
+                                 std::chars_format::general, digits);
+    return std::string(buf, r.ptr);
 }
 
 double antenna::resonantFactor(double lambda, double diameter)

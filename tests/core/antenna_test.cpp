@@ -1,6 +1,7 @@
 // Antenna templates without the engine: their values, the decks they write, bad input.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <set>
 #include <sstream>
 
@@ -18,6 +19,15 @@ std::string cards(const std::string& deck)
         if (line.rfind("CM", 0) != 0 && line.rfind("CE", 0) != 0)
             out += line + "\n";
     return out;
+}
+
+// A value as written in the model, whatever the locale.
+double value(const AntennaModel& m, const std::string& key)
+{
+    const std::string& s = m.values.at(key);
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
 }
 
 AntennaModel build(const std::string& key, const AntennaValues& values)
@@ -157,10 +167,10 @@ TEST(Antenna, DefaultsFollowTheBandAndTheOtherValues)
     const AntennaModel m20 = build("dipol", {{"mhz", "14.2"}});
     const AntennaModel m40 = build("dipol", {{"mhz", "7.1"}});
     const AntennaModel thick = build("dipol", {{"mhz", "14.2"}, {"draht", "20"}});
-    const double l20 = std::stod(m20.values.at("laenge")), l40 = std::stod(m40.values.at("laenge"));
+    const double l20 = value(m20, "laenge"), l40 = value(m40, "laenge");
     EXPECT_NEAR(l20, 0.97 * 299.792458 / 14.2 / 2, 0.05);
     EXPECT_NEAR(l40 / l20, 2.0, 0.02);
-    EXPECT_LT(std::stod(thick.values.at("laenge")), l20);
+    EXPECT_LT(value(thick, "laenge"), l20);
 
     // The ground's constants follow the ground; typed ones win.
     const AntennaModel salt = build("dipol", {{"boden", "salzwasser"}});
