@@ -9,6 +9,7 @@
 #include <string>
 
 #include "antenna.h"
+#include "bench_engine.h"
 #include "envelope.h"
 #include "necdeck.h"
 #include "necrun.h"
@@ -60,13 +61,9 @@ double safetyDistance(const std::string& engine, const AntennaModel& m, const st
 
 int main()
 {
-    const char* path = std::getenv("PATH");
-    const std::string engine = findNecEngine(path ? path : "");
+    const std::string engine = benchEngine();
     if (engine.empty())
-    {
-        std::fprintf(stderr, "nec2c is not on the PATH\n");
         return 1;
-    }
     char tmpl[] = "/tmp/qv-antenna-bench-XXXXXX";
     if (!mkdtemp(tmpl))
         return 1;

@@ -76,6 +76,10 @@ inline double wireRadius(const AntennaInput& in)
     return in.number("draht") / 2000.0;
 }
 
+// Three wires a-b, b-c, c-d in a row; the middle one of a single segment carries the source.
+void addFedChain(AntennaModel& model, const double a[3], const double b[3], const double c[3],
+                 const double d[3], double radius);
+
 // Sets the error for a value that the other values make impossible.
 bool impossible(AntennaError& error, const std::string& key, double value);
 

@@ -469,6 +469,15 @@ double antenna::resonantFactor(double lambda, double diameter)
     return 1.0 - 0.221 / (x - 1.74);
 }
 
+void antenna::addFedChain(AntennaModel& model, const double a[3], const double b[3],
+                          const double c[3], const double d[3], double radius)
+{
+    addWire(model, a, b, radius);
+    model.source.wire = addWire(model, b, c, radius, 1);
+    model.source.at = 0.5;
+    addWire(model, c, d, radius);
+}
+
 bool antenna::impossible(AntennaError& error, const std::string& key, double value)
 {
     error.problem = AntennaProblem::Impossible;

@@ -53,11 +53,7 @@ bool antenna::buildInvertedV(const AntennaInput& in, AntennaModel& m, AntennaErr
     f.point(-feed / 2, 0, apex, b);
     f.point(feed / 2, 0, apex, c);
     f.point(feed / 2 + run, 0, end, d);
-    const double r = wireRadius(in);
-    addWire(m, a, b, r);
-    m.source.wire = addWire(m, b, c, r, 1);
-    m.source.at = 0.5;
-    addWire(m, c, d, r);
+    addFedChain(m, a, b, c, d, wireRadius(in));
     return true;
 }
 
@@ -79,11 +75,7 @@ bool antenna::buildEndFed(const AntennaInput& in, AntennaModel& m, AntennaError&
     f.point(0, 0, feedHeight, feed);
     f.point(run * piece / length, 0, feedHeight + rise * piece / length, next);
     f.point(run, 0, end, far);
-    const double r = wireRadius(in);
-    addWire(m, c, feed, r);
-    m.source.wire = addWire(m, feed, next, r, 1);
-    m.source.at = 0.5;
-    addWire(m, next, far, r);
+    addFedChain(m, c, feed, next, far, wireRadius(in));
     return true;
 }
 

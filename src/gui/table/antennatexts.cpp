@@ -1,14 +1,17 @@
 // The German words for antenna templates and modelling rules.
 #include "antennatexts.h"
 
+#include <cmath>
+
 #include <wx/intl.h>
 
 namespace
 {
-// A measure as the user reads it: up to four significant digits, decimal comma.
+// A measure as the user reads it: up to four significant digits, decimal comma; rounding
+// noise of a distance of nothing shown as 0.
 wxString shown(double v)
 {
-    wxString s = wxString::Format("%.4g", v);
+    wxString s = wxString::Format("%.4g", std::fabs(v) < 1e-9 ? 0.0 : v);
     s.Replace(".", ",");
     return s;
 }
@@ -22,9 +25,39 @@ wxString key(const std::string& k)
 wxString where(const ModelFinding& f)
 {
     if (f.count > 1)
-        return wxString::Format(_(L"%d Segmente, etwa Nr. %d,"), f.count, f.segment);
+        return wxString::Format(_(L"Segment %d (und %d weitere)"), f.segment, f.count - 1);
     return wxString::Format(_(L"Segment %d"), f.segment);
 }
+
+// Rules on one segment: where it is, the value found and its limit, in metres.
+struct SegmentRule
+{
+    ModelHint hint;
+    const wchar_t* format;
+};
+const SegmentRule kSegmentRules[] = {
+    {ModelHint::SegmentTooShort,
+     wxTRANSLATE(L"%s ist kürzer als ein Tausendstel der Wellenlänge (%s m statt "
+                 L"mindestens %s m): dort rechnet NEC2 ungenau.")},
+    {ModelHint::SegmentTooThick,
+     wxTRANSLATE(L"%s ist kürzer als zwei Drahtradien (%s m statt mindestens %s m): "
+                 L"so dicke Drähte kann NEC2 nicht rechnen.")},
+    {ModelHint::SegmentTooLong,
+     wxTRANSLATE(L"%s ist länger als ein Zehntel der Wellenlänge (%s m, höchstens "
+                 L"%s m): die Ströme werden nicht aufgelöst.")},
+    {ModelHint::SegmentLong,
+     wxTRANSLATE(L"%s ist länger als ein Zwanzigstel der Wellenlänge (%s m, "
+                 L"empfohlen höchstens %s m): das Ergebnis wird ungenau.")},
+    {ModelHint::SegmentThick,
+     wxTRANSLATE(L"%s ist kürzer als acht Drahtradien (%s m statt %s m): dafür "
+                 L"braucht NEC2 den erweiterten Kern (EK-Karte).")},
+    {ModelHint::NearGround, wxTRANSLATE(L"%s ist nur %s m über dem realen Boden; NEC2 braucht "
+                                        L"mindestens %s m.")},
+    {ModelHint::CoarseGround,
+     wxTRANSLATE(L"%s ist %s m über dem Boden, der nach dem Reflexionsverfahren "
+                 L"(GN 0) gerechnet wird; das gilt erst ab %s m, genauer ist das "
+                 L"Sommerfeld-Verfahren (GN 2).")},
+};
 } // namespace
 
 wxString antennaProblemText(const AntennaError& e)
@@ -84,28 +117,12 @@ wxString antennaProblemText(const AntennaError& e)
 
 wxString modelHintText(const ModelFinding& f)
 {
+    for (const SegmentRule& r : kSegmentRules)
+        if (r.hint == f.hint)
+            return wxString::Format(wxGetTranslation(r.format), where(f), shown(f.value),
+                                    shown(f.limit));
     switch (f.hint)
     {
-    case ModelHint::SegmentTooShort:
-        return wxString::Format(_(L"%s kürzer als ein Tausendstel der Wellenlänge (%s m statt "
-                                  L"mindestens %s m): dort rechnet NEC2 ungenau."),
-                                where(f), shown(f.value), shown(f.limit));
-    case ModelHint::SegmentTooThick:
-        return wxString::Format(_(L"%s kürzer als zwei Drahtradien (%s m statt mindestens %s m): "
-                                  L"so dicke Drähte kann NEC2 nicht rechnen."),
-                                where(f), shown(f.value), shown(f.limit));
-    case ModelHint::SegmentTooLong:
-        return wxString::Format(_(L"%s länger als ein Zehntel der Wellenlänge (%s m, höchstens "
-                                  L"%s m): die Ströme werden nicht aufgelöst."),
-                                where(f), shown(f.value), shown(f.limit));
-    case ModelHint::SegmentLong:
-        return wxString::Format(_(L"%s länger als ein Zwanzigstel der Wellenlänge (%s m, "
-                                  L"empfohlen höchstens %s m): das Ergebnis wird ungenau."),
-                                where(f), shown(f.value), shown(f.limit));
-    case ModelHint::SegmentThick:
-        return wxString::Format(_(L"%s kürzer als acht Drahtradien (%s m statt %s m): dafür "
-                                  L"braucht NEC2 den erweiterten Kern (EK-Karte)."),
-                                where(f), shown(f.value), shown(f.limit));
     case ModelHint::FeedBesideCentre:
         return wxString::Format(_(L"Die Speisung liegt auf Segment %d neben der Mitte eines "
                                   L"Drahts mit gerader Segmentzahl (%s); bei ungerader Zahl "
@@ -127,17 +144,9 @@ wxString modelHintText(const ModelFinding& f)
         return wxString::Format(_(L"%s liegt auf dem Boden: Drähte auf oder im Boden kann NEC2 "
                                   L"nicht rechnen."),
                                 where(f));
-    case ModelHint::NearGround:
-        return wxString::Format(_(L"%s ist nur %s m über dem realen Boden; NEC2 braucht "
-                                  L"mindestens %s m."),
-                                where(f), shown(f.value), shown(f.limit));
-    case ModelHint::CoarseGround:
-        return wxString::Format(_(L"%s ist %s m über dem Boden, der nach dem "
-                                  L"Reflexionsverfahren (GN 0) gerechnet wird; das gilt erst ab "
-                                  L"%s m, genauer ist das Sommerfeld-Verfahren (GN 2)."),
-                                where(f), shown(f.value), shown(f.limit));
+    default:
+        return wxString();
     }
-    return wxString();
 }
 
 wxString antennaNoteText(AntennaNote note, const AntennaModel& model)
