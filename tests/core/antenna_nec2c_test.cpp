@@ -302,7 +302,8 @@ TEST(AntennaNec2c, RulesOverUserDecksAsTheEngineBuiltThem)
     {
         SCOPED_TRACE(c.name);
         NecDeck deck;
-        ASSERT_TRUE(deck.read(c.deck)) << int(deck.getError().problem) << " line " << deck.getError().line;
+        ASSERT_TRUE(deck.read(c.deck))
+            << int(deck.getError().problem) << " line " << deck.getError().line;
         TempDir dir;
         ASSERT_TRUE(writeFileBytes(dir.file("g.nec"), deck.writeGeometry()));
         ASSERT_TRUE(runNec2cOn(dir.file("g.nec"), dir.file("g.out")));

@@ -141,7 +141,9 @@ TEST(Antenna, EveryTemplateWritesADeckTheProgramReads)
         {
             const std::string text = writeAntennaDeck(m, kind);
             NecDeck deck;
-            ASSERT_TRUE(deck.read(text)) << int(deck.getError().problem) << " line " << deck.getError().line << "\n" << text;
+            ASSERT_TRUE(deck.read(text))
+                << int(deck.getError().problem) << " line " << deck.getError().line << "\n"
+                << text;
             double mhz = 0;
             ASSERT_TRUE(deck.getFrequency(mhz));
             EXPECT_EQ(mhz, t.mhz);
