@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench_engine.h"
 #include "necdeck.h"
 #include "necrun.h"
 #include "readnec.h"
@@ -44,13 +45,9 @@ double timeRun(const std::string& engine, const NecDeck& deck, const NecGrid& gr
 
 int main()
 {
-    const char* path = std::getenv("PATH");
-    const std::string engine = findNecEngine(path ? path : "");
+    const std::string engine = benchEngine();
     if (engine.empty())
-    {
-        std::fprintf(stderr, "nec2c is not on the PATH\n");
         return 1;
-    }
     std::ifstream in(std::string(QV_SOURCE_DIR) + "/examples/inv_v_40m_E.nec");
     std::stringstream text;
     text << in.rdbuf();

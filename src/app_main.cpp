@@ -12,6 +12,7 @@
 #include "cmdlinetext.h"
 #include "printing/printproject.h"
 #include "readnec.h"
+#include "table/antennacommand.h"
 #include "userdirs.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
@@ -61,6 +62,9 @@ int main(int argc, char** argv)
     case CommandLine::VERSION:
         std::printf("quorvelantis %s\n", QV_VERSION);
         return EXIT_OK;
+    case CommandLine::TEMPLATES:
+    case CommandLine::TEMPLATE:
+        return runAntennaTemplateCommand(line);
     case CommandLine::INVALID:
         printUtf8(stderr, "quorvelantis: " + commandLineProblem(line) + "\n" +
                               _(L"Aufruf: quorvelantis --help zeigt, wie es geht.") + "\n");

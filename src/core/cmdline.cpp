@@ -19,8 +19,10 @@ CommandLine parseCommandLine(const wxArrayString& args)
     wxArrayString files;
     bool pdf = false;
     bool optionsEnded = false;
+    std::size_t next = 0; // the argument after the one being read
     for (const wxString& a : args)
     {
+        ++next;
         if (optionsEnded || !a.StartsWith("-") || a == "-")
             files.push_back(a);
         else if (a == "--")
@@ -34,6 +36,17 @@ CommandLine parseCommandLine(const wxArrayString& args)
         }
         else if (a == "--pdf")
             pdf = true;
+        else if (a == "--templates" || a == "--template")
+        {
+            // The antenna template command reads the rest itself; help still comes first.
+            if (c.m_Mode != CommandLine::HELP && c.m_Mode != CommandLine::VERSION)
+            {
+                c.m_Mode = a == "--templates" ? CommandLine::TEMPLATES : CommandLine::TEMPLATE;
+                for (std::size_t i = next; i < args.size(); ++i)
+                    c.m_Arguments.push_back(args[i]);
+            }
+            return c;
+        }
         else
             return invalid(CommandLine::PROBLEM_UNKNOWN_OPTION, a);
     }

@@ -7,11 +7,13 @@ struct CommandLine
 {
     enum MODE
     {
-        START,   // open the windows, with `m_Project` if one was given
-        PDF,     // write the printout of `m_Project` to `m_Output` and end
-        HELP,    // print the usage and end
-        VERSION, // print the version and end
-        INVALID  // `m_Problem` says what is wrong
+        START,     // open the windows, with `m_Project` if one was given
+        PDF,       // write the printout of `m_Project` to `m_Output` and end
+        HELP,      // print the usage and end
+        VERSION,   // print the version and end
+        TEMPLATES, // list the antenna templates and end
+        TEMPLATE,  // write the deck of an antenna template; `m_Arguments` says which
+        INVALID    // `m_Problem` says what is wrong
     };
     // Why the arguments are refused.
     enum PROBLEM
@@ -27,6 +29,8 @@ struct CommandLine
     wxString m_Output;
     PROBLEM m_Problem = PROBLEM_NONE;
     wxString m_Option;
+    // Everything after --templates or --template, for the template command to read.
+    wxArrayString m_Arguments;
 };
 
 // Reads the arguments after the program's name.

@@ -15,10 +15,16 @@ wxString commandLineHelp()
              L"      als PDF und endet, ohne ein Fenster zu zeigen. Auch das braucht eine\n"
              L"      grafische Anzeige; ohne Bildschirm geht es mit\n"
              L"      xvfb-run -a quorvelantis --pdf PROJEKT.xml AUSGABE.pdf\n"
+             L"  quorvelantis --templates\n"
+             L"      listet die Antennenvorlagen, je Zeile eine: ihr Name, dann jeder Wert als\n"
+             L"      name=Vorgabe und Einheit.\n"
+             L"  quorvelantis --template NAME [name=wert …] -o ANTENNE.nec\n"
+             L"      schreibt das NEC-Modell einer Antennenvorlage; nicht angegebene Werte\n"
+             L"      nehmen die Vorgabe, Längen zugeschnitten auf die Frequenz (mhz=…).\n"
              L"  quorvelantis --help | -h      zeigt diese Hilfe\n"
              L"  quorvelantis --version | -V   zeigt die Version\n"
              L"\n"
-             L"Rückgabewert: 0 bei Erfolg, 1 wenn das PDF nicht geschrieben wurde,\n"
+             L"Rückgabewert: 0 bei Erfolg, 1 wenn das PDF oder Modell nicht geschrieben wurde,\n"
              L"2 bei falschen Argumenten, 3 ohne grafische Anzeige.\n");
 }
 

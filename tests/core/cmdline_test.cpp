@@ -60,3 +60,32 @@ TEST(CommandLine, ReadsEveryFormAndRejectsTheRest)
         EXPECT_EQ(line.m_Option, wxString::FromUTF8(c.option));
     }
 }
+
+TEST(CommandLine, TheTemplateCommandsTakeTheRestAsTheirs)
+{
+    struct Case
+    {
+        std::vector<const char*> args;
+        CommandLine::MODE mode;
+        std::vector<const char*> rest;
+    };
+    const Case cases[] = {
+        {{"--templates"}, CommandLine::TEMPLATES, {}},
+        {{"--template", "dipol", "mhz=7", "-o", "a.nec"},
+         CommandLine::TEMPLATE,
+         {"dipol", "mhz=7", "-o", "a.nec"}},
+        {{"--template", "--help"}, CommandLine::TEMPLATE, {"--help"}},
+        {{"--help", "--template", "dipol"}, CommandLine::HELP, {}},
+    };
+    for (const Case& c : cases)
+    {
+        wxArrayString args, rest;
+        for (const char* a : c.args)
+            args.push_back(a);
+        for (const char* a : c.rest)
+            rest.push_back(a);
+        const CommandLine line = parseCommandLine(args);
+        EXPECT_EQ(line.m_Mode, c.mode);
+        EXPECT_EQ(line.m_Arguments, rest);
+    }
+}
