@@ -11,6 +11,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "farfield.h"
 #include "necsegments.h"
 
 namespace
@@ -143,7 +144,7 @@ NecPlan planNecJob(const NecDeck& deck, const NecJob& job, const NecRunner::Prog
         plan.source = NecFrequencySource::Deck;
     }
     // Far enough out for the far-field safety distance and at least the reactive near field.
-    double margin = request.mhz > 0 ? 299.792458 / request.mhz / (2 * M_PI) : 5.0;
+    double margin = request.mhz > 0 ? double(reactiveNearFieldDistance(request.mhz)) : 5.0;
     if (std::isfinite(job.farDistance))
         margin = std::max(margin, job.farDistance);
     request.grid = suggestNecGrid(plan.min, plan.max, margin, suggestNecSpacing(request.mhz),

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,12 @@ public:
 
     void removeOutliers();
     void updateMaxPlanes();
+
+    // A fingerprint of what every evaluation of the data set reads: field kind, grid,
+    // extents, frequency, reference power, the maximum planes' values and the wires. Equal
+    // data give equal fingerprints wherever they are kept; a changed value gives another.
+    // The power and margin it is shown with, its file name and draw flag are not part of it.
+    std::uint64_t fingerprint() const;
 
 private:
     int m_FieldType = 0;

@@ -13,11 +13,11 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/textdlg.h>
 
 #include "fieldview/plot.h"
 #include "helpers.h"
 #include "list.h"
+#include "numberdialog.h"
 #include "project/io.h"
 #include "resources.h"
 #include "siteplan/planview.h"
@@ -307,14 +307,14 @@ void MainFrame::onPlanNorth(wxCommandEvent&)
     if (!havePlan())
         return;
     SitePlan& plan = FileIO::getInstance()->getSitePlan();
-    wxTextEntryDialog ask(this,
-                          _(L"Richtung von Norden in Grad, im Uhrzeigersinn vom oberen Bildrand "
-                            L"(0 = Norden oben):"),
-                          _(L"Nordrichtung"), wxString::Format("%g", plan.north()));
+    NumberDialog ask(this,
+                     _(L"Richtung von Norden in Grad, im Uhrzeigersinn vom oberen Bildrand "
+                       L"(0 = Norden oben):"),
+                     _(L"Nordrichtung"), L"°", typedNumberText(plan.north()));
     if (ask.ShowModal() != wxID_OK)
         return;
     double degrees = 0;
-    if (!readTypedNumber(ask.GetValue(), degrees))
+    if (!ask.getNumber(degrees))
     {
         wxMessageBox(_(L"Die Nordrichtung muss eine Zahl sein."), wxMessageBoxCaptionStr,
                      wxOK | wxCENTRE, this);
@@ -338,13 +338,13 @@ void MainFrame::onPlanDirection(wxCommandEvent&)
         return;
     SitePlan& plan = FileIO::getInstance()->getSitePlan();
     AntennaPlace place = *plan.antenna(name);
-    wxTextEntryDialog ask(this,
-                          _(L"Richtung der +X-Achse des Modells in Grad, im Uhrzeigersinn von "
-                            L"Norden (90 = Osten):"),
-                          _(L"Antennenrichtung"), wxString::Format("%g", place.bearing));
+    NumberDialog ask(this,
+                     _(L"Richtung der +X-Achse des Modells in Grad, im Uhrzeigersinn von "
+                       L"Norden (90 = Osten):"),
+                     _(L"Antennenrichtung"), L"°", typedNumberText(place.bearing));
     if (ask.ShowModal() != wxID_OK)
         return;
-    if (!readTypedNumber(ask.GetValue(), place.bearing))
+    if (!ask.getNumber(place.bearing))
     {
         wxMessageBox(_(L"Die Richtung muss eine Zahl sein."), wxMessageBoxCaptionStr,
                      wxOK | wxCENTRE, this);

@@ -63,9 +63,6 @@ public:
     // The colour of a cell from the largest E and H ratios to the limit; false where the
     // cell is left undrawn.
     static bool cellColour(float e, float h, bool printColours, wxColour& colour);
-    // What envelopes of these data sets depend on: the data sets, their contents, power and
-    // margin.
-    static std::vector<std::uint64_t> sourcesKey(const std::vector<EnvelopeSource>& sources);
 
     void onPaint(wxPaintEvent& event);
     void onMouseRight(wxMouseEvent& event);

@@ -1,10 +1,7 @@
 // The field view's envelope commands: the progress dialog around the computations of the
 // envelope unit, for the data sets the view shows.
 #include <algorithm>
-#include <cstring>
-#include <functional>
 #include <iterator>
-#include <string>
 
 #include <wx/msgdlg.h>
 
@@ -115,51 +112,7 @@ void FieldDisplay::dataChanged()
 
 std::vector<std::uint64_t> FieldDisplay::envelopeKey() const
 {
-    return sourcesKey(shownSources());
-}
-
-std::vector<std::uint64_t> FieldDisplay::sourcesKey(const std::vector<EnvelopeSource>& sources)
-{
-    std::vector<std::uint64_t> key;
-    auto bits = [](float f) {
-        std::uint32_t b;
-        std::memcpy(&b, &f, sizeof b);
-        return std::uint64_t(b);
-    };
-    for (const EnvelopeSource& s : sources)
-    {
-        const ReadNEC* d = s.data;
-        key.push_back(reinterpret_cast<std::uintptr_t>(d));
-        key.push_back(bits(s.power) << 32 | bits(s.safetydB));
-        key.push_back(std::hash<std::string>()(d->getFileName()));
-        key.push_back(std::uint64_t(d->getNumX()) << 42 | std::uint64_t(d->getNumY()) << 21 |
-                      d->getNumZ());
-        for (float f : {d->m_MinX, d->m_MaxX, d->m_MinY, d->m_MaxY, d->m_MinZ, d->m_MaxZ,
-                        d->m_Frequency, d->getReferencePower()})
-            key.push_back(bits(f));
-        key.push_back(d->isEField() ? 1 : 2);
-        // The planes' values and the wires, folded into one number.
-        std::uint64_t h = 1469598103934665603ull;
-        auto fold = [&h, &bits](float f) { h = (h ^ bits(f)) * 1099511628211ull; };
-        for (unsigned i = 0; i < d->getNumX(); ++i)
-            for (unsigned j = 0; j < d->getNumY(); ++j)
-                fold(d->getRawValueXY(i, j));
-        for (unsigned i = 0; i < d->getNumX(); ++i)
-            for (unsigned j = 0; j < d->getNumZ(); ++j)
-                fold(d->getRawValueXZ(i, j));
-        for (unsigned i = 0; i < d->getNumY(); ++i)
-            for (unsigned j = 0; j < d->getNumZ(); ++j)
-                fold(d->getRawValueYZ(i, j));
-        for (unsigned i = 0; i < d->getGeometrySize(); ++i)
-        {
-            float c[6];
-            d->getGeometry(int(i), c[0], c[1], c[2], c[3], c[4], c[5]);
-            for (float f : c)
-                fold(f);
-        }
-        key.push_back(h);
-    }
-    return key;
+    return sourcesFingerprint(shownSources());
 }
 
 void FieldDisplay::estimateBorderSimple()

@@ -38,7 +38,7 @@ void PlanEnvelopes::compute(const std::vector<PlanConfig>& all, const EnvelopePr
         if (status != EnvelopeStatus::Done)
             return;
         Known e;
-        e.key = FieldDisplay::sourcesKey(sources);
+        e.key = sourcesFingerprint(sources);
         e.lines.swap(borders[VIEW_XY]);
         e.gridEdge = limitAtGridEdge(sources, VIEW_XY);
         m_Known.push_back(std::move(e));
@@ -47,7 +47,7 @@ void PlanEnvelopes::compute(const std::vector<PlanConfig>& all, const EnvelopePr
 
 void PlanEnvelopes::fill(PlanConfig& pc) const
 {
-    const std::vector<std::uint64_t> key = FieldDisplay::sourcesKey(pc.sources);
+    const std::vector<std::uint64_t> key = sourcesFingerprint(pc.sources);
     for (const Known& e : m_Known)
         if (e.key == key)
         {

@@ -12,10 +12,9 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/mstream.h>
-#include <wx/textdlg.h>
 #include <wx/window.h>
 
-#include "helpers.h"
+#include "numberdialog.h"
 #include "project/io.h"
 
 namespace
@@ -247,12 +246,12 @@ void PlanView::click(wxPoint where)
                                   L"verschiedene Punkte klicken."));
                 return;
             }
-            wxTextEntryDialog ask(&m_Window, _(L"Abstand der beiden Punkte in Metern:"),
-                                  _(L"Maßstab festlegen"));
+            NumberDialog ask(&m_Window, _(L"Abstand der beiden Punkte in Metern:"),
+                             _(L"Maßstab festlegen"), " m");
             if (ask.ShowModal() != wxID_OK)
                 return;
             double metres = 0;
-            if (!readTypedNumber(ask.GetValue(), metres) || !plan.setScale(a, b, metres))
+            if (!ask.getNumber(metres) || !plan.setScale(a, b, metres))
                 tell(&m_Window, _(L"Der Maßstab wurde nicht übernommen: der Abstand muss eine Zahl "
                                   L"größer als 0 sein."));
         }

@@ -121,13 +121,13 @@ bool GridData::updateProgressDialog(int value)
     return false;
 }
 
-void GridData::setComputedValue(float value, const wxString& basis)
+void GridData::setComputedValue(float value, const std::vector<std::uint64_t>& basis)
 {
     m_ComputedValue = value;
     m_ComputedBasis = basis;
 }
 
-float GridData::getComputedValue(const wxString& basis) const
+float GridData::getComputedValue(const std::vector<std::uint64_t>& basis) const
 {
     return basis == m_ComputedBasis ? m_ComputedValue : -1.0f;
 }

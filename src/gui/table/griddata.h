@@ -3,6 +3,7 @@
 // Grid. Their code is split over griddata.cpp (cell), griddata_table.cpp (model),
 // griddata_calc.cpp (calculation), griddata_view.cpp (the control) and
 // griddata_view_nec.cpp (the control's near-field computation).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "coax.h"
 #include "envelope.h"
+#include "farfield.h"
 #include "readnec.h"
 
 class Grid;
@@ -54,10 +56,10 @@ public:
     void setToolTip(wxString s) { m_ToolTip = s; }
     wxString getToolTip() const { return m_ToolTip; }
     ReadNEC* getNecData() { return &m_NecData; }
-    // A distance computed from near-field data for this cell's row, with what it was
-    // computed for; -1 when none was computed for `basis`.
-    void setComputedValue(float value, const wxString& basis);
-    float getComputedValue(const wxString& basis) const;
+    // A distance computed from near-field data for this cell's row, with the fingerprint of
+    // what it was computed for; -1 when none was computed for `basis`.
+    void setComputedValue(float value, const std::vector<std::uint64_t>& basis);
+    float getComputedValue(const std::vector<std::uint64_t>& basis) const;
     // Says why a data set read for this cell cannot be taken; empty when it can.
     using NearFieldCheck = std::function<wxString(const ReadNEC&)>;
     // Loads a near-field file, or clears the cell for an empty path. A file that cannot be
@@ -104,7 +106,7 @@ private:
     std::string m_NecDeck;
     std::string m_NecEngine;
     float m_ComputedValue = -1.0f;
-    wxString m_ComputedBasis;
+    std::vector<std::uint64_t> m_ComputedBasis;
 };
 
 // The model of the configuration table: one column per antenna configuration.
@@ -181,8 +183,12 @@ public:
     // The near-field data sets of a column, E before H, at the column's feed-point power
     // and near-field safety margin.
     std::vector<EnvelopeSource> nearFieldSources(int col);
-    // The far-field safety distance computed for a column in metres; -1 while it has none.
+    // The far-field safety distance computed for a column in metres, as the table shows it; -1
+    // while it has none.
     float farDistance(int col);
+    // The feed-point power computed for a column in watts, not rounded as the table shows it;
+    // -1 while it has none.
+    double feedPower(int col);
     // The antenna name of a column.
     wxString antennaName(int col);
     // The safety radius last computed for a column's own near-field data, power and
@@ -206,9 +212,8 @@ private:
     // Tests reach the cells the same way.
     friend struct GridTableCells;
 
-    // The number of a typed or shown text in German notation, optionally followed by the
-    // cell's unit ("1.500", "12,5", "100 Watt", "3,00 dB"); false for anything else.
-    static bool readNumber(const wxString& text, const wxString& unit, double& x);
+    // What the far-field calculation reads from column col.
+    FarFieldInput farFieldInput(int col);
     // The cell at (row, col), or null outside the table.
     GridData* getCell(int row, int col);
     // The first cell of column col with identity id, or null.

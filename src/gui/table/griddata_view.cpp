@@ -355,7 +355,7 @@ void Grid::onCellChanged(wxGridEvent& event)
     if (event.GetRow() == m_Table->getIndex(event.GetCol(), GridTable::FREQUENCY))
     {
         double before = 0.0;
-        if (!GridTable::readNumber(event.GetString(), _(L"MHz"), before))
+        if (!readTypedNumber(event.GetString(), before, _(L"MHz")))
             before = 0.0;
         askAboutNearFields(event.GetCol(), float(before));
     }

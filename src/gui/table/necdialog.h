@@ -26,6 +26,8 @@ public:
 
     void onText(wxCommandEvent& event);
     void onOk(wxCommandEvent& event);
+    // A field the user leaves is rewritten as the number read from it.
+    void onFieldLeft(wxFocusEvent& event);
 
     wxTextCtrl* m_Frequency = nullptr;
     wxCheckBox* m_E = nullptr;

@@ -381,6 +381,43 @@ TEST(GridNec, DialogChecksTheRequest)
     EXPECT_TRUE(dlg.m_Warning->GetLabel().empty());
 }
 
+// A field the user leaves shows the number read from it, by the rule of every input field.
+TEST(GridNec, DialogShowsWhatItRead)
+{
+    NecRequest suggested;
+    suggested.mhz = 7.1;
+    suggested.grid.nx = 3;
+    NecDialog dlg(testFrame(), "x.nec", suggested, "Quelle");
+    EXPECT_EQ(dlg.m_Frequency->GetValue(), "7,1");
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"1.500", "1500"}, {"2.5", "2,5"}, {" 0,50 ", "0,5"}, {"7,1", "7,1"}, {"sieben", "sieben"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        dlg.m_Max[0]->ChangeValue(c.typed);
+        wxFocusEvent left(wxEVT_KILL_FOCUS, dlg.m_Max[0]->GetId());
+        left.SetEventObject(dlg.m_Max[0]);
+        dlg.m_Max[0]->GetEventHandler()->ProcessEvent(left);
+        EXPECT_EQ(dlg.m_Max[0]->GetValue(), c.shown);
+    }
+    // The request takes the number as read: 1.500 m are 1500 m, no less.
+    for (int k = 0; k < 3; ++k)
+    {
+        dlg.m_Min[k]->SetValue("0");
+        dlg.m_Max[k]->SetValue(k == 0 ? "1.500" : "0");
+    }
+    dlg.m_Spacing->SetValue("500");
+    NecRequest r;
+    wxString reason;
+    ASSERT_TRUE(dlg.getRequest(r, reason)) << reason;
+    EXPECT_EQ(r.grid.nx, 4u);
+}
+
 TEST(GridNec, ProjectKeepsTheDeckOfAComputedField)
 {
     NecWindow w;
