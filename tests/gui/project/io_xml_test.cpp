@@ -23,6 +23,7 @@
 #include "list.h"
 #include "readnec.h"
 #include "testutil.h"
+#include "core/xmltest.h"
 
 namespace
 {
@@ -926,6 +927,89 @@ TEST_F(ProjectFile, CharactersXmlCannotHoldAreLeftOutAndTheProjectLoads)
         ASSERT_EQ(m_Table->GetNumberCols(), 2);
         EXPECT_EQ(m_Table->GetValue(row(GridTable::ANTENNA), 1),
                   wxString(L"Yagi") + kept + L" <Ü>");
+    }
+}
+
+// The program writes no document type declaration and no entities of its own: a file with
+// them was made or changed elsewhere. It loads, the references are left out (never expanded
+// or fetched), and the problems say so; the five predefined entities and character
+// references are ordinary text.
+TEST_F(ProjectFile, DtdAndEntitiesOfTheFileAreLeftOutAndReported)
+{
+    const std::string secret = m_Dir.file("geheim.txt");
+    ASSERT_TRUE(writeFileBytes(secret, "GEHEIM"));
+    const std::string laughs = entityExpansionAttack("xxe");
+    struct Case
+    {
+        const char* what;
+        std::string doctype; // before the root
+        const char* city;    // the text of "Ort" in the file
+        bool loads;
+        const wchar_t* loadedCity;
+        std::vector<const wchar_t*> problems; // parts of the problem lines, in order
+    };
+    const Case cases[] = {
+        {"predefined and character references",
+         "",
+         "&lt;K&amp;&#246;ln&gt;&quot;&apos;",
+         true,
+         L"<K&öln>\"'",
+         {}},
+        {"undeclared entity", "", "X&xxe;Y", false, L"", {}},
+        {"internal entity",
+         "<!DOCTYPE QUORVELANTIS-DATA [<!ENTITY xxe \"Bonn\">]>",
+         "X&xxe;Y",
+         true,
+         L"XY",
+         {L"(DTD)", L"&xxe;"}},
+        {"external entity",
+         "<!DOCTYPE QUORVELANTIS-DATA [<!ENTITY xxe SYSTEM \"file://" + secret + "\">]>",
+         "X&xxe;Y&amp;",
+         true,
+         L"XY&",
+         {L"(DTD)", L"&xxe;"}},
+        {"entity expansion attack",
+         "<!DOCTYPE QUORVELANTIS-DATA [" + laughs + "]>",
+         "X&xxe;Y",
+         true,
+         L"XY",
+         {L"(DTD)", L"&xxe;"}},
+        {"DTD without entities",
+         "<!DOCTYPE QUORVELANTIS-DATA SYSTEM \"file://" + secret + "\">",
+         "XY",
+         true,
+         L"XY",
+         {L"(DTD)"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        setStation("vorher");
+        m_Table->SetValue(row(GridTable::ANTENNA), 1, "vorher");
+        const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + c.doctype +
+                                "<QUORVELANTIS-DATA><Stationsdaten><Ort>" + c.city +
+                                "</Ort></Stationsdaten><Konfiguration><Antenne>Dipol</Antenne>"
+                                "</Konfiguration></QUORVELANTIS-DATA>";
+        const std::string file = m_Dir.file("entitaeten.xml");
+        ASSERT_TRUE(writeFileBytes(file, xml));
+        const auto texts = tableTexts();
+        ASSERT_EQ(io()->loadXML(fromUtf8(file)), c.loads);
+        if (!c.loads)
+        {
+            EXPECT_EQ(io()->getCity(), "vorher7");
+            EXPECT_EQ(tableTexts(), texts);
+            continue;
+        }
+        EXPECT_EQ(io()->getCity(), c.loadedCity);
+        ASSERT_EQ(m_Table->GetNumberCols(), 1);
+        EXPECT_EQ(m_Table->GetValue(row(GridTable::ANTENNA), 0), "Dipol");
+        const std::vector<wxString>& problems = io()->getLoadProblems();
+        ASSERT_EQ(problems.size(), c.problems.size());
+        for (size_t i = 0; i < problems.size(); ++i)
+        {
+            EXPECT_TRUE(problems[i].StartsWith(L"Datei: ")) << problems[i];
+            EXPECT_TRUE(problems[i].Contains(c.problems[i])) << problems[i];
+        }
     }
 }
 
