@@ -130,4 +130,6 @@ private:
     wxString m_DocumentsPath;
     std::vector<wxString> m_LoadProblems;
     SitePlan m_SitePlan;
+    // While a project loads the list is rebuilt once at the end, not after every cell.
+    bool m_HoldListUpdates = false;
 };

@@ -402,6 +402,15 @@ bool FileIO::loadXML(wxInputStream& in)
         return false;
 
     GridTable* table = m_GridTable;
+    // Every cell set below recomputes its column; the layout and the list, which cover all
+    // columns, follow once at the end.
+    GridTable::LayoutHold layoutHold(*table);
+    struct ListHold
+    {
+        bool& held;
+        explicit ListHold(bool& h) : held(h) { held = true; }
+        ~ListHold() { held = false; }
+    } listHold(m_HoldListUpdates);
     table->Clear();
     m_LoadProblems.clear();
     noteMarkupProblems(notes);
