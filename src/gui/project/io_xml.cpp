@@ -654,6 +654,15 @@ void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
         const float* p = &geometry[size_t(s) * 6];
         data->setGeometry(int(s), p[0], p[1], p[2], p[3], p[4], p[5]);
     }
+    // Numbers no NEC2 output gives (not a number, infinite, a negative field strength, a
+    // frequency without a limit) would show a station safe or print nonsense: such a set is
+    // damaged like an incomplete one.
+    if (data->checkNumbers() != ReadNEC::PROBLEM_NONE)
+    {
+        std::fputs("Nahfelddaten mit unbrauchbaren Zahlen, nicht übernommen\n", stderr);
+        *data = ReadNEC();
+        data->isEField(isE);
+    }
 }
 
 wxString FileIO::toXmlKey(wxString label)
