@@ -11,4 +11,5 @@ function(qv_wx_target name)
 endfunction()
 
 qv_wx_target(wx_base base)
+qv_wx_target(wx_xml xml base)
 qv_wx_target(wx_gui core base adv xml net html)

@@ -133,6 +133,11 @@ TEST_F(Program, PdfOfAProjectHasTheWholePrintoutAndWritesNothingElse)
 TEST_F(Program, PdfFailuresEndWithStatusOneAndNoFile)
 {
     ASSERT_TRUE(writeFileBytes(m_Dir.file("kaputt.xml"), "<?xml version=\"1.0\"?><QUORVELANTIS-"));
+    // A near field whose frequency is not a number: configuration A cannot be evaluated.
+    const std::string nan =
+        std::regex_replace(readFileBytes(kDemo), std::regex("<Frequency>[^<]*</Frequency>"),
+                           "<Frequency>nan</Frequency>", std::regex_constants::format_first_only);
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("nan.xml"), nan));
     struct Case
     {
         std::string project;
@@ -143,6 +148,7 @@ TEST_F(Program, PdfFailuresEndWithStatusOneAndNoFile)
         {"fehlt.xml", "a.pdf", "gibt es nicht"},
         {"kaputt.xml", "a.pdf", "keine lesbare Projektdatei"},
         {kDemo, "ordner/fehlt/a.pdf", "konnte nicht geschrieben werden"},
+        {"nan.xml", "a.pdf", "Konfiguration A, E-Nahfelddatei: die Nahfelddaten sind besch"},
     };
     for (const Case& c : cases)
     {
@@ -151,7 +157,26 @@ TEST_F(Program, PdfFailuresEndWithStatusOneAndNoFile)
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
     }
-    EXPECT_EQ(files(), "./kaputt.xml\n");
+    EXPECT_EQ(files(), "./kaputt.xml\n./nan.xml\n");
+}
+
+// A configuration whose safety distance cannot be computed (a grid far too large for the
+// envelope) is said in red on its page, and the command ends with status 1 all the same.
+TEST_F(Program, PdfWithAPageWithoutItsDistanceEndsWithStatusOne)
+{
+    std::string wide = readFileBytes(kDemo);
+    for (const char* bound : {"MinX", "MaxX"})
+        wide = std::regex_replace(wide, std::regex(std::string("<") + bound + ">[^<]*<"),
+                                  std::string("<") + bound + ">" +
+                                      (bound[1] == 'i' ? "-4000000" : "4000000") + "<",
+                                  std::regex_constants::format_first_only);
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("weit.xml"), wide));
+    Result r = run({"--pdf", "weit.xml", "weit.pdf"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("nicht für jede Seite"), std::string::npos) << r.err;
+    EXPECT_NE(runCommand("pdftotext " + quote(m_Dir.file("weit.pdf")) + " - | tr '\\n' ' '")
+                  .find("kein Sicherheitsabstand berechnet"),
+              std::string::npos);
 }
 
 TEST_F(Program, TemplatesAreListedAndWrittenWithoutADisplay)

@@ -27,9 +27,15 @@ long wxStringToLong(wxString s)
 
 wxString germanNumber(double value, int decimals, int width)
 {
+    // No "nan" or "inf" on a page someone signs: a value that is not a number is a dash.
+    if (!std::isfinite(value))
+        return wxString::Format("%*s", width, wxString(L"\u2013"));
     // Formatted in the "C" conventions, then the one decimal point becomes a comma; no
     // thousands separators, as in the configuration table.
     wxString text = wxString::Format("%*.*f", width, decimals, value);
+    // What rounds to zero has no sign: "-0,00 m" reads like a mistake.
+    if (text.find_first_of("123456789") == wxString::npos)
+        text = wxString::Format("%*.*f", width, decimals, 0.0);
     text.Replace(".", ",");
     return text;
 }

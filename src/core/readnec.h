@@ -44,6 +44,10 @@ public:
     // note. Set once at start, before any load.
     static void setTimingLogPath(const std::string& path);
     PROBLEM getProblem() const { return m_Problem; }
+    // Whether the numbers of a data set filled by other means (a project file) are ones a
+    // loaded file could give: frequency with a limit, power, bounds, magnitudes, wires.
+    // The rule of load(); PROBLEM_NONE when they are.
+    PROBLEM checkNumbers() const;
     // Whether the file held more near-field tables (frequencies or requests) than the
     // first one, which was read.
     bool hasFurtherTables() const { return m_FurtherTables; }

@@ -180,6 +180,29 @@ ReadNEC::PROBLEM ReadNEC::checkGrid(int flag, bool hasTable, std::size_t tableLe
     return PROBLEM_NONE;
 }
 
+ReadNEC::PROBLEM ReadNEC::checkNumbers() const
+{
+    const PROBLEM header = checkHeader();
+    if (header != PROBLEM_NONE)
+        return header;
+    for (float v : {m_MinX, m_MaxX, m_MinY, m_MaxY, m_MinZ, m_MaxZ})
+        if (!(std::fabs(v) <= kNecLargestCoordinate))
+            return PROBLEM_OUT_OF_RANGE;
+    // Field magnitudes are never negative; NaN is what NEC prints for one it could not compute.
+    for (const std::vector<float>* plane : {&m_MaxPlaneXY, &m_MaxPlaneXZ, &m_MaxPlaneYZ})
+        for (float v : *plane)
+        {
+            if (std::isnan(v))
+                return PROBLEM_NOT_COMPUTED;
+            if (!(v >= 0.0f && v <= std::numeric_limits<float>::max()))
+                return PROBLEM_OUT_OF_RANGE;
+        }
+    for (float v : m_Geometry)
+        if (!(std::fabs(v) <= kNecLargestCoordinate))
+            return PROBLEM_OUT_OF_RANGE;
+    return PROBLEM_NONE;
+}
+
 void ReadNEC::setTimingLogPath(const std::string& path)
 {
     g_TimingLogPath = path;

@@ -27,14 +27,27 @@ TEST(Helpers, GermanNumbersHaveADecimalComma)
         int decimals, width;
         const char* text;
     } cases[] = {
-        {14.2, 3, 0, "14,200"}, {2.5, 2, 0, "2,50"},   {-0.25, 1, 0, "-0,2"},
-        {100, 0, 3, "100"},     {5, 0, 3, "  5"},      {1234.5, 1, 0, "1234,5"},
-        {73.0, 3, 0, "73,000"}, {0.004, 2, 0, "0,00"},
+        {14.2, 3, 0, "14,200"},
+        {2.5, 2, 0, "2,50"},
+        {-0.25, 1, 0, "-0,2"},
+        {100, 0, 3, "100"},
+        {5, 0, 3, "  5"},
+        {1234.5, 1, 0, "1234,5"},
+        {73.0, 3, 0, "73,000"},
+        {0.004, 2, 0, "0,00"},
+        // Zero has no sign, and what is not a number is a dash.
+        {-0.0, 2, 0, "0,00"},
+        {-0.004, 2, 0, "0,00"},
+        {-0.0, 2, 6, "  0,00"},
+        {-0.006, 2, 0, "-0,01"},
+        {NAN, 3, 0, "\u2013"},
+        {INFINITY, 2, 0, "\u2013"},
+        {-INFINITY, 2, 3, "  \u2013"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(germanNumber(c.value, c.decimals, c.width), wxString(c.text));
+        EXPECT_EQ(germanNumber(c.value, c.decimals, c.width), wxString::FromUTF8(c.text));
     }
 }
 

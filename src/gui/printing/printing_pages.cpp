@@ -328,6 +328,15 @@ void QuickPrint::printRadiusLines(wxDC& dc, const PrintPage& page)
     if (page.radius > 0)
         printWrapped(dc, wxString::Format(_(L"Sicherheitsabstand (vereinfachte Einhüllende): %s m"),
                                           germanNumber(page.radius, 2)));
+    else if (!(page.radius >= 0) && !page.sources.empty())
+    {
+        // A page without its distance must not pass for one that needs none.
+        const wxColour before = dc.GetTextForeground();
+        dc.SetTextForeground(wxColour(200, 0, 0));
+        printWrapped(dc, _(L"Achtung: Für diese Seite konnte kein Sicherheitsabstand berechnet "
+                           L"werden (das Rechengitter ist zu groß)."));
+        dc.SetTextForeground(before);
+    }
     GridTable* table = FileIO::getInstance()->getGridTable();
     if (page.kind == PrintPage::FIELD && table && table->nearDistanceTooSmall(page.col))
     {

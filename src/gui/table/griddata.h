@@ -167,6 +167,21 @@ public:
     int getIndex(int col, GridTable::ID id);
     void AddGridColumn();
     void UpdateTableLayout();
+    // Holds back the view's layout while many cells change, as when a project loads: laying
+    // out all columns after every cell would take time with the square of the columns. The
+    // layout is done once when the last hold goes.
+    class LayoutHold
+    {
+    public:
+        explicit LayoutHold(GridTable& table);
+        ~LayoutHold();
+        LayoutHold(const LayoutHold&) = delete;
+        LayoutHold& operator=(const LayoutHold&) = delete;
+
+    private:
+        GridTable& m_Table;
+        wxGrid* m_View;
+    };
     std::vector<antenna_t> getUniqueAntennas();
     void calculateCol(int col);
     // The frequency of column col in MHz; 0 while it has none.
@@ -224,6 +239,8 @@ private:
     Coax m_Coax;
     std::vector<std::vector<GridData>> m_Columns;
     wxString m_Refusal;
+    int m_LayoutHolds = 0;
+    bool m_LayoutPending = false;
 };
 
 // The grid window that shows the configuration table.

@@ -424,10 +424,34 @@ void GridTable::fitColumnWidth(int col)
     }
 }
 
+GridTable::LayoutHold::LayoutHold(GridTable& table) : m_Table(table), m_View(table.m_Grid)
+{
+    ++m_Table.m_LayoutHolds;
+    // The view also waits with its sizes and drawing until the hold ends.
+    if (m_View)
+        m_View->BeginBatch();
+}
+
+GridTable::LayoutHold::~LayoutHold()
+{
+    if (--m_Table.m_LayoutHolds == 0 && m_Table.m_LayoutPending)
+    {
+        m_Table.m_LayoutPending = false;
+        m_Table.UpdateTableLayout();
+    }
+    if (m_View)
+        m_View->EndBatch();
+}
+
 void GridTable::UpdateTableLayout()
 {
     if (!m_Grid)
         return;
+    if (m_LayoutHolds > 0)
+    {
+        m_LayoutPending = true;
+        return;
+    }
     wxGrid* grid = m_Grid;
     // The last column keeps its width.
     for (int col = 0; col + 1 < GetNumberCols(); ++col)
