@@ -22,8 +22,8 @@ double seconds(const std::chrono::steady_clock::time_point& t0)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The safety distance at 100 W and no margin from the E near field of a model on a grid 4 m
-// around it in steps of at most 0.25 m; -1 when anything failed. `time` is the run's.
+// The safety distance at 100 W and no margin from the E near field of a model on a grid 3 m
+// around it in the program's own steps; -1 when anything failed. `time` is the run's.
 double safetyDistance(const std::string& engine, const AntennaModel& m, const std::string& dir,
                       double& time)
 {
@@ -37,8 +37,7 @@ double safetyDistance(const std::string& engine, const AntennaModel& m, const st
             lo[k] = std::min({lo[k], w.a[k], w.b[k]});
             hi[k] = std::max({hi[k], w.a[k], w.b[k]});
         }
-    const NecGrid grid =
-        suggestNecGrid(lo, hi, 4.0, std::min(0.25, suggestNecSpacing(m.mhz)), true);
+    const NecGrid grid = suggestNecGrid(lo, hi, 3.0, suggestNecSpacing(m.mhz), true);
     const std::string out = dir + "/e.out";
     std::filesystem::remove(out);
     NecRunner runner(engine);
@@ -64,6 +63,7 @@ int main()
     const std::string engine = benchEngine();
     if (engine.empty())
         return 1;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     char tmpl[] = "/tmp/qv-antenna-bench-XXXXXX";
     if (!mkdtemp(tmpl))
         return 1;
