@@ -11,4 +11,6 @@ function(qv_wx_target name)
 endfunction()
 
 qv_wx_target(wx_base base)
-qv_wx_target(wx_gui core base adv xml net html)
+if(QV_BUILD_GUI)
+  qv_wx_target(wx_gui core base adv xml net html)
+endif()
