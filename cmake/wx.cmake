@@ -12,4 +12,6 @@ endfunction()
 
 qv_wx_target(wx_base base)
 qv_wx_target(wx_xml xml base)
-qv_wx_target(wx_gui core base adv xml net html)
+if(QV_BUILD_GUI)
+  qv_wx_target(wx_gui core base adv xml net html)
+endif()

@@ -120,7 +120,7 @@ struct AntennaWire
 };
 
 // A place on a wire: its index and the fraction of its length from its first end.
-struct AntennaPlace
+struct WirePlace
 {
     int wire = 0;
     double at = 0.5;
@@ -129,7 +129,7 @@ struct AntennaPlace
 
 struct AntennaLoad
 {
-    AntennaPlace place;
+    WirePlace place;
     double resistance = 0;  // Ω
     double capacitance = 0; // F, 0 for none
 };
@@ -142,7 +142,7 @@ struct AntennaModel
     AntennaValues values; // every value it was built from, as written in the deck's comment
     double mhz = 0;
     std::vector<AntennaWire> wires;
-    AntennaPlace source;
+    WirePlace source;
     std::vector<AntennaLoad> loads;
     NecGroundKind ground = NecGroundKind::FreeSpace;
     double permittivity = 1;
@@ -218,3 +218,16 @@ enum class AntennaRunProblem
 AntennaRunProblem analyseAntenna(const std::string& engine, const AntennaModel& model,
                                  AntennaAnalysis& analysis, NecRunError& engineError,
                                  const std::function<bool(double)>& progress = {});
+
+// A column's antenna as the user described it, and what the engine said of it. It travels
+// with the near field computed from it and is kept in the project beside the deck, so the
+// printout can name the template, its values, impedance, SWR and gain without a new run.
+struct AntennaDescription
+{
+    std::string key;      // the template's key; empty for a deck the user chose
+    AntennaValues values; // every value the model was built from
+    bool analysed = false;
+    AntennaAnalysis analysis;
+
+    bool empty() const { return key.empty(); }
+};

@@ -42,7 +42,7 @@ int segmentsFor(double length, double target, double least, double most, bool od
     return n;
 }
 
-void placeOn(const AntennaModel& m, AntennaPlace& p)
+void placeOn(const AntennaModel& m, WirePlace& p)
 {
     const int n = m.wires[p.wire].segments;
     p.segment = std::clamp(int(std::floor(p.at * n)), 0, n - 1) + 1;

@@ -11,7 +11,14 @@
 #include <new>
 #include <stdexcept>
 #include <sys/stat.h>
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/sysinfo.h>
+#endif
 
 #include "necsegments.h"
 #include "readnec.h"
@@ -68,6 +75,14 @@ struct CloseFile
 // sizes are checked against this before anything is allocated.
 std::uint64_t availableMemory()
 {
+#ifdef _WIN32
+    // Windows does not overcommit: what may still be committed is the limit.
+    MEMORYSTATUSEX status;
+    status.dwLength = sizeof status;
+    if (GlobalMemoryStatusEx(&status))
+        return status.ullAvailPageFile;
+    return std::numeric_limits<std::uint64_t>::max();
+#else
     std::ifstream in("/proc/meminfo");
     in.imbue(std::locale::classic());
     std::string key;
@@ -90,6 +105,7 @@ std::uint64_t availableMemory()
     if (sysinfo(&info) == 0)
         return (std::uint64_t(info.freeram) + info.bufferram + info.freeswap) * info.mem_unit;
     return std::numeric_limits<std::uint64_t>::max();
+#endif
 }
 
 // Reads the whole file into text, dropping carriage returns and noting empty lines and

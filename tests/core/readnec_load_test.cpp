@@ -12,7 +12,6 @@
 #include <locale>
 #include <random>
 #include <sstream>
-#include <unistd.h>
 
 #include "readnec.h"
 #include "readnec_access.h"
@@ -346,19 +345,28 @@ TEST(ReadNECLoad, FileLargerThanMemoryIsRefusedAndClosed)
         std::ofstream out(path, std::ios::binary);
         out << fixture();
     }
-    ASSERT_EQ(truncate(path.c_str(), off_t(4) << 40), 0);
+    std::error_code ec;
+    std::filesystem::resize_file(path, std::uintmax_t(4) << 40, ec);
+    ASSERT_FALSE(ec) << ec.message();
+#ifndef _WIN32
     auto openFiles = [] {
         return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                              std::filesystem::directory_iterator());
     };
     const auto before = openFiles();
+#endif
     ReadNEC r;
     r.setFileName("before.out");
     EXPECT_FALSE(r.load(path, nullptr));
     EXPECT_EQ(r.getProblem(), ReadNEC::PROBLEM_TOO_LARGE);
     EXPECT_EQ(r.getNumX(), 0u);
     EXPECT_EQ(r.getFileName(), "before.out");
+#ifdef _WIN32
+    // Windows refuses to delete a file that is still open.
+    EXPECT_TRUE(std::filesystem::remove(path, ec)) << ec.message();
+#else
     EXPECT_EQ(openFiles(), before);
+#endif
 }
 
 TEST(ReadNECLoad, AbsurdGridCountsAreRefused)

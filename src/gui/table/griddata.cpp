@@ -208,6 +208,7 @@ void GridData::setFileName(wxString path, const NearFieldCheck& check)
         m_NecData = ReadNEC();
         m_Valid = false;
         m_NecDeck.clear();
+        m_Antenna = AntennaDescription();
         m_NecEngine.clear();
         return;
     }
@@ -249,6 +250,7 @@ void GridData::setFileName(wxString path, const NearFieldCheck& check)
     // A file of its own is no longer the computed data set.
     m_NecDeck.clear();
     m_NecEngine.clear();
+    m_Antenna = AntennaDescription();
 
     if (m_NecData.hasFurtherTables())
         showMessage(wxString::Format(_(L"Die Datei\n%s\nenthält mehrere Nahfeldtabellen "

@@ -14,6 +14,7 @@
 #include "coax.h"
 #include "envelope.h"
 #include "farfield.h"
+#include "antenna.h"
 #include "readnec.h"
 
 class Grid;
@@ -76,6 +77,9 @@ public:
     const std::string& getNecDeck() const { return m_NecDeck; }
     const std::string& getNecEngine() const { return m_NecEngine; }
     void setNecRun(const std::string& deck, const std::string& engine);
+    // The described antenna the deck was written from; empty for a deck the user chose.
+    const AntennaDescription& getAntenna() const { return m_Antenna; }
+    void setAntenna(const AntennaDescription& antenna) { m_Antenna = antenna; }
 
     static bool updateProgressDialog(int value);
     // The window the reader's progress goes to while a file loads; null otherwise.
@@ -105,6 +109,7 @@ private:
     ReadNEC m_NecData;
     std::string m_NecDeck;
     std::string m_NecEngine;
+    AntennaDescription m_Antenna;
     float m_ComputedValue = -1.0f;
     std::vector<std::uint64_t> m_ComputedBasis;
 };
