@@ -87,8 +87,10 @@ std::string lastLines(const std::string& text, int count)
     return out;
 }
 
+} // namespace
+
 // Moves a finished file to its name unless something is there already.
-bool moveNoReplace(const std::string& from, const std::string& to)
+bool necMoveNoReplace(const std::string& from, const std::string& to)
 {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
@@ -103,7 +105,6 @@ bool moveNoReplace(const std::string& from, const std::string& to)
     }
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
-} // namespace
 
 std::string findNecEngine(const std::string& path)
 {
@@ -340,7 +341,7 @@ bool NecRunner::run(const Progress& progress, unsigned parallel)
     std::vector<std::string> moved;
     for (Job& j : m_Jobs)
     {
-        if (!moveNoReplace(j.partial, j.output))
+        if (!necMoveNoReplace(j.partial, j.output))
         {
             m_Error.problem = NecRunProblem::OutputNotCreated;
             m_Error.file = j.output;
