@@ -41,11 +41,8 @@ int main()
     job.engine = benchEngine();
     if (job.engine.empty())
         return 1;
-    std::ifstream in(std::string(QV_SOURCE_DIR) + "/examples/inv_v_40m_E.nec");
-    std::stringstream text;
-    text << in.rdbuf();
     NecDeck deck;
-    if (!deck.read(text.str()))
+    if (!benchDeck("inv_v_40m_E.nec", deck))
         return 1;
     char tmpl[] = "/tmp/qv-slabbench-XXXXXX";
     if (!mkdtemp(tmpl))

@@ -106,6 +106,18 @@ bool necMoveNoReplace(const std::string& from, const std::string& to)
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+std::string necPartialFile(const std::string& output)
+{
+    const std::filesystem::path target(output);
+    std::string tmpl =
+        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    close(fd);
+    return tmpl;
+}
+
 std::string findNecEngine(const std::string& path)
 {
     std::size_t b = 0;
@@ -189,15 +201,9 @@ bool NecRunner::start(Job& job)
         if (!out.flush())
             return false;
     }
-    // Written next to its final name, so that the last step is a rename on one file system.
-    const std::filesystem::path target(job.output);
-    std::string tmpl =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int partFd = mkostemp(tmpl.data(), O_CLOEXEC);
-    if (partFd < 0)
+    job.partial = necPartialFile(job.output);
+    if (job.partial.empty())
         return false;
-    close(partFd);
-    job.partial = tmpl;
     const int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (errFd < 0)
         return false;

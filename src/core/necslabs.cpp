@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -194,13 +193,9 @@ bool joinNecSlabs(const std::string& deck, const std::vector<std::string>& parts
     GridCard card;
     if (parts.empty() || !findGridCard(deck, card))
         return false;
-    const std::filesystem::path target(output);
-    std::string partial =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkostemp(partial.data(), O_CLOEXEC);
-    if (fd < 0)
+    const std::string partial = necPartialFile(output);
+    if (partial.empty())
         return false;
-    close(fd);
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
 
     // The rows of every later part, in order, after the first part's rows.
