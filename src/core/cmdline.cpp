@@ -35,6 +35,8 @@ CommandLine parseCommandLine(const wxArrayString& args)
         }
         else if (a == "--pdf")
             pdf = true;
+        else if (a == "--verbose")
+            c.m_Verbose = true;
         else
             return invalid(wxString::Format(_(L"unbekannte Option „%s“"), a));
     }
@@ -77,6 +79,8 @@ wxString commandLineHelp()
              L"      als PDF und endet, ohne ein Fenster zu zeigen. Auch das braucht eine\n"
              L"      grafische Anzeige; ohne Bildschirm geht es mit\n"
              L"      xvfb-run -a quorvelantis --pdf PROJEKT.xml AUSGABE.pdf\n"
+             L"  quorvelantis --verbose …      schreibt dazu Ablaufmeldungen auf die\n"
+             L"      Standardfehlerausgabe\n"
              L"  quorvelantis --help | -h      zeigt diese Hilfe\n"
              L"  quorvelantis --version | -V   zeigt die Version\n"
              L"\n"

@@ -17,6 +17,8 @@ struct CommandLine
     wxString m_Project;
     wxString m_Output;
     wxString m_Error;
+    // --verbose: the program's trace lines go to standard error.
+    bool m_Verbose = false;
 };
 
 // Reads the arguments after the program's name.

@@ -1,6 +1,7 @@
 // Whole-text number conversions.
 #include "helpers.h"
 
+#include <charconv>
 #include <cmath>
 
 // Both take the classic "C" conventions whatever the user's locale, so that a project file
@@ -28,6 +29,14 @@ wxString germanNumber(double value, int decimals, int width)
     wxString text = wxString::Format("%*.*f", width, decimals, value);
     text.Replace(".", ",");
     return text;
+}
+
+wxString pointNumber(double value, int decimals)
+{
+    char text[512];
+    const auto r =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return r.ec == std::errc() ? wxString::FromAscii(text, size_t(r.ptr - text)) : wxString();
 }
 
 bool readTypedNumber(wxString text, double& value)
