@@ -468,9 +468,26 @@ bool GridFrame::saveProject(bool askForName)
     return saved.ok();
 }
 
+bool GridFrame::confirmMissingPlan(const QuickPrint& job, const wxString& action)
+{
+    // Sheet 2 declares a sketch of the controllable area as attached.
+    if (job.countPages(PrintPage::SITE_PLAN) > 0)
+        return true;
+    wxMessageDialog ask(this,
+                        _(L"Die Anzeige erklärt, dass eine maßstäbliche Skizze des "
+                          L"kontrollierbaren Bereichs beigefügt ist, aber das Projekt hat keinen "
+                          L"Lageplan.\n\nEinen Lageplan legen Sie in der Feldansicht im Menü "
+                          L"„Lageplan“ an. Oder Sie fügen der Anzeige selbst eine Skizze bei."),
+                        _(L"Kein Lageplan"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+    ask.SetYesNoLabels(action, _(L"Abbrechen"));
+    return ask.ShowModal() == wxID_YES;
+}
+
 void GridFrame::onPrint(wxCommandEvent&)
 {
     auto printout = std::make_unique<QuickPrint>(_(L"Drucken"));
+    if (!confirmMissingPlan(*printout, _(L"Trotzdem drucken")))
+        return;
     wxPrintData printData;
     printData.SetPrintMode(wxPRINT_MODE_PRINTER);
     printData.SetNoCopies(1);
@@ -489,6 +506,9 @@ void GridFrame::onPrint(wxCommandEvent&)
 
 void GridFrame::onSavePdf(wxCommandEvent&)
 {
+    QuickPrint job(_(L"Drucken"));
+    if (!confirmMissingPlan(job, _(L"Trotzdem speichern")))
+        return;
     wxFileDialog dialog(this, _(L"Als PDF speichern"), wxString(), wxString(),
                         _(L"PDF-Dateien (*.pdf)|*.pdf"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
@@ -498,7 +518,6 @@ void GridFrame::onSavePdf(wxCommandEvent&)
     if (!name.HasExt())
         name.SetExt("pdf");
     const wxString path = name.GetFullPath();
-    QuickPrint job(_(L"Drucken"));
     if (!savePdf(job, path))
     {
         wxMessageBox(wxString::Format(_(L"Die Anzeige konnte nicht als PDF in\n%s\ngespeichert "

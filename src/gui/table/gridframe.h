@@ -4,6 +4,7 @@
 #include <wx/frame.h>
 
 class Grid;
+class QuickPrint;
 class wxMenuBar;
 
 // The configuration window: the table of antenna configurations and its commands.
@@ -47,6 +48,9 @@ private:
     // Loads the state of the last run; true when the state file was there and read in full.
     bool loadState();
     wxMenuBar* createMenuBar();
+    // Before printing: when the printout declares a site plan the project lacks, asks
+    // whether to go on (`action` names the button that does); true to go on.
+    bool confirmMissingPlan(const QuickPrint& job, const wxString& action);
 
     wxDECLARE_EVENT_TABLE();
 };

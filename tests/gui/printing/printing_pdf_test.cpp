@@ -79,7 +79,7 @@ TEST(QuickPrintPdf, WholeDeclarationPrintsToA4)
         {4,
          {"Konfiguration", "Speisepunktleistung", "E-Nahfelddatei", "inv_v_E", "Seite 4",
           "QUORVELANTIS: Diese Seite verbleibt bei der anzeigenden Station!", today()}},
-        {5, {"Konfiguration A", "Frequenz: 7,100 Mhz", "Grenzwert E:", "Grenzwert H:", "Seite 5"}},
+        {5, {"Konfiguration A", "Frequenz: 7,100 MHz", "Grenzwert E:", "Grenzwert H:", "Seite 5"}},
         {6, {"Konfiguration B", "Seite 6"}},
         {7, {L"Erforderlicher Schutzabstand für \"Inverted V\" über alle Bänder", "Seite 7"}},
     };
