@@ -10,9 +10,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench_engine.h"
 #include "necdeck.h"
 #include "necrun.h"
 #include "readnec.h"
+#include "table/necmessages.h"
 
 namespace
 {
@@ -33,7 +35,8 @@ double timeRun(const std::string& engine, const NecDeck& deck, const NecGrid& gr
     const auto t0 = std::chrono::steady_clock::now();
     if (!runner.run([](double) { return true; }, parallel))
     {
-        std::fprintf(stderr, "engine failed: %s\n", runner.getError().utf8_str().data());
+        std::fprintf(stderr, "engine failed: %s\n",
+                     necRunMessage(runner.getError()).utf8_str().data());
         return -1;
     }
     return seconds(t0);
@@ -42,20 +45,16 @@ double timeRun(const std::string& engine, const NecDeck& deck, const NecGrid& gr
 
 int main()
 {
-    const char* path = std::getenv("PATH");
-    const std::string engine = findNecEngine(path ? path : "");
+    const std::string engine = benchEngine();
     if (engine.empty())
-    {
-        std::fprintf(stderr, "nec2c is not on the PATH\n");
         return 1;
-    }
     std::ifstream in(std::string(QV_SOURCE_DIR) + "/examples/inv_v_40m_E.nec");
     std::stringstream text;
     text << in.rdbuf();
     NecDeck deck;
     if (!deck.read(text.str()))
     {
-        std::fprintf(stderr, "%s\n", deck.getError().utf8_str().data());
+        std::fprintf(stderr, "%s\n", necDeckMessage(deck.getError()).utf8_str().data());
         return 1;
     }
     NecGrid grid;

@@ -11,4 +11,7 @@ function(qv_wx_target name)
 endfunction()
 
 qv_wx_target(wx_base base)
-qv_wx_target(wx_gui core base adv xml net html)
+qv_wx_target(wx_xml xml base)
+if(QV_BUILD_GUI)
+  qv_wx_target(wx_gui core base adv xml net html)
+endif()

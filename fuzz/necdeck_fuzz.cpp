@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NecDeck deck;
     if (!deck.read(text))
     {
-        require(!deck.getError().empty(), "refusal without a reason");
+        require(deck.getError().problem != NecDeckProblem::None, "refusal without a reason");
         return 0;
     }
     double mhz = 0;
@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The terms of symbol cards on their own.
     double value = 0;
-    wxString reason;
+    NecTermError reason;
     if (!evaluateNecTerm(text.substr(0, 200), {{"a", 2.0}}, value, reason))
-        require(!reason.empty(), "term refused without a reason");
+        require(reason.problem != NecTermProblem::None, "term refused without a reason");
     return 0;
 }

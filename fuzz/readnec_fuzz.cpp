@@ -97,16 +97,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A fresh load is never marked as older, and wires from the table are finite.
     require(!r.isOutdated() && r.getStructureRule() != ReadNEC::STRUCTURE_DECK_WIRES, "rule");
     require(r.getSurfacePatches() >= 0, "patches");
-    if (r.getStructureRule() == ReadNEC::STRUCTURE_SEGMENTS)
+    // Wires and grid within any antenna's size, whichever way the wires were read.
+    for (unsigned i = 0; i < r.getGeometrySize(); ++i)
     {
-        for (unsigned i = 0; i < r.getGeometrySize(); ++i)
-        {
-            float e[6];
-            r.getGeometry(int(i), e[0], e[1], e[2], e[3], e[4], e[5]);
-            for (float v : e)
-                require(std::isfinite(v), "wire end from the table");
-        }
+        float e[6];
+        r.getGeometry(int(i), e[0], e[1], e[2], e[3], e[4], e[5]);
+        for (float v : e)
+            require(std::fabs(v) <= kNecLargestCoordinate, "wire end out of range");
     }
+    for (float v : {r.m_MinX, r.m_MaxX, r.m_MinY, r.m_MaxY, r.m_MinZ, r.m_MaxZ})
+        require(std::fabs(v) <= kNecLargestCoordinate, "grid out of range");
 
     for (unsigned ix = 0; ix < r.getNumX(); ++ix)
         for (unsigned iy = 0; iy < r.getNumY(); ++iy)

@@ -9,9 +9,11 @@
 
 #include "app.h"
 #include "cmdline.h"
+#include "cmdlinetext.h"
 #include "language.h"
 #include "printing/printproject.h"
 #include "readnec.h"
+#include "table/antennacommand.h"
 #include "userdirs.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
@@ -80,8 +82,11 @@ int main(int argc, char** argv)
     case CommandLine::VERSION:
         std::printf("quorvelantis %s\n", QV_VERSION);
         return EXIT_OK;
+    case CommandLine::TEMPLATES:
+    case CommandLine::TEMPLATE:
+        return runAntennaTemplateCommand(line);
     case CommandLine::INVALID:
-        printUtf8(stderr, "quorvelantis: " + line.m_Error + "\n" +
+        printUtf8(stderr, "quorvelantis: " + commandLineProblem(line) + "\n" +
                               _(L"Aufruf: quorvelantis --help zeigt, wie es geht.") + "\n");
         return EXIT_USAGE;
     default:

@@ -149,6 +149,11 @@ TEST_F(Program, PdfOfAProjectHasTheWholePrintoutAndWritesNothingElse)
 TEST_F(Program, PdfFailuresEndWithStatusOneAndNoFile)
 {
     ASSERT_TRUE(writeFileBytes(m_Dir.file("kaputt.xml"), "<?xml version=\"1.0\"?><QUORVELANTIS-"));
+    // A near field whose frequency is not a number: configuration A cannot be evaluated.
+    const std::string nan =
+        std::regex_replace(readFileBytes(kDemo), std::regex("<Frequency>[^<]*</Frequency>"),
+                           "<Frequency>nan</Frequency>", std::regex_constants::format_first_only);
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("nan.xml"), nan));
     struct Case
     {
         std::string project;
@@ -159,6 +164,7 @@ TEST_F(Program, PdfFailuresEndWithStatusOneAndNoFile)
         {"fehlt.xml", "a.pdf", "gibt es nicht"},
         {"kaputt.xml", "a.pdf", "keine lesbare Projektdatei"},
         {kDemo, "ordner/fehlt/a.pdf", "konnte nicht geschrieben werden"},
+        {"nan.xml", "a.pdf", "Konfiguration A, E-Nahfelddatei: die Nahfelddaten sind besch"},
     };
     for (const Case& c : cases)
     {
@@ -167,7 +173,92 @@ TEST_F(Program, PdfFailuresEndWithStatusOneAndNoFile)
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
     }
-    EXPECT_EQ(files(), "./kaputt.xml\n");
+    EXPECT_EQ(files(), "./kaputt.xml\n./nan.xml\n");
+}
+
+// A configuration whose safety distance cannot be computed (a grid far too large for the
+// envelope) is said in red on its page, and the command ends with status 1 all the same.
+TEST_F(Program, PdfWithAPageWithoutItsDistanceEndsWithStatusOne)
+{
+    std::string wide = readFileBytes(kDemo);
+    for (const char* bound : {"MinX", "MaxX"})
+        wide = std::regex_replace(wide, std::regex(std::string("<") + bound + ">[^<]*<"),
+                                  std::string("<") + bound + ">" +
+                                      (bound[1] == 'i' ? "-4000000" : "4000000") + "<",
+                                  std::regex_constants::format_first_only);
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("weit.xml"), wide));
+    Result r = run({"--pdf", "weit.xml", "weit.pdf"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("nicht für jede Seite"), std::string::npos) << r.err;
+    EXPECT_NE(runCommand("pdftotext " + quote(m_Dir.file("weit.pdf")) + " - | tr '\\n' ' '")
+                  .find("kein Sicherheitsabstand berechnet"),
+              std::string::npos);
+}
+
+TEST_F(Program, TemplatesAreListedAndWrittenWithoutADisplay)
+{
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY";
+    Result list = run({"--templates"}, noDisplay);
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.err, "");
+    EXPECT_NE(list.out.find("dipol\tmhz=14.2 MHz\tlaenge="), std::string::npos) << list.out;
+    int lines = 0;
+    for (std::size_t at = 0; at < list.out.size(); at = list.out.find('\n', at) + 1, ++lines)
+        EXPECT_NE(list.out.find("\tmhz=", at), std::string::npos);
+    EXPECT_GE(lines, 11);
+    for (const char* key : {"\ninvertedv\t", "\nocf\t", "\nefhw\t", "\nendfed\t", "\nvertikal\t",
+                            "\ndelta\t", "\nquad\t", "\nyagi\t", "\nmagloop\t", "\nfrei\t"})
+        EXPECT_NE(list.out.find(key), std::string::npos) << key;
+
+    Result r = run({"--template", "dipol", "mhz=7,1", "hoehe=12", "-o", "dipol.nec"}, noDisplay);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(files(), "./dipol.nec\n");
+    const std::string deck = readFileBytes(m_Dir.file("dipol.nec"));
+    EXPECT_NE(deck.find("\nFR 0 1 0 0 7.1 0\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find(" 12 "), std::string::npos) << deck;
+    // The deck runs as it is.
+    EXPECT_TRUE(runNec2cOn(m_Dir.file("dipol.nec"), m_Dir.file("dipol.out")));
+    EXPECT_NE(readFileBytes(m_Dir.file("dipol.out")).find("ANTENNA INPUT PARAMETERS"),
+              std::string::npos);
+
+    // A vertical on the ground says how it is modelled; an existing deck is replaced.
+    r = run({"--template", "vertikal", "mhz=7.1", "hoehe=0", "-o", "dipol.nec"}, noDisplay);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("ideal leitendem Boden"), std::string::npos) << r.out;
+    EXPECT_NE(readFileBytes(m_Dir.file("dipol.nec")).find("GN 1\n"), std::string::npos);
+}
+
+TEST_F(Program, TemplateMistakesWriteNothing)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"--template"}, 2, "Namen einer Vorlage"},
+        {{"--template", "-o", "a.nec"}, 2, "Namen einer Vorlage"},
+        {{"--template", "dipol"}, 2, "-o DATEI.nec"},
+        {{"--template", "dipol", "-o"}, 2, "genau einen Dateinamen"},
+        {{"--template", "dipol", "-o", "a.nec", "-o", "b.nec"}, 2, "genau einen Dateinamen"},
+        {{"--template", "dipol", "hoehe", "-o", "a.nec"}, 2, "name=wert"},
+        {{"--template", "dipol", "hoehe=1", "hoehe=2", "-o", "a.nec"}, 2, "zweimal"},
+        {{"--template", "rhombus", "-o", "a.nec"}, 2, "„rhombus“ ist keine Antennenvorlage"},
+        {{"--template", "dipol", "laenge=0", "-o", "a.nec"}, 2, "„laenge“ muss zwischen"},
+        {{"--template", "dipol", "hoehe=0", "-o", "a.nec"}, 2, "auf dem Boden"},
+        {{"--templates", "dipol"}, 2, "keine weiteren Angaben"},
+        {{"--template", "dipol", "-o", "ordner/fehlt/a.nec"}, 1, "nicht geschrieben werden"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.said);
+        Result r = run(c.args, "-u DISPLAY -u WAYLAND_DISPLAY");
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(files(), "");
 }
 
 TEST_F(Program, VerboseTracesOnStandardErrorOnly)

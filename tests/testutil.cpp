@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include <locale.h>
@@ -42,9 +43,18 @@ bool writeFileBytes(const std::string& path, const std::string& bytes)
 
 TempDir::TempDir()
 {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();
-    char* made = mkdtemp(tmpl.data());
-    m_Path = made ? std::string(made) : std::string();
+    // create_directory says whether it made the folder, so a name another process took
+    // in the meantime is never shared (mkdtemp does not exist everywhere).
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 100 && m_Path.empty(); ++attempt)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "qvtest-%08x", unsigned(entropy()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(base / name, ec))
+            m_Path = (base / name).string();
+    }
 }
 
 TempDir::~TempDir()
@@ -67,7 +77,11 @@ std::vector<std::string> filesIn(const std::string& dir)
 
 bool runNec2cOn(const std::string& deck, const std::string& out)
 {
+#ifdef _WIN32
+    const std::string cmd = "nec2c -i\"" + deck + "\" -o\"" + out + "\" >NUL 2>&1";
+#else
     const std::string cmd = "nec2c -i'" + deck + "' -o'" + out + "' >/dev/null 2>&1";
+#endif
     return std::system(cmd.c_str()) == 0;
 }
 

@@ -2,16 +2,75 @@
 #include "atomicfile.h"
 
 #include <cstdlib>
+#include <vector>
 
+#include <wx/dir.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/process.h>
 #include <wx/utils.h>
 
 #ifdef __UNIX__
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
+
+namespace
+{
+// The temporary file of one attempt: the target's name, the writing process and the attempt.
+wxString temporaryName(const wxString& full, unsigned long pid, int attempt)
+{
+    return wxString::Format("%s.%lu-%d.tmp", full, pid, attempt);
+}
+
+// Removes the temporary files that processes which ended before they could rename them left
+// beside `full` (the program killed during a save). Saves run one at a time, so none of
+// this process's is in the making.
+void removeLeftovers(const wxString& full)
+{
+    const wxFileName target(full);
+    wxDir dir(target.GetPath());
+    if (!dir.IsOpened())
+        return;
+    const wxString prefix = target.GetFullName() + ".";
+    wxString name;
+    std::vector<wxString> dead;
+    for (bool more = dir.GetFirst(&name, prefix + "*.tmp", wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name))
+    {
+        // <name>.<pid>-<attempt>.tmp, nothing else.
+        const wxString middle = name.Mid(prefix.length(), name.length() - prefix.length() - 4);
+        const size_t dash = middle.find('-');
+        unsigned long pid = 0, attempt = 0;
+        if (dash == wxString::npos || !middle.Left(dash).ToULong(&pid) ||
+            !middle.Mid(dash + 1).ToULong(&attempt) || pid == 0 || pid > 0x7fffffffUL ||
+            temporaryName(full, pid, int(attempt)) !=
+                wxFileName(target.GetPath(), name).GetFullPath())
+            continue;
+        if (pid == wxGetProcessId() || !wxProcess::Exists(int(pid)))
+            dead.push_back(wxFileName(target.GetPath(), name).GetFullPath());
+    }
+    for (const wxString& file : dead)
+        wxRemoveFile(file);
+}
+
+// Makes the rename itself survive a power cut: it lives in the folder's entries.
+void syncFolderOf(const wxString& full)
+{
+#ifdef __UNIX__
+    const int fd = ::open(wxFileName(full).GetPath().fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd); // some file systems cannot sync a folder; the file itself is on disk
+    ::close(fd);
+#else
+    (void)full;
+#endif
+}
+} // namespace
 
 bool writeFileAtomically(const wxString& path, const void* bytes, size_t size)
 {
@@ -34,11 +93,12 @@ bool writeFileAtomically(const wxString& path, const void* bytes, size_t size)
     if (wxFileExists(full) && !wxIsWritable(full))
         return false; // a write-protected file stays as it is
 
+    removeLeftovers(full);
     wxFile file;
     wxString temp;
     for (int attempt = 0; attempt < 100 && !file.IsOpened(); ++attempt)
     {
-        temp = wxString::Format("%s.%lu-%d.tmp", full, wxGetProcessId(), attempt);
+        temp = temporaryName(full, wxGetProcessId(), attempt);
         if (wxFileExists(temp))
             continue;
         if (!file.Create(temp, false, wxS_DEFAULT))
@@ -69,5 +129,7 @@ bool writeFileAtomically(const wxString& path, const void* bytes, size_t size)
 #endif
     if (!ok)
         wxRemoveFile(temp);
+    else
+        syncFolderOf(full);
     return ok;
 }

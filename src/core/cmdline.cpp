@@ -1,15 +1,14 @@
 // The program's command line: open a project, write a project's printout as PDF, help.
 #include "cmdline.h"
 
-#include <wx/intl.h>
-
 namespace
 {
-CommandLine invalid(const wxString& error)
+CommandLine invalid(CommandLine::PROBLEM problem, const wxString& option = wxString())
 {
     CommandLine c;
     c.m_Mode = CommandLine::INVALID;
-    c.m_Error = error;
+    c.m_Problem = problem;
+    c.m_Option = option;
     return c;
 }
 } // namespace
@@ -20,8 +19,10 @@ CommandLine parseCommandLine(const wxArrayString& args)
     wxArrayString files;
     bool pdf = false;
     bool optionsEnded = false;
+    std::size_t next = 0; // the argument after the one being read
     for (const wxString& a : args)
     {
+        ++next;
         if (optionsEnded || !a.StartsWith("-") || a == "-")
             files.push_back(a);
         else if (a == "--")
@@ -37,8 +38,19 @@ CommandLine parseCommandLine(const wxArrayString& args)
             pdf = true;
         else if (a == "--verbose")
             c.m_Verbose = true;
+        else if (a == "--templates" || a == "--template")
+        {
+            // The antenna template command reads the rest itself; help still comes first.
+            if (c.m_Mode != CommandLine::HELP && c.m_Mode != CommandLine::VERSION)
+            {
+                c.m_Mode = a == "--templates" ? CommandLine::TEMPLATES : CommandLine::TEMPLATE;
+                for (std::size_t i = next; i < args.size(); ++i)
+                    c.m_Arguments.push_back(args[i]);
+            }
+            return c;
+        }
         else
-            return invalid(wxString::Format(_(L"unbekannte Option „%s“"), a));
+            return invalid(CommandLine::PROBLEM_UNKNOWN_OPTION, a);
     }
     // Asking for help or the version is answered whatever else is on the line.
     if (c.m_Mode == CommandLine::HELP || c.m_Mode == CommandLine::VERSION)
@@ -47,43 +59,21 @@ CommandLine parseCommandLine(const wxArrayString& args)
     if (pdf)
     {
         if (files.size() != 2)
-            return invalid(_(L"--pdf braucht genau zwei Dateien: die Projektdatei und die "
-                             L"PDF-Datei, die geschrieben werden soll"));
+            return invalid(CommandLine::PROBLEM_PDF_FILES);
         if (files[0].empty() || files[1].empty())
-            return invalid(_(L"ein leerer Dateiname"));
+            return invalid(CommandLine::PROBLEM_EMPTY_NAME);
         c.m_Mode = CommandLine::PDF;
         c.m_Project = files[0];
         c.m_Output = files[1];
         return c;
     }
     if (files.size() > 1)
-        return invalid(_(L"es kann nur eine Projektdatei auf einmal geöffnet werden"));
+        return invalid(CommandLine::PROBLEM_PROJECTS);
     if (files.size() == 1)
     {
         if (files[0].empty())
-            return invalid(_(L"ein leerer Dateiname"));
+            return invalid(CommandLine::PROBLEM_EMPTY_NAME);
         c.m_Project = files[0];
     }
     return c;
-}
-
-wxString commandLineHelp()
-{
-    return _(L"Aufruf:\n"
-             L"  quorvelantis [PROJEKT.xml]\n"
-             L"      startet das Programm, auf Wunsch mit dieser Projektdatei; läuft es schon,\n"
-             L"      öffnet das laufende Programm die Datei.\n"
-             L"  quorvelantis --pdf PROJEKT.xml AUSGABE.pdf\n"
-             L"      schreibt den ganzen Ausdruck des Projekts (dieselben Seiten wie "
-             L"„Drucken“)\n"
-             L"      als PDF und endet, ohne ein Fenster zu zeigen. Auch das braucht eine\n"
-             L"      grafische Anzeige; ohne Bildschirm geht es mit\n"
-             L"      xvfb-run -a quorvelantis --pdf PROJEKT.xml AUSGABE.pdf\n"
-             L"  quorvelantis --verbose …      schreibt dazu Ablaufmeldungen auf die\n"
-             L"      Standardfehlerausgabe\n"
-             L"  quorvelantis --help | -h      zeigt diese Hilfe\n"
-             L"  quorvelantis --version | -V   zeigt die Version\n"
-             L"\n"
-             L"Rückgabewert: 0 bei Erfolg, 1 wenn das PDF nicht geschrieben wurde,\n"
-             L"2 bei falschen Argumenten, 3 ohne grafische Anzeige.\n");
 }

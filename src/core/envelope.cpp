@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "readnec.h"
@@ -185,6 +186,22 @@ std::vector<std::pair<unsigned, unsigned>> LimitProbe::ranges(const std::vector<
 } // namespace lattice
 
 using namespace lattice;
+
+std::vector<std::uint64_t> sourcesFingerprint(const std::vector<EnvelopeSource>& sources)
+{
+    std::vector<std::uint64_t> key;
+    auto bits = [](float f) {
+        std::uint32_t b;
+        std::memcpy(&b, &f, sizeof b);
+        return std::uint64_t(b);
+    };
+    for (const EnvelopeSource& s : sources)
+    {
+        key.push_back(s.data->fingerprint());
+        key.push_back(bits(s.power) << 32 | bits(s.safetydB));
+    }
+    return key;
+}
 
 bool hasNearFieldData(const ReadNEC* data)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct EnvelopeSource
     float power;
     float safetydB;
 };
+
+// A fingerprint of what an evaluation of the sources starts from: each data set's own
+// (ReadNEC::fingerprint) with the power and margin it is judged at, in order. Keys of computed
+// envelopes and radii: equal inputs give equal keys wherever the data sets are kept.
+std::vector<std::uint64_t> sourcesFingerprint(const std::vector<EnvelopeSource>& sources);
 
 // Progress in percent, 0 to 100 over the three views; returning false cancels.
 typedef std::function<bool(int percent)> EnvelopeProgress;

@@ -10,6 +10,16 @@ wxString germanNumber(double value, int decimals, int width = 0);
 // Fixed-point with the given decimals and a decimal point whatever the process's locale:
 // numbers in files.
 wxString pointNumber(double value, int decimals);
-// A number the user typed, with a decimal comma or point and blanks around it; false
-// unless the whole text is one finite number.
-bool readTypedNumber(wxString text, double& value);
+// A number the user typed, or one the program showed, read by the one rule of every input
+// field. The comma is the decimal comma. A point is a thousands point where the text reads
+// as grouped thousands ("1.500", "12.000.000"): a reading must never come out lower than
+// the user meant; any other single point is a decimal point ("1.5", "0.500", "12.75").
+// Blanks around the number, a sign (also the typographic minus) and, after the number, the
+// field's own unit ("100 Watt", "7,000 MHz") are allowed. False, with value unchanged,
+// unless the whole text is one finite number: letters, exponents, other units ("5 W",
+// "1 kW"), a second number or mixed notation ("1,500.5") are never made into a number.
+bool readTypedNumber(wxString text, double& value, const wxString& unit = wxString());
+// A number as the user would type it: decimal comma, no thousands points, as few decimals as
+// give back exactly value when read (for showing what was read from a typed text), or, with
+// maxDecimals, rounded to at most that many.
+wxString typedNumberText(double value, int maxDecimals = -1);

@@ -1,7 +1,7 @@
 // Reading a NEC2 input deck with symbols and writing the deck the engine runs.
 #include "necdeck.h"
 
-#include <wx/intl.h>
+#include <wx/string.h>
 
 #include <algorithm>
 #include <cctype>
@@ -21,12 +21,28 @@ const char* const kGeometryCards[] = {"GA", "GC", "GH", "GM", "GR", "GS",
 // Cards that make a structure on their own (the others only move, copy or continue one).
 const char* const kShapeCards[] = {"GA", "GH", "GW", "SM", "SP"};
 const char* const kControlCards[] = {"CP", "EK", "EX", "FR", "GD", "GN", "KH", "LD", "NE",
-                                     "NH", "NT", "PL", "PQ", "PT", "RP", "TL", "XQ"};
+                                     "NH", "NT", "PL", "PQ", "PT", "RP", "TL", "XQ", "ZO"};
 // Replaced by our own frequency and near-field request, or costing time for output
-// nobody reads here (patterns, coupling, plot files next to the deck).
-const char* const kDroppedCards[] = {"CP", "FR", "NE", "NH", "PL", "RP", "XQ"};
+// nobody reads here (patterns, coupling, plot files next to the deck). ZO is the
+// reference impedance other modelling programs compute the SWR against: no engine
+// knows it, and it changes no field.
+const char* const kDroppedCards[] = {"CP", "FR", "NE", "NH", "PL", "RP", "XQ", "ZO"};
 // Known to NEC2 but not to the engine we run, or asking for a second structure.
 const char* const kUnsupportedCards[] = {"GF", "NX", "WG"};
+
+// The engine reads at most 132 characters of a card; the rest of a longer line would be
+// read as a card of its own. It reads 2 integers and 7 real numbers of a geometry card,
+// 4 and 6 of any other, and nothing after them.
+const std::size_t kGeometryFields = 9;
+const std::size_t kControlFields = 10;
+// Comments are written in the 80 columns of a punched card, continued on further cards.
+const std::size_t kCommentColumns = 80;
+// Significant digits of a number written for the engine. The engine computes in double
+// precision, but joins wire ends that lie within a thousandth of a segment length of each
+// other; ten digits put a number within 5e-11 of its size, far inside that for any
+// structure, and beyond what any deck's measurements carry. A number of ten digits fits
+// 17 characters at most, so that a geometry card of seven of them fits the engine's line.
+const int kDigits = 10;
 
 template <std::size_t N>
 bool isOneOf(const std::string& code, const char* const (&list)[N])
@@ -51,10 +67,21 @@ std::string trim(const std::string& s)
     return s.substr(b, e - b);
 }
 
+// A number as the engine is to read it: rounded to kDigits significant digits, then in
+// the shortest text that reads back as that double. The same double always gives the same
+// text, so wire ends that meet still meet; a number written this way comes out unchanged
+// when written again.
 std::string formatNumber(double v)
 {
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, kDigits);
+    double rounded = v;
+    // Near the end of the double range rounding up may leave it; the number stays as is.
+    if (std::from_chars(buf, r.ptr, rounded).ec != std::errc() || !std::isfinite(rounded))
+        rounded = v;
+    if (rounded == 0)
+        return "0"; // not "-0": equal numbers, equal texts
+    r = std::to_chars(buf, buf + sizeof buf, rounded);
     return std::string(buf, r.ptr);
 }
 
@@ -75,17 +102,16 @@ public:
     {
     }
 
-    bool parse(double& value, wxString& reason)
+    bool parse(double& value, NecTermError& reason)
     {
         value = expression();
         skipSpace();
-        if (m_Reason.empty() && m_Pos < m_Text.size())
-            m_Reason = wxString::Format(_(L"unerwartetes Zeichen „%s“"),
-                                        wxString::FromUTF8(m_Text.substr(m_Pos, 1)));
-        if (m_Reason.empty() && !std::isfinite(value))
-            m_Reason = _(L"das Ergebnis ist keine endliche Zahl");
+        if (ok() && m_Pos < m_Text.size())
+            setReason(NecTermProblem::UnexpectedCharacter, m_Text.substr(m_Pos, 1));
+        if (ok() && !std::isfinite(value))
+            setReason(NecTermProblem::NotFinite);
         reason = m_Reason;
-        return m_Reason.empty();
+        return ok();
     }
 
 private:
@@ -106,10 +132,12 @@ private:
         return false;
     }
 
-    double setReason(const wxString& r)
+    bool ok() const { return m_Reason.problem == NecTermProblem::None; }
+
+    double setReason(NecTermProblem problem, const std::string& text = std::string())
     {
-        if (m_Reason.empty())
-            m_Reason = r;
+        if (ok())
+            m_Reason = NecTermError{problem, text};
         m_Pos = m_Text.size();
         return 0;
     }
@@ -117,7 +145,7 @@ private:
     double expression()
     {
         double v = term();
-        while (m_Reason.empty())
+        while (ok())
         {
             if (take('+'))
                 v += term();
@@ -132,15 +160,15 @@ private:
     double term()
     {
         double v = unary();
-        while (m_Reason.empty())
+        while (ok())
         {
             if (take('*'))
                 v *= unary();
             else if (take('/'))
             {
                 const double d = unary();
-                if (d == 0 && m_Reason.empty())
-                    return setReason(_(L"Division durch null"));
+                if (d == 0 && ok())
+                    return setReason(NecTermProblem::DivisionByZero);
                 v /= d;
             }
             else
@@ -168,14 +196,14 @@ private:
     const std::vector<std::pair<std::string, double>>& m_Symbols;
     std::size_t m_Pos = 0;
     int m_Depth = 0;
-    wxString m_Reason;
+    NecTermError m_Reason;
 };
 
 double TermParser::primary()
 {
     // Deeply nested parentheses in a broken file must not exhaust the stack.
     if (++m_Depth > 100)
-        return setReason(_(L"zu tief verschachtelt"));
+        return setReason(NecTermProblem::TooDeep);
     struct Leave
     {
         int& d;
@@ -184,14 +212,14 @@ double TermParser::primary()
 
     skipSpace();
     if (m_Pos >= m_Text.size())
-        return setReason(_(L"unvollständiger Ausdruck"));
+        return setReason(NecTermProblem::Incomplete);
     const char c = m_Text[m_Pos];
     if (c == '(')
     {
         ++m_Pos;
         const double v = expression();
         if (!take(')'))
-            return setReason(_(L"schließende Klammer fehlt"));
+            return setReason(NecTermProblem::MissingParenthesis);
         return v;
     }
     if (std::isdigit(static_cast<unsigned char>(c)) || c == '.')
@@ -199,8 +227,7 @@ double TermParser::primary()
         double v = 0;
         const auto r = std::from_chars(m_Text.data() + m_Pos, m_Text.data() + m_Text.size(), v);
         if (r.ec != std::errc())
-            return setReason(wxString::Format(_(L"unlesbare Zahl „%s“"),
-                                              wxString::FromUTF8(m_Text.substr(m_Pos))));
+            return setReason(NecTermProblem::UnreadableNumber, m_Text.substr(m_Pos));
         m_Pos = std::size_t(r.ptr - m_Text.data());
         return v;
     }
@@ -215,8 +242,8 @@ double TermParser::primary()
         {
             const double a = expression();
             if (!take(')'))
-                return setReason(_(L"schließende Klammer fehlt"));
-            if (!m_Reason.empty())
+                return setReason(NecTermProblem::MissingParenthesis);
+            if (!ok())
                 return 0;
             return function(name, a);
         }
@@ -226,10 +253,9 @@ double TermParser::primary()
                 return it->second;
         if (name == "pi")
             return kPi;
-        return setReason(wxString::Format(_(L"unbekanntes Symbol „%s“"), wxString::FromUTF8(name)));
+        return setReason(NecTermProblem::UnknownSymbol, name);
     }
-    return setReason(wxString::Format(_(L"unerwartetes Zeichen „%s“"),
-                                      wxString::FromUTF8(m_Text.substr(m_Pos, 1))));
+    return setReason(NecTermProblem::UnexpectedCharacter, m_Text.substr(m_Pos, 1));
 }
 
 double TermParser::function(const std::string& name, double a)
@@ -246,13 +272,13 @@ double TermParser::function(const std::string& name, double a)
     if (name == "asin" || name == "acos")
     {
         if (a < -1 || a > 1)
-            return setReason(_(L"Argument außerhalb von -1 bis 1"));
+            return setReason(NecTermProblem::ArcOutOfRange);
         return (name == "asin" ? std::asin(a) : std::acos(a)) * deg;
     }
     if (name == "sqr" || name == "sqrt")
     {
         if (a < 0)
-            return setReason(_(L"Wurzel aus einer negativen Zahl"));
+            return setReason(NecTermProblem::NegativeRoot);
         return std::sqrt(a);
     }
     if (name == "exp")
@@ -260,7 +286,7 @@ double TermParser::function(const std::string& name, double a)
     if (name == "log" || name == "ln" || name == "log10")
     {
         if (a <= 0)
-            return setReason(_(L"Logarithmus einer Zahl kleiner oder gleich null"));
+            return setReason(NecTermProblem::LogarithmOfNonPositive);
         return name == "log10" ? std::log10(a) : std::log(a);
     }
     if (name == "abs")
@@ -269,7 +295,7 @@ double TermParser::function(const std::string& name, double a)
         return std::trunc(a);
     if (name == "sgn")
         return a > 0 ? 1 : a < 0 ? -1 : 0;
-    return setReason(wxString::Format(_(L"unbekannte Funktion „%s“"), wxString::FromUTF8(name)));
+    return setReason(NecTermProblem::UnknownFunction, name);
 }
 
 // Comments of decks from Windows editors are often Latin-1; kept as UTF-8 so that project
@@ -369,11 +395,55 @@ void writeCard(std::string& out, const NecDeck::Card& c)
         out += ' ' + f;
     out += '\n';
 }
+
+std::size_t cardLength(const NecDeck::Card& c)
+{
+    std::size_t n = c.code.size();
+    for (const std::string& f : c.fields)
+        n += 1 + f.size();
+    return n;
+}
+
+// A comment in pieces that fit a comment card, broken at a blank where one lies in the
+// second half of the line, else between two characters (never inside the bytes of one).
+// Pieces carry no blanks at their ends: reading the card would drop them.
+std::vector<std::string> commentPieces(const std::string& text, std::size_t width)
+{
+    auto isBlank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    std::vector<std::string> pieces;
+    std::string rest = text;
+    while (rest.size() > width)
+    {
+        std::size_t cut = width;
+        while (cut > 0 && (static_cast<unsigned char>(rest[cut]) & 0xC0) == 0x80)
+            --cut;
+        if (cut == 0)
+            cut = width; // no character starts in the line: not UTF-8 after all
+        for (std::size_t b = cut; b > width / 2; --b)
+            if (isBlank(rest[b]))
+            {
+                cut = b;
+                break;
+            }
+        std::size_t end = cut;
+        while (end > 0 && isBlank(rest[end - 1]))
+            --end;
+        if (end > 0)
+            pieces.push_back(rest.substr(0, end));
+        std::size_t next = cut;
+        while (next < rest.size() && isBlank(rest[next]))
+            ++next;
+        rest.erase(0, std::max<std::size_t>(next, 1));
+    }
+    if (!rest.empty() || pieces.empty())
+        pieces.push_back(rest);
+    return pieces;
+}
 } // namespace
 
 bool evaluateNecTerm(const std::string& text,
                      const std::vector<std::pair<std::string, double>>& symbols, double& value,
-                     wxString& reason)
+                     NecTermError& reason)
 {
     TermParser p(text, symbols);
     return p.parse(value, reason);
@@ -381,63 +451,73 @@ bool evaluateNecTerm(const std::string& text,
 
 namespace
 {
-// Adds the definitions of a symbol card; the reason when one is not readable, else empty.
-wxString readSymbols(const std::string& rest, std::vector<std::pair<std::string, double>>& symbols)
+NecDeckError deckError(NecDeckProblem problem, const std::string& card = std::string(),
+                       const std::string& text = std::string())
+{
+    NecDeckError e;
+    e.problem = problem;
+    e.card = card;
+    e.text = text;
+    return e;
+}
+
+// Adds the definitions of a symbol card; the reason when one is not readable.
+NecDeckError readSymbols(const std::string& rest,
+                         std::vector<std::pair<std::string, double>>& symbols)
 {
     for (const std::string& def : splitDefinitions(rest))
     {
         const std::size_t eq = def.find('=');
         const std::string name = eq == std::string::npos ? trim(def) : trim(def.substr(0, eq));
         if (eq == std::string::npos || !validName(name))
-            return wxString::Format(_(L"Die Symbolkarte „%s“ ist nicht lesbar."),
-                                    wxString::FromUTF8(trim(def).substr(0, 40)));
+            return deckError(NecDeckProblem::UnreadableSymbolCard, "SY", trim(def).substr(0, 40));
         double v = 0;
-        wxString reason;
-        if (!evaluateNecTerm(def.substr(eq + 1), symbols, v, reason))
-            return wxString::Format(_(L"Symbol „%s“: %s."), wxString::FromUTF8(name), reason);
+        NecDeckError e = deckError(NecDeckProblem::SymbolTerm, "SY", name);
+        if (!evaluateNecTerm(def.substr(eq + 1), symbols, v, e.term))
+            return e;
         symbols.emplace_back(lower(name), v);
     }
-    return wxString();
+    return NecDeckError();
 }
 
-// The fields of a card as the engine is to read them: plain numbers as written, terms
-// evaluated; the first fields up to integers must be whole numbers. The reason when a
-// field is not readable, else empty.
-wxString readFields(const std::string& rest, std::size_t integers, const wxString& code,
-                    const std::vector<std::pair<std::string, double>>& symbols,
-                    std::vector<std::string>& out)
+// The fields of a card as the engine is to read them: terms evaluated, every number
+// written the one way formatNumber writes it; the first fields up to integers must be
+// whole numbers. Fields after those the engine reads are left out. The reason when a
+// field is not readable.
+NecDeckError readFields(const std::string& rest, std::size_t integers, std::size_t count,
+                        const std::string& code,
+                        const std::vector<std::pair<std::string, double>>& symbols,
+                        std::vector<std::string>& out)
 {
-    const std::vector<std::string> fields = splitFields(rest);
+    std::vector<std::string> fields = splitFields(rest);
+    if (fields.size() > count)
+        fields.resize(count);
     for (std::size_t i = 0; i < fields.size(); ++i)
     {
         double v = 0;
-        if (isPlainNumber(fields[i], v) &&
-            (i >= integers || fields[i].find_first_not_of("-0123456789") == std::string::npos))
-        {
-            out.push_back(fields[i]);
-            continue;
-        }
-        wxString reason;
-        if (!evaluateNecTerm(fields[i], symbols, v, reason))
-            return wxString::Format(_(L"Die Karte „%s“ ist nicht lesbar: %s."), code, reason);
+        NecDeckError e = deckError(NecDeckProblem::CardTerm, code);
+        if (!isPlainNumber(fields[i], v) && !evaluateNecTerm(fields[i], symbols, v, e.term))
+            return e;
         if (i < integers)
         {
             if (std::fabs(v - std::round(v)) > 1e-9 || std::fabs(v) > 1e9)
-                return wxString::Format(_(L"Die Karte „%s“ ist nicht lesbar: Feld %u muss "
-                                          L"eine ganze Zahl sein."),
-                                        code, unsigned(i + 1));
+            {
+                e = deckError(NecDeckProblem::FieldNotWhole, code);
+                e.field = unsigned(i + 1);
+                return e;
+            }
             out.push_back(std::to_string(static_cast<long>(std::lround(v))));
         }
         else
             out.push_back(formatNumber(v));
     }
-    return wxString();
+    return NecDeckError();
 }
 } // namespace
 
-bool NecDeck::fail(int line, const wxString& what)
+bool NecDeck::fail(NecDeckError error)
 {
-    m_Error = line > 0 ? wxString::Format(_(L"Zeile %d: %s"), line, what) : what;
+    m_Error = std::move(error);
     m_Cards.clear();
     return false;
 }
@@ -445,10 +525,15 @@ bool NecDeck::fail(int line, const wxString& what)
 bool NecDeck::read(const std::string& text)
 {
     m_Cards.clear();
-    m_Error.clear();
+    m_Error = NecDeckError();
     std::vector<std::pair<std::string, double>> symbols;
     bool geometryEnded = false, ended = false;
     int line = 0;
+    // The reason of a card's line.
+    auto atLine = [&line](NecDeckError e) {
+        e.line = line;
+        return e;
+    };
     std::size_t pos = 0;
     while (pos < text.size() && !ended)
     {
@@ -467,15 +552,13 @@ bool NecDeck::read(const std::string& text)
             continue;
         if (s.size() < 2 || !std::isalpha(static_cast<unsigned char>(s[0])) ||
             !std::isalpha(static_cast<unsigned char>(s[1])))
-            return fail(line, wxString::Format(_(L"„%s“ ist keine NEC-Karte."),
-                                               wxString::FromUTF8(s.substr(0, 20))));
+            return fail(atLine(deckError(NecDeckProblem::NotACard, "", s.substr(0, 20))));
         Card card;
         card.code = s.substr(0, 2);
         for (char& c : card.code)
             c = char(std::toupper(static_cast<unsigned char>(c)));
         card.line = line;
         std::string rest = s.substr(2);
-        const wxString code = wxString::FromUTF8(card.code);
 
         if (card.code == "CM" || card.code == "CE")
         {
@@ -491,32 +574,36 @@ bool NecDeck::read(const std::string& text)
 
         if (card.code == "SY")
         {
-            const wxString wrong = readSymbols(rest, symbols);
-            if (!wrong.empty())
-                return fail(line, wrong);
+            NecDeckError wrong = readSymbols(rest, symbols);
+            if (wrong.problem != NecDeckProblem::None)
+                return fail(atLine(wrong));
             continue;
         }
 
         const bool geometry = isOneOf(card.code, kGeometryCards);
         const bool control = isOneOf(card.code, kControlCards);
+        NecDeckProblem misplaced = NecDeckProblem::None;
         if (isOneOf(card.code, kUnsupportedCards))
-            return fail(line, wxString::Format(
-                                  _(L"Die Karte „%s“ wird von nec2c nicht unterstützt."), code));
-        if (!geometry && !control && card.code != "GE" && card.code != "EN")
-            return fail(line, wxString::Format(_(L"Die Karte „%s“ kennt NEC2 nicht."), code));
-        if (geometry && geometryEnded)
-            return fail(
-                line,
-                wxString::Format(
-                    _(L"Die Geometriekarte „%s“ steht nach dem Ende der Geometrie (GE)."), code));
-        if ((control || card.code == "EN") && !geometryEnded)
-            return fail(
-                line, wxString::Format(_(L"Die Karte „%s“ steht vor dem Ende der Geometrie (GE)."),
-                                       code));
+            misplaced = NecDeckProblem::UnsupportedCard;
+        else if (!geometry && !control && card.code != "GE" && card.code != "EN")
+            misplaced = NecDeckProblem::UnknownCard;
+        else if (geometry && geometryEnded)
+            misplaced = NecDeckProblem::GeometryAfterEnd;
+        else if ((control || card.code == "EN") && !geometryEnded)
+            misplaced = NecDeckProblem::ControlBeforeEnd;
+        if (misplaced != NecDeckProblem::None)
+            return fail(atLine(deckError(misplaced, card.code)));
 
-        const wxString wrong = readFields(rest, geometry ? 2 : 4, code, symbols, card.fields);
-        if (!wrong.empty())
-            return fail(line, wrong);
+        // The end of the geometry is read like a geometry card.
+        const bool geometryLike = geometry || card.code == "GE";
+        NecDeckError wrong =
+            readFields(rest, geometryLike ? 2 : 4, geometryLike ? kGeometryFields : kControlFields,
+                       card.code, symbols, card.fields);
+        if (wrong.problem != NecDeckProblem::None)
+            return fail(atLine(wrong));
+        // Only absurd numbers make a card this long even when written compactly.
+        if (cardLength(card) > NecDeck::kEngineColumns)
+            return fail(atLine(deckError(NecDeckProblem::CardTooLong, card.code)));
         if (card.code == "GE")
             geometryEnded = true;
         if (card.code == "EN")
@@ -526,14 +613,13 @@ bool NecDeck::read(const std::string& text)
 
     auto has = [&](auto pred) { return std::any_of(m_Cards.begin(), m_Cards.end(), pred); };
     if (!has([](const Card& c) { return isOneOf(c.code, kShapeCards); }))
-        return fail(0, _(L"Die NEC-Datei beschreibt keine Antenne: es fehlen Geometriekarten "
-                         L"(GW, GA, GH, SP oder SM)."));
+        return fail(deckError(NecDeckProblem::NoStructure));
     if (!geometryEnded)
-        return fail(0, _(L"Der NEC-Datei fehlt das Ende der Geometrie (GE-Karte)."));
+        return fail(deckError(NecDeckProblem::NoGeometryEnd));
     if (!has([](const Card& c) { return c.code == "EX"; }))
-        return fail(0, _(L"Der NEC-Datei fehlt die Anregung (EX-Karte)."));
+        return fail(deckError(NecDeckProblem::NoExcitation));
     if (!ended)
-        return fail(0, _(L"Der NEC-Datei fehlt die Endkarte (EN)."));
+        return fail(deckError(NecDeckProblem::NoEndCard));
     return true;
 }
 
@@ -568,14 +654,18 @@ void NecDeck::writeHead(std::string& out) const
     for (const Card& c : m_Cards)
         if (c.code == "CM" || c.code == "CE")
             comments.push_back(&c);
-    for (std::size_t i = 0; i < comments.size(); ++i)
+    std::vector<std::string> pieces;
+    for (const Card* c : comments)
+        for (std::string& p : commentPieces(c->comment, kCommentColumns - 3))
+            pieces.push_back(std::move(p));
+    for (std::size_t i = 0; i < pieces.size(); ++i)
     {
-        out += i + 1 == comments.size() ? "CE" : "CM";
-        if (!comments[i]->comment.empty())
-            out += ' ' + comments[i]->comment;
+        out += i + 1 == pieces.size() ? "CE" : "CM";
+        if (!pieces[i].empty())
+            out += ' ' + pieces[i];
         out += '\n';
     }
-    if (comments.empty())
+    if (pieces.empty())
         out += "CE\n";
     for (const Card& c : m_Cards)
     {
@@ -615,53 +705,4 @@ std::string NecDeck::writeGeometry() const
     writeHead(out);
     out += "EN\n";
     return out;
-}
-
-double suggestNecSpacing(double mhz)
-{
-    static const double kSpacings[] = {0.5, 0.25, 0.2, 0.1, 0.05, 0.025, 0.02, 0.01, 0.005};
-    const double want = mhz > 0 ? 299.792458 / mhz / 20.0 : 0.5;
-    for (double s : kSpacings)
-        if (s <= want)
-            return s;
-    return kSpacings[std::size(kSpacings) - 1];
-}
-
-NecGrid suggestNecGrid(const double min[3], const double max[3], double margin, double spacing,
-                       bool ground)
-{
-    NecGrid g;
-    double* first[3] = {&g.x0, &g.y0, &g.z0};
-    double* step[3] = {&g.dx, &g.dy, &g.dz};
-    unsigned* count[3] = {&g.nx, &g.ny, &g.nz};
-    for (int k = 0; k < 3; ++k)
-    {
-        double lo = min[k] - margin, hi = max[k] + margin;
-        // Over ground people stand on it: the box reaches down to it, never below.
-        if (k == 2 && ground)
-            lo = 0;
-        // Round outwards to whole steps, with a little slack against 0.1 + 0.2 style rounding.
-        const double a = std::floor(lo / spacing + 1e-9), b = std::ceil(hi / spacing - 1e-9);
-        *first[k] = a * spacing;
-        *step[k] = spacing;
-        *count[k] = unsigned(std::max(1.0, b - a + 1));
-    }
-    return g;
-}
-
-NecGrid enlargeNecGrid(const NecGrid& grid, bool ground)
-{
-    NecGrid g = grid;
-    double* first[3] = {&g.x0, &g.y0, &g.z0};
-    const double step[3] = {g.dx, g.dy, g.dz};
-    unsigned* count[3] = {&g.nx, &g.ny, &g.nz};
-    for (int k = 0; k < 3; ++k)
-    {
-        const unsigned more = std::max(1u, (*count[k] - 1) / 4);
-        const bool floorStays = k == 2 && ground;
-        if (!floorStays)
-            *first[k] -= more * step[k];
-        *count[k] += floorStays ? more : 2 * more;
-    }
-    return g;
 }

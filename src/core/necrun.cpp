@@ -1,8 +1,6 @@
 // Running the NEC2 engine as child processes: start, watch, cancel, collect.
 #include "necrun.h"
 
-#include <wx/intl.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -127,12 +125,6 @@ std::string findNecEngine(const std::string& path)
         b = e + 1;
     }
     return std::string();
-}
-
-wxString necEngineMissingMessage()
-{
-    return _(L"Das NEC2-Rechenprogramm „nec2c“ wurde nicht gefunden.\n"
-             L"Bitte das Debian-Paket „nec2c“ installieren (apt install nec2c).");
 }
 
 std::string necEngineVersion(const std::string& engine)
@@ -262,13 +254,13 @@ void NecRunner::removeFiles()
 bool NecRunner::run(const Progress& progress, unsigned parallel)
 {
     m_Cancelled = false;
-    m_Error.clear();
+    m_Error = NecRunError();
     if (parallel == 0)
         parallel = 1;
     std::string tmpl = systemTempDir() + "/qv-nec-XXXXXX";
     if (!mkdtemp(tmpl.data()))
     {
-        m_Error = _(L"Für die NEC2-Rechnung konnte kein temporärer Ordner angelegt werden.");
+        m_Error.problem = NecRunProblem::NoWorkFolder;
         return false;
     }
     m_WorkDir = tmpl;
@@ -338,10 +330,9 @@ bool NecRunner::run(const Progress& progress, unsigned parallel)
     if (failed)
     {
         killAll();
-        m_Error = wxString::Format(_(L"Die NEC2-Rechnung ist fehlgeschlagen (Status %d)."),
-                                   failed->exitStatus);
-        if (!failed->errorText.empty())
-            m_Error += "\n\n" + wxString::FromUTF8(failed->errorText);
+        m_Error.problem = NecRunProblem::EngineFailed;
+        m_Error.exitStatus = failed->exitStatus;
+        m_Error.engineText = failed->errorText;
         removeFiles();
         return false;
     }
@@ -351,9 +342,9 @@ bool NecRunner::run(const Progress& progress, unsigned parallel)
     {
         if (!moveNoReplace(j.partial, j.output))
         {
-            m_Error = wxString::Format(_(L"Die Datei „%s“ konnte nicht angelegt werden: %s"),
-                                       wxString::FromUTF8(j.output),
-                                       wxString::FromUTF8(std::strerror(errno)));
+            m_Error.problem = NecRunProblem::OutputNotCreated;
+            m_Error.file = j.output;
+            m_Error.systemError = errno;
             for (const std::string& m : moved)
                 unlink(m.c_str());
             removeFiles();

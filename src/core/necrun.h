@@ -5,18 +5,32 @@
 #include <string>
 #include <vector>
 
-#include <wx/string.h>
-
 // The NEC2 engine's program on the PATH given (colon-separated); empty when it is not there.
 std::string findNecEngine(const std::string& path);
-// What to tell a user whose system has no engine.
-wxString necEngineMissingMessage();
 // The engine's name and version as it reports them ("nec2c 1.3"); empty when it cannot.
 std::string necEngineVersion(const std::string& engine);
 
 // Rough size of the engine's output for a near field of this many points on a structure of
 // this many segments; progress is judged by how much of it has been written.
 unsigned long long necOutputEstimate(unsigned long long points, unsigned segments);
+
+// Why a run of the engine failed; `NecRunError` holds what the message names.
+enum class NecRunProblem
+{
+    None,
+    NoWorkFolder,    // no temporary folder for the decks
+    EngineFailed,    // exitStatus; engineText: the engine's last lines or why it did not start
+    OutputNotCreated // file: the output that could not take its name; systemError: errno
+};
+
+struct NecRunError
+{
+    NecRunProblem problem = NecRunProblem::None;
+    int exitStatus = 0;     // exit code, -1 when ended by a signal or never started
+    std::string engineText; // UTF-8 or whatever the engine wrote
+    std::string file;       // UTF-8
+    int systemError = 0;
+};
 
 // Runs the engine on decks, each as a child process of its own with no shell between, and
 // watches them. An output appears under its final name only when its run succeeded; a
@@ -52,8 +66,8 @@ public:
 
     const std::vector<Job>& getJobs() const { return m_Jobs; }
     bool wasCancelled() const { return m_Cancelled; }
-    // A German message for the first failed job; empty after success or a cancel.
-    const wxString& getError() const { return m_Error; }
+    // Why the first failed job failed; no problem after success or a cancel.
+    const NecRunError& getError() const { return m_Error; }
 
 private:
     bool start(Job& job);
@@ -65,5 +79,5 @@ private:
     std::string m_WorkDir;
     std::vector<Job> m_Jobs;
     bool m_Cancelled = false;
-    wxString m_Error;
+    NecRunError m_Error;
 };

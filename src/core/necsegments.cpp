@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -109,10 +110,8 @@ bool plausibleRow(const std::vector<double>& v, std::size_t index)
     for (int k : {0, 8, 9, 10, 11})
         if (std::fabs(v[k]) > 1e9 || v[k] != std::floor(v[k]))
             return false;
-    // No antenna is thousands of kilometres large; such numbers would not even fit the
-    // single-precision wires.
     for (int k = 1; k <= 7; ++k)
-        if (std::fabs(v[k]) > 1e7)
+        if (std::fabs(v[k]) > kNecLargestCoordinate)
             return false;
     return v[0] == double(index + 1) && v[9] == v[0] && v[4] >= 0;
 }
@@ -197,6 +196,95 @@ bool necSegmentExtent(const std::vector<NecSegment>& segments, double min[3], do
     return true;
 }
 
+namespace
+{
+// Sets of segment ends (2i the first end of segment i, 2i + 1 its second) that are one point.
+class Junctions
+{
+public:
+    explicit Junctions(std::size_t ends) : m_Parent(ends)
+    {
+        for (std::size_t i = 0; i < ends; ++i)
+            m_Parent[i] = i;
+    }
+
+    std::size_t root(std::size_t i)
+    {
+        while (m_Parent[i] != i)
+            i = m_Parent[i] = m_Parent[m_Parent[i]];
+        return i;
+    }
+
+    void join(std::size_t a, std::size_t b) { m_Parent[root(a)] = root(b); }
+
+private:
+    std::vector<std::size_t> m_Parent;
+};
+
+double* endOf(NecSegment& s, int end)
+{
+    return end == 0 ? &s.x1 : &s.x2;
+}
+} // namespace
+
+std::vector<NecSegment> necJoinedSegments(const std::vector<NecSegment>& segments)
+{
+    // NEC moves the ends it connects to their mean, so that they coincide exactly, and an
+    // end on the ground plane down to it; its connection data tells which: a segment
+    // before (I-) or after (I+), negative where the two meet with like ends, a segment's
+    // own number for the ground. Ends of three or more segments are chained from one to
+    // the next. Numbers beyond the segments are connections to surface patches.
+    const std::size_t n = segments.size();
+    std::vector<NecSegment> s = segments;
+    Junctions junctions(2 * n);
+    std::vector<char> ground(2 * n, 0);
+    auto other = [n](int link, bool before, std::size_t& end) {
+        const long j = std::labs(long(link));
+        if (link == 0 || j > long(n))
+            return false;
+        // Before a segment: the other's second end, unless the link is negative.
+        end = 2 * std::size_t(j - 1) + ((link > 0) == before ? 1 : 0);
+        return true;
+    };
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const int own = s[i].number;
+        for (int e = 0; e < 2; ++e)
+        {
+            const int link = e == 0 ? s[i].previous : s[i].next;
+            std::size_t end = 0;
+            if (link == own)
+                ground[2 * i + e] = 1;
+            else if (other(link, e == 0, end))
+                junctions.join(2 * i + e, end);
+        }
+    }
+    // Every junction takes the mean of its printed ends.
+    std::vector<double> sum(2 * n * 3, 0.0);
+    std::vector<int> count(2 * n, 0);
+    for (std::size_t k = 0; k < 2 * n; ++k)
+    {
+        const std::size_t r = junctions.root(k);
+        const double* p = endOf(s[k / 2], int(k % 2));
+        for (int c = 0; c < 3; ++c)
+            sum[3 * r + c] += p[c];
+        ++count[r];
+    }
+    for (std::size_t k = 0; k < 2 * n; ++k)
+    {
+        const std::size_t r = junctions.root(k);
+        double* p = endOf(s[k / 2], int(k % 2));
+        for (int c = 0; c < 3; ++c)
+            p[c] = sum[3 * r + c] / count[r];
+        if (ground[k])
+        {
+            p[2] = 0.0;
+            (k % 2 ? s[k / 2].ground2 : s[k / 2].ground1) = true;
+        }
+    }
+    return s;
+}
+
 std::vector<NecSegment> necStraightWires(const std::vector<NecSegment>& segments)
 {
     // Two segments are one straight wire when the second follows the first in the table,
@@ -215,19 +303,7 @@ std::vector<NecSegment> necStraightWires(const std::vector<NecSegment>& segments
         for (int i = 0; i < 3; ++i)
             u[i] = n > 0 ? d[i] / n : 0.0;
     };
-    // Where connected segments meet, their printed ends differ by the rounding of the
-    // table; both take the point halfway between.
-    std::vector<NecSegment> s = segments;
-    for (std::size_t k = 0; k + 1 < s.size(); ++k)
-    {
-        if (!connected(k))
-            continue;
-        const double mid[3] = {(s[k].x2 + s[k + 1].x1) / 2, (s[k].y2 + s[k + 1].y1) / 2,
-                               (s[k].z2 + s[k + 1].z1) / 2};
-        s[k].x2 = s[k + 1].x1 = mid[0];
-        s[k].y2 = s[k + 1].y1 = mid[1];
-        s[k].z2 = s[k + 1].z1 = mid[2];
-    }
+    std::vector<NecSegment> s = necJoinedSegments(segments);
     std::vector<NecSegment> wires;
     for (std::size_t k = 0; k < s.size();)
     {
@@ -254,6 +330,7 @@ std::vector<NecSegment> necStraightWires(const std::vector<NecSegment>& segments
         w.y2 = s[last].y2;
         w.z2 = s[last].z2;
         w.next = s[last].next;
+        w.ground2 = s[last].ground2;
         wires.push_back(w);
         k = last + 1;
     }

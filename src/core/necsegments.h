@@ -12,7 +12,13 @@ struct NecSegment
     // The segment's number and NEC's connection data: the segments before (I-) and
     // after (I+) it, 0 at a free end.
     int number = 0, previous = 0, next = 0;
+    // Ends that NEC put on the ground plane (connection data naming the segment itself).
+    bool ground1 = false, ground2 = false;
 };
+
+// No antenna and no near-field grid is thousands of kilometres large (metres); larger
+// numbers in an output are damage, and would not even fit single-precision wires.
+const double kNecLargestCoordinate = 1e7;
 
 // Reads the segmentation table of a NEC2 output (nec2c's and the classic layout): every
 // segment's ends from its centre, length and orientation. False, with no segments, when
@@ -30,7 +36,11 @@ bool necSegmentExtent(const std::vector<NecSegment>& segments, double min[3], do
 // straight wire.
 const double kNecStraightDegrees = 0.01;
 
-// The segments as straight wires: each run of consecutive segments that NEC connects end
-// to start, of one tag and one direction, becomes one wire; where connected segments
-// meet at an angle, both take the point halfway between their printed ends.
+// The segments with their ends where NEC put them: the ends NEC connects, which the
+// table's rounding leaves a little apart, meet again in one point, and ends NEC put on
+// the ground plane lie on it.
+std::vector<NecSegment> necJoinedSegments(const std::vector<NecSegment>& segments);
+
+// The joined segments as straight wires: each run of consecutive segments that NEC
+// connects end to start, of one tag and one direction, becomes one wire.
 std::vector<NecSegment> necStraightWires(const std::vector<NecSegment>& segments);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "hflimits.h"
@@ -137,6 +138,46 @@ ReadNEC& ReadNEC::operator=(const ReadNEC& other)
 }
 
 ReadNEC::~ReadNEC() = default;
+
+namespace
+{
+// FNV-1a over 32-bit words: one changed word always changes the result.
+struct Fingerprint
+{
+    std::uint64_t h = 1469598103934665603ull;
+
+    void add(std::uint64_t v) { h = (h ^ v) * 1099511628211ull; }
+    void add(float f)
+    {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        add(std::uint64_t(bits));
+    }
+    void add(const std::vector<float>& values)
+    {
+        add(std::uint64_t(values.size()));
+        for (float f : values)
+            add(f);
+    }
+};
+} // namespace
+
+std::uint64_t ReadNEC::fingerprint() const
+{
+    Fingerprint f;
+    f.add(std::uint64_t(m_FieldType));
+    for (unsigned n : {m_NumX, m_NumY, m_NumZ})
+        f.add(std::uint64_t(n));
+    for (float x : {m_MinX, m_MaxX, m_StepX, m_MinY, m_MaxY, m_StepY, m_MinZ, m_MaxZ, m_StepZ,
+                    m_Frequency, m_ReferencePower})
+        f.add(x);
+    f.add(m_MaxPlaneXY);
+    f.add(m_MaxPlaneXZ);
+    f.add(m_MaxPlaneYZ);
+    f.add(std::uint64_t(m_GeometryCount));
+    f.add(m_Geometry);
+    return f.h;
+}
 
 void ReadNEC::newNearField()
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
         PROBLEM_BROKEN_LINE,     // a table line that is not one full record
         PROBLEM_MISSING_POINTS,  // a grid point that the table gives no value
         PROBLEM_TOO_LARGE,       // more than the machine's memory can hold
+        PROBLEM_NOT_COMPUTED,    // a value NEC could not compute (NaN): a grid point, the power
+        PROBLEM_OUT_OF_RANGE,    // a number that is not finite or too large to be held
     };
 
     ReadNEC();
@@ -41,6 +44,10 @@ public:
     // note. Set once at start, before any load.
     static void setTimingLogPath(const std::string& path);
     PROBLEM getProblem() const { return m_Problem; }
+    // Whether the numbers of a data set filled by other means (a project file) are ones a
+    // loaded file could give: frequency with a limit, power, bounds, magnitudes, wires.
+    // The rule of load(); PROBLEM_NONE when they are.
+    PROBLEM checkNumbers() const;
     // Whether the file held more near-field tables (frequencies or requests) than the
     // first one, which was read.
     bool hasFurtherTables() const { return m_FurtherTables; }
@@ -153,6 +160,12 @@ public:
 
     void removeOutliers();
     void updateMaxPlanes();
+
+    // A fingerprint of what every evaluation of the data set reads: field kind, grid,
+    // extents, frequency, reference power, the maximum planes' values and the wires. Equal
+    // data give equal fingerprints wherever they are kept; a changed value gives another.
+    // The power and margin it is shown with, its file name and draw flag are not part of it.
+    std::uint64_t fingerprint() const;
 
 private:
     int m_FieldType = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -74,10 +75,16 @@ void ReadNEC::readFrequency()
 void ReadNEC::readPower()
 {
     const Markers& m = markers(m_Nec2c);
-    std::istringstream in = classicStream(stringInBetween(m_Buffer, m.powerBegin, m.powerEnd));
+    const std::string text = stringInBetween(m_Buffer, m.powerBegin, m.powerEnd);
+    std::istringstream in = classicStream(text);
     float p = 0.0f;
     if (in >> p)
         m_ReferencePower = p;
+    // A power NEC could not compute is printed as NaN; it is kept as one, so that the
+    // file is refused for that reason rather than for a missing power.
+    char* end = nullptr;
+    if (std::isnan(std::strtod(text.c_str(), &end)) && end != text.c_str())
+        m_ReferencePower = std::nanf("");
 }
 
 int ReadNEC::detectFormat(const std::vector<std::size_t>* letterN, int* tables)
@@ -180,7 +187,8 @@ void ReadNEC::readStructure(std::size_t end)
     for (std::size_t i = 0; i + 3 <= m_Geometry.size(); i += 3)
         deckEnds.push_back({m_Geometry[i], m_Geometry[i + 1], m_Geometry[i + 2]});
     std::sort(deckEnds.begin(), deckEnds.end());
-    auto snap = [&deckEnds](double x, double y, double z, float* out) {
+    // An end NEC put on the ground keeps its place there; NEC only moved it down.
+    auto snap = [&deckEnds](double x, double y, double z, bool ground, float* out) {
         out[0] = float(x), out[1] = float(y), out[2] = float(z);
         auto it = std::lower_bound(deckEnds.begin(), deckEnds.end(),
                                    std::array<float, 3>{float(x - kSnap), -HUGE_VALF, -HUGE_VALF});
@@ -189,8 +197,10 @@ void ReadNEC::readStructure(std::size_t end)
                 std::fabs((*it)[0] - x) <= kSnap)
             {
                 std::copy(it->begin(), it->end(), out);
-                return;
+                break;
             }
+        if (ground)
+            out[2] = 0.0f;
     };
     // Runs of segments in one straight line become one wire: drawing and distance
     // searches then do not grow with the number of segments of a straight wire.
@@ -199,8 +209,8 @@ void ReadNEC::readStructure(std::size_t end)
     for (std::size_t i = 0; i < wires.size(); ++i)
     {
         const NecSegment& w = wires[i];
-        snap(w.x1, w.y1, w.z1, &m_Geometry[i * 6]);
-        snap(w.x2, w.y2, w.z2, &m_Geometry[i * 6 + 3]);
+        snap(w.x1, w.y1, w.z1, w.ground1, &m_Geometry[i * 6]);
+        snap(w.x2, w.y2, w.z2, w.ground2, &m_Geometry[i * 6 + 3]);
     }
     m_GeometryCount = static_cast<unsigned>(wires.size() * 2);
     m_StructureRule = STRUCTURE_SEGMENTS;

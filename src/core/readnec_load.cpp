@@ -11,8 +11,16 @@
 #include <new>
 #include <stdexcept>
 #include <sys/stat.h>
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/sysinfo.h>
+#endif
 
+#include "necsegments.h"
 #include "readnec.h"
 #include "readnec_internal.h"
 
@@ -67,6 +75,14 @@ struct CloseFile
 // sizes are checked against this before anything is allocated.
 std::uint64_t availableMemory()
 {
+#ifdef _WIN32
+    // Windows does not overcommit: what may still be committed is the limit.
+    MEMORYSTATUSEX status;
+    status.dwLength = sizeof status;
+    if (GlobalMemoryStatusEx(&status))
+        return status.ullAvailPageFile;
+    return std::numeric_limits<std::uint64_t>::max();
+#else
     std::ifstream in("/proc/meminfo");
     in.imbue(std::locale::classic());
     std::string key;
@@ -89,6 +105,7 @@ std::uint64_t availableMemory()
     if (sysinfo(&info) == 0)
         return (std::uint64_t(info.freeram) + info.bufferram + info.freeswap) * info.mem_unit;
     return std::numeric_limits<std::uint64_t>::max();
+#endif
 }
 
 // Reads the whole file into text, dropping carriage returns and noting empty lines and
@@ -147,6 +164,8 @@ ReadNEC::PROBLEM ReadNEC::checkHeader() const
     const float kHighestFrequency = 300000.0f; // MHz
     if (!(getLimit() > 0.0f) || m_Frequency > kHighestFrequency)
         return PROBLEM_FREQUENCY_RANGE;
+    if (std::isnan(m_ReferencePower))
+        return PROBLEM_NOT_COMPUTED;
     if (!(m_ReferencePower > 0.0f) || !std::isfinite(m_ReferencePower))
         return PROBLEM_NO_POWER;
     return PROBLEM_NONE;
@@ -166,11 +185,37 @@ ReadNEC::PROBLEM ReadNEC::checkGrid(int flag, bool hasTable, std::size_t tableLe
     // A grid that the table cannot possibly hold would only lead to an absurd allocation.
     if (N > (tableLength + 1) / kMinTableLine)
         return PROBLEM_MISSING_POINTS;
+    for (float v : {m_MinX, m_MaxX, m_StepX, m_MinY, m_MaxY, m_StepY, m_MinZ, m_MaxZ, m_StepZ})
+        if (!(std::fabs(v) <= kNecLargestCoordinate))
+            return PROBLEM_OUT_OF_RANGE;
     // The values and the three planes.
     const std::uint64_t planes = std::uint64_t(m_NumX) * m_NumY + std::uint64_t(m_NumX) * m_NumZ +
                                  std::uint64_t(m_NumY) * m_NumZ;
     if ((N + planes) * sizeof(float) > availableMemory())
         return PROBLEM_TOO_LARGE;
+    return PROBLEM_NONE;
+}
+
+ReadNEC::PROBLEM ReadNEC::checkNumbers() const
+{
+    const PROBLEM header = checkHeader();
+    if (header != PROBLEM_NONE)
+        return header;
+    for (float v : {m_MinX, m_MaxX, m_MinY, m_MaxY, m_MinZ, m_MaxZ})
+        if (!(std::fabs(v) <= kNecLargestCoordinate))
+            return PROBLEM_OUT_OF_RANGE;
+    // Field magnitudes are never negative; NaN is what NEC prints for one it could not compute.
+    for (const std::vector<float>* plane : {&m_MaxPlaneXY, &m_MaxPlaneXZ, &m_MaxPlaneYZ})
+        for (float v : *plane)
+        {
+            if (std::isnan(v))
+                return PROBLEM_NOT_COMPUTED;
+            if (!(v >= 0.0f && v <= std::numeric_limits<float>::max()))
+                return PROBLEM_OUT_OF_RANGE;
+        }
+    for (float v : m_Geometry)
+        if (!(std::fabs(v) <= kNecLargestCoordinate))
+            return PROBLEM_OUT_OF_RANGE;
     return PROBLEM_NONE;
 }
 
@@ -253,6 +298,9 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
         // The structure comes before the field table: the searches for its parts need not
         // run through the whole of a large file.
         readStructure(tableBegin);
+        if (!std::all_of(m_Geometry.begin(), m_Geometry.end(),
+                         [](float v) { return std::fabs(v) <= kNecLargestCoordinate; }))
+            return refuse(PROBLEM_OUT_OF_RANGE);
         timing.step("readGeometry() ");
         normaliseGrid();
         timing.step("readNearFieldParams() ");

@@ -1,6 +1,7 @@
 // Reading the field table: by fixed positions where the lines share the first one's
 // layout, the general way otherwise.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -43,7 +44,7 @@ inline std::uint64_t nonDigits(std::uint64_t v)
     return (((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | x) & kHighBits;
 }
 
-// A magnitude "d.ddddE+dd" ending at e, after blanks and an optional minus, in a field
+// A magnitude "d.ddddE+dd" ending at e, after blanks, in a field
 // 12 to 16 bytes wide; blanks flags the field's leading bytes in the word at e - 16.
 // Converted as parseNumber does; false for anything else.
 inline bool fixedMagnitude(const char* e, std::uint64_t blanks, double& v)
@@ -55,9 +56,10 @@ inline bool fixedMagnitude(const char* e, std::uint64_t blanks, double& v)
         return false;
     const unsigned expSign = (hi >> 40) & 0xFF;
     // lo: blanks, a blank or minus, the leading digit and the point.
+    // A magnitude is never negative: one with a minus goes the general way, which refuses it.
     const unsigned sign = (lo >> 40) & 0xFF;
     const unsigned lead = static_cast<unsigned>((lo >> 48) & 0xFF) - '0';
-    if ((expSign != '+' && expSign != '-') || (sign != ' ' && sign != '-') || lead > 9 ||
+    if ((expSign != '+' && expSign != '-') || sign != ' ' || lead > 9 ||
         ((lo >> 56) & 0xFF) != '.' || (bytesNot(lo, ' ') & blanks))
         return false;
     std::uint64_t fraction = hi & 0x0F0F0F0FULL;
@@ -74,8 +76,7 @@ inline bool fixedMagnitude(const char* e, std::uint64_t blanks, double& v)
     const int up = exponent > 0 ? exponent : 0;
     const int down = exponent < 0 ? -exponent : 0;
     const double scaled[2] = {m * kPow10[up > 22 ? 0 : up], m / kPow10[down > 22 ? 0 : down]};
-    const double r = scaled[exponent < 0];
-    v = sign == '-' ? -r : r;
+    v = scaled[exponent < 0];
     return true;
 }
 
@@ -233,7 +234,8 @@ inline bool readFixedLine(FixedState& state, const char* p, const char* end, con
             const char* start = e - layout.width[i];
             const char* next = start;
             const double x = parseNumber(start, end, &next, nullptr, readable);
-            if (*start != ' ' || next != e)
+            // Coordinates that are no number or too large for the grid go the general way.
+            if (*start != ' ' || next != e || !(std::fabs(x) <= FLT_MAX))
             {
                 fixed = false;
                 break;
@@ -351,17 +353,43 @@ LineLayout layoutOf(const int ends[9])
     return layout;
 }
 
-// Whether a line read the general way is one full record: nine finite numbers, then
-// nothing but blanks up to end.
-bool fullRecord(int read, const ParsedLine& line, const char* lineStart, const int ends[9],
-                const char* end)
+// Whether a line read the general way is one full record: nine numbers, then nothing but
+// blanks up to end. NEC prints NaN for a point it could not compute; coordinates and
+// magnitudes must fit the data set's single precision, and magnitudes are never negative.
+ReadNEC::PROBLEM checkRecord(int read, const ParsedLine& line, const char* lineStart,
+                             const int ends[9], const char* end)
 {
-    if (read != 9)
-        return false;
+    if (read != 9 || !onlyBlanks(lineStart + ends[8], end))
+        return ReadNEC::PROBLEM_BROKEN_LINE;
     for (double v : line.v)
-        if (!std::isfinite(v))
-            return false;
-    return onlyBlanks(lineStart + ends[8], end);
+        if (std::isnan(v))
+            return ReadNEC::PROBLEM_NOT_COMPUTED;
+    for (int i : {0, 1, 2, 3, 5, 7})
+        if (!(std::fabs(line.v[i]) <= FLT_MAX) || (i >= 3 && line.v[i] < 0))
+            return ReadNEC::PROBLEM_OUT_OF_RANGE;
+    // Phases do not enter the value, but an infinite one is no more NEC's than the rest.
+    for (int i : {4, 6, 8})
+        if (!std::isfinite(line.v[i]))
+            return ReadNEC::PROBLEM_OUT_OF_RANGE;
+    return ReadNEC::PROBLEM_NONE;
+}
+
+// Whether [p, end) is one of the notes NEC prints between the lines of the table while it
+// computes them ("ROM2 -- STEP SIZE LIMITED AT Z = ..." over lossy ground): upper-case
+// text where a record would start with a number. Skipping one cannot hide damage: a
+// record it took the place of leaves its grid point without a value.
+bool isNoteLine(const char* p, const char* end)
+{
+    while (p < end && isSpace(*p))
+        ++p;
+    if (p == end || *p < 'A' || *p > 'Z')
+        return false;
+    // NaN and infinity in upper case are numbers, not notes.
+    auto startsWith = [&](const char* word) {
+        const std::size_t n = std::strlen(word);
+        return std::size_t(end - p) >= n && std::memcmp(p, word, n) == 0;
+    };
+    return !startsWith("NAN") && !startsWith("INF");
 }
 
 // The RMS value of the whole field vector: the root of the time average of |E(t)|^2,
@@ -380,12 +408,18 @@ inline void placeLine(std::vector<float>& field, unsigned numY, unsigned numZ, c
             lineValue(l);
 }
 
-// Every grid point must have got a value: repeated coordinates leave another one without.
+// Every grid point must have got a value (repeated coordinates leave another one without),
+// and every value must fit single precision.
 inline ReadNEC::PROBLEM everyPointPlaced(const std::vector<float>& field)
 {
-    if (std::find(field.begin(), field.end(), kNoValue) != field.end())
-        return ReadNEC::PROBLEM_MISSING_POINTS;
-    return ReadNEC::PROBLEM_NONE;
+    bool tooLarge = false;
+    for (float v : field)
+    {
+        if (v == kNoValue)
+            return ReadNEC::PROBLEM_MISSING_POINTS;
+        tooLarge = tooLarge || !(v <= FLT_MAX);
+    }
+    return tooLarge ? ReadNEC::PROBLEM_OUT_OF_RANGE : ReadNEC::PROBLEM_NONE;
 }
 
 // Progress while the table is read: from 30 up to 100 in steps of 5, each value once.
@@ -528,8 +562,12 @@ ReadNEC::PROBLEM ReadNEC::readTable(ProgressCallback progress, std::size_t begin
         {
             int ends[9] = {};
             const int read = readGeneralLine(p, end, t.readable, t.repeated, nearest, line, ends);
-            if (!fullRecord(read, line, p, ends, end))
-                return PROBLEM_BROKEN_LINE;
+            const PROBLEM record = checkRecord(read, line, p, ends, end);
+            // With a note among them the pieces are not the table's records.
+            if (record != PROBLEM_NONE && isNoteLine(p, end))
+                return readTableLines(progress, begin, L);
+            if (record != PROBLEM_NONE)
+                return record;
             // The first line shows the layout of the table.
             if (k == 0 && kWordAtATime && begin >= 16)
             {
@@ -563,9 +601,11 @@ ReadNEC::PROBLEM ReadNEC::readTableLines(ProgressCallback progress, std::size_t 
         const char* end = nl ? nl : t.text + L;
         int ends[9] = {};
         const int read = readGeneralLine(p, end, t.readable, t.repeated, nearest, line, ends);
-        if (!fullRecord(read, line, p, ends, end))
-            return PROBLEM_BROKEN_LINE;
-        placeLine(m_NearField, m_NumY, m_NumZ, line);
+        const PROBLEM record = checkRecord(read, line, p, ends, end);
+        if (record != PROBLEM_NONE && !isNoteLine(p, end))
+            return record;
+        if (record == PROBLEM_NONE)
+            placeLine(m_NearField, m_NumY, m_NumZ, line);
         t.report.at(offset);
         offset = static_cast<std::size_t>(end - t.text) + 1;
     }

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#ifndef _WIN32
 #include <sys/mman.h>
+#endif
 
 #include "readnec.h"
 #include "readnec_internal.h"

@@ -104,6 +104,8 @@ bool MyApp::OnInit()
         return false;
     }
     m_Instance->listen([this](const wxString& path) { openFromElsewhere(path); });
+    if (!m_Instance->problem().empty())
+        wxMessageBox(m_Instance->problem(), _(L"Quorvelantis"), wxOK | wxCENTRE | wxICON_WARNING);
 
     wxInitAllImageHandlers();
 

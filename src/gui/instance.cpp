@@ -4,13 +4,18 @@
 #include <cstring>
 #include <string>
 
+#include <cerrno>
+#include <cstdio>
+
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <wx/event.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/snglinst.h>
 #include <wx/socket.h>
@@ -40,15 +45,59 @@ int connectTo(const wxString& path)
     }
     return fd;
 }
+enum class FolderCheck
+{
+    Ok,
+    NotMade, // missing, and it cannot be made
+    NotOwn   // a link, no folder, or another user's
+};
+
+// Whoever can write in the folder of the lock and the socket can take the running program's
+// place and hear the paths later starts pass on: it must be the user's own real folder,
+// open to the user alone. Access for others is taken away.
+FolderCheck makePrivateFolder(const wxString& dir)
+{
+    const wxCharBuffer name = dir.fn_str();
+    struct stat st;
+    if (::lstat(name, &st) != 0)
+    {
+        if (errno != ENOENT || !wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL) ||
+            ::lstat(name, &st) != 0)
+            return FolderCheck::NotMade;
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return FolderCheck::NotOwn;
+    if ((st.st_mode & 077) != 0)
+    {
+        if (::chmod(name, 0700) != 0)
+            return FolderCheck::NotOwn;
+        std::fprintf(stderr, "Zugriff anderer auf %s entfernt\n",
+                     static_cast<const char*>(dir.utf8_str()));
+    }
+    return FolderCheck::Ok;
+}
 } // namespace
 
 SingleInstance::SingleInstance(const wxString& dir)
 {
-    wxLogNull quiet; // a folder that cannot be made shows up as no lock below
-    if (!wxDirExists(dir))
-        wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL);
+    wxLogNull quiet; // problems are worded below, once
     const wxString user = wxGetUserId();
     m_SocketPath = wxFileName(dir, "quorvelantis-" + user + ".socket").GetFullPath();
+    const FolderCheck folder = makePrivateFolder(dir);
+    if (folder != FolderCheck::Ok)
+    {
+        // Without lock and socket the program runs as it would alone.
+        m_Problem = wxString::Format(
+            folder == FolderCheck::NotMade
+                ? _(L"Der Ordner\n%s\nkann nicht angelegt werden.")
+                : _(L"Der Ordner\n%s\ngehört nicht Ihnen, ist ein Verweis oder kein Ordner und "
+                    L"wird deshalb nicht benutzt."),
+            dir);
+        m_Problem += _(L"\n\nQuorvelantis kann so einen zweiten gleichzeitigen Start nicht "
+                       L"erkennen: Bitte starten Sie es nur einmal.");
+        m_Refused = true;
+        return;
+    }
     m_Checker = std::make_unique<wxSingleInstanceChecker>();
     if (!m_Checker->Create("quorvelantis-" + user + ".lock", dir))
         m_Checker.reset();
@@ -99,9 +148,13 @@ bool SingleInstance::passToFirst(const wxString& project)
 bool SingleInstance::listen(std::function<void(const wxString&)> open)
 {
     m_Open = std::move(open);
-    // A socket left by a process that ended without cleaning up; the lock says it is gone.
-    if (wxFileExists(m_SocketPath))
-        wxRemoveFile(m_SocketPath);
+    if (m_Refused)
+        return false;
+    // A socket left by a process that was killed: holding the lock, this process is the only
+    // one. Anything else under that name stays, and then nobody can listen.
+    struct stat st;
+    if (::lstat(m_SocketPath.fn_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+        ::unlink(m_SocketPath.fn_str());
     wxUNIXaddress address;
     address.Filename(m_SocketPath);
     m_Server = new wxSocketServer(address, wxSOCKET_NOWAIT);
@@ -110,6 +163,11 @@ bool SingleInstance::listen(std::function<void(const wxString&)> open)
         m_Server->Notify(false);
         m_Server->Destroy();
         m_Server = nullptr;
+        m_Problem = wxString::Format(
+            _(L"Unter\n%s\nkann Quorvelantis nicht auf weitere Starts warten.\n\nEin zweiter "
+              L"Start wird melden, dass das Programm nicht antwortet: Bitte starten Sie es nur "
+              L"einmal."),
+            m_SocketPath);
         return false;
     }
     m_Handler = std::make_unique<wxEvtHandler>();

@@ -29,6 +29,9 @@ public:
     bool listen(std::function<void(const wxString&)> open);
 
     wxString socketPath() const { return m_SocketPath; }
+    // Why a later start could not find this one (the folder refused, the socket not made);
+    // empty when it can.
+    wxString problem() const { return m_Problem; }
 
 private:
     void onSocket(wxSocketEvent& event);
@@ -37,5 +40,7 @@ private:
     std::unique_ptr<wxEvtHandler> m_Handler;
     wxSocketServer* m_Server = nullptr;
     wxString m_SocketPath;
+    wxString m_Problem;
+    bool m_Refused = false;
     std::function<void(const wxString&)> m_Open;
 };

@@ -121,9 +121,7 @@ void NearFieldList::update()
         const auto numberFromCell = [table](int row, int col) {
             GridData* cell = table->getCell(row, col);
             double x = 0.0;
-            return cell && GridTable::readNumber(table->GetValue(row, col), cell->getUnit(), x)
-                       ? x
-                       : 0.0;
+            return cell && readTypedNumber(table->GetValue(row, col), x, cell->getUnit()) ? x : 0.0;
         };
         const wxString labelE = _(L"E-Nahfelddatei");
         const wxString labelH = _(L"H-Nahfelddatei");

@@ -14,15 +14,16 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/textdlg.h>
 #include <wx/wrapsizer.h>
 
 #include "app.h"
 #include "fieldview/plot.h"
 #include "helpers.h"
 #include "list.h"
+#include "numberdialog.h"
 #include "project/io.h"
 #include "resources.h"
+#include "siteplan/planview.h"
 #include "table/griddata.h"
 #include "userguide.h"
 
@@ -123,6 +124,8 @@ MainFrame::MainFrame()
 
     m_Display = new FieldDisplay(panel, m_NearFields);
     FileIO::getInstance()->registerDisplay(m_Display);
+    m_PlanView = std::make_unique<PlanView>(*m_Display);
+    m_Display->hostPlan(m_PlanView.get());
     left->Add(m_Display, 1, wxEXPAND);
 
     m_List = new NearFieldList(panel, wxID_ANY, m_NearFields);
@@ -331,13 +334,13 @@ void MainFrame::onPlanLoad(wxCommandEvent&)
                         _(L"Bilder (*.png;*.jpg;*.jpeg)|*.png;*.PNG;*.jpg;*.JPG;*.jpeg;*.JPEG"),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK)
-        m_Display->loadPlan(dialog.GetPath());
+        m_PlanView->load(dialog.GetPath());
 }
 
 void MainFrame::onPlanScale(wxCommandEvent&)
 {
     if (havePlan())
-        m_Display->startPlanTool(FieldDisplay::PLAN_SCALE);
+        m_PlanView->startTool(PlanView::TOOL_SCALE);
 }
 
 void MainFrame::onPlanNorth(wxCommandEvent&)
@@ -345,14 +348,14 @@ void MainFrame::onPlanNorth(wxCommandEvent&)
     if (!havePlan())
         return;
     SitePlan& plan = FileIO::getInstance()->getSitePlan();
-    wxTextEntryDialog ask(this,
-                          _(L"Richtung von Norden in Grad, im Uhrzeigersinn vom oberen Bildrand "
-                            L"(0 = Norden oben):"),
-                          _(L"Nordrichtung"), wxString::Format("%g", plan.north()));
+    NumberDialog ask(this,
+                     _(L"Richtung von Norden in Grad, im Uhrzeigersinn vom oberen Bildrand "
+                       L"(0 = Norden oben):"),
+                     _(L"Nordrichtung"), L"°", typedNumberText(plan.north()));
     if (ask.ShowModal() != wxID_OK)
         return;
     double degrees = 0;
-    if (!readTypedNumber(ask.GetValue(), degrees))
+    if (!ask.getNumber(degrees))
     {
         wxMessageBox(_(L"Die Nordrichtung muss eine Zahl sein."), wxMessageBoxCaptionStr,
                      wxOK | wxCENTRE, this);
@@ -366,7 +369,7 @@ void MainFrame::onPlanPlace(wxCommandEvent&)
 {
     std::string name;
     if (havePlan() && chooseAntenna(_(L"Antennenstandort setzen"), false, name))
-        m_Display->startPlanTool(FieldDisplay::PLAN_PLACE, name);
+        m_PlanView->startTool(PlanView::TOOL_PLACE, name);
 }
 
 void MainFrame::onPlanDirection(wxCommandEvent&)
@@ -376,13 +379,13 @@ void MainFrame::onPlanDirection(wxCommandEvent&)
         return;
     SitePlan& plan = FileIO::getInstance()->getSitePlan();
     AntennaPlace place = *plan.antenna(name);
-    wxTextEntryDialog ask(this,
-                          _(L"Richtung der +X-Achse des Modells in Grad, im Uhrzeigersinn von "
-                            L"Norden (90 = Osten):"),
-                          _(L"Antennenrichtung"), wxString::Format("%g", place.bearing));
+    NumberDialog ask(this,
+                     _(L"Richtung der +X-Achse des Modells in Grad, im Uhrzeigersinn von "
+                       L"Norden (90 = Osten):"),
+                     _(L"Antennenrichtung"), L"°", typedNumberText(place.bearing));
     if (ask.ShowModal() != wxID_OK)
         return;
-    if (!readTypedNumber(ask.GetValue(), place.bearing))
+    if (!ask.getNumber(place.bearing))
     {
         wxMessageBox(_(L"Die Richtung muss eine Zahl sein."), wxMessageBoxCaptionStr,
                      wxOK | wxCENTRE, this);
@@ -395,7 +398,7 @@ void MainFrame::onPlanDirection(wxCommandEvent&)
 void MainFrame::onPlanArea(wxCommandEvent&)
 {
     if (havePlan())
-        m_Display->startPlanTool(FieldDisplay::PLAN_AREA);
+        m_PlanView->startTool(PlanView::TOOL_AREA);
 }
 
 void MainFrame::onPlanRemove(wxCommandEvent&)
@@ -409,5 +412,5 @@ void MainFrame::onPlanRemove(wxCommandEvent&)
     if (ask.ShowModal() != wxID_YES)
         return;
     FileIO::getInstance()->getSitePlan().clear();
-    m_Display->startPlanTool(FieldDisplay::PLAN_NONE);
+    m_PlanView->startTool(PlanView::TOOL_NONE);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The main window, MainFrame.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 class FieldDisplay;
 class NearFieldList;
+class PlanView;
 class ReadNEC;
 class wxButton;
 
@@ -39,6 +41,8 @@ public:
 
     FieldDisplay* m_Display = nullptr;
     NearFieldList* m_List = nullptr;
+    // The site plan's tools on the field view, which shows the plan in its XY view.
+    std::unique_ptr<PlanView> m_PlanView;
     wxButton* m_ButtonXZ = nullptr;
     wxButton* m_ButtonYZ = nullptr;
     wxButton* m_ButtonXY = nullptr;

@@ -13,27 +13,34 @@ TEST(CommandLine, ReadsEveryFormAndRejectsTheRest)
         CommandLine::MODE mode;
         const char* project;
         const char* output;
-        const char* error; // part of the message, for INVALID
+        CommandLine::PROBLEM problem;
+        const char* option; // the option refused
     };
+    const CommandLine::PROBLEM none = CommandLine::PROBLEM_NONE;
     const Case cases[] = {
-        {{}, CommandLine::START, "", "", ""},
-        {{"projekt.xml"}, CommandLine::START, "projekt.xml", "", ""},
-        {{"--", "-seltsam.xml"}, CommandLine::START, "-seltsam.xml", "", ""},
-        {{"--pdf", "p.xml", "out.pdf"}, CommandLine::PDF, "p.xml", "out.pdf", ""},
-        {{"p.xml", "--pdf", "out.pdf"}, CommandLine::PDF, "p.xml", "out.pdf", ""},
-        {{"--help"}, CommandLine::HELP, "", "", ""},
-        {{"-h", "--pdf"}, CommandLine::HELP, "", "", ""},
-        {{"--version", "--help"}, CommandLine::HELP, "", "", ""},
-        {{"-V"}, CommandLine::VERSION, "", "", ""},
-        {{"--version", "a.xml"}, CommandLine::VERSION, "", "", ""},
-        {{"--pdf"}, CommandLine::INVALID, "", "", "genau zwei Dateien"},
-        {{"--pdf", "p.xml"}, CommandLine::INVALID, "", "", "genau zwei Dateien"},
-        {{"--pdf", "p.xml", "a.pdf", "b.pdf"}, CommandLine::INVALID, "", "", "genau zwei"},
-        {{"--pdf", "p.xml", ""}, CommandLine::INVALID, "", "", "leerer Dateiname"},
-        {{""}, CommandLine::INVALID, "", "", "leerer Dateiname"},
-        {{"a.xml", "b.xml"}, CommandLine::INVALID, "", "", "nur eine Projektdatei"},
-        {{"--druck"}, CommandLine::INVALID, "", "", "--druck"},
-        {{"-x", "--help"}, CommandLine::INVALID, "", "", "-x"},
+        {{}, CommandLine::START, "", "", none, ""},
+        {{"projekt.xml"}, CommandLine::START, "projekt.xml", "", none, ""},
+        {{"--", "-seltsam.xml"}, CommandLine::START, "-seltsam.xml", "", none, ""},
+        {{"--pdf", "p.xml", "out.pdf"}, CommandLine::PDF, "p.xml", "out.pdf", none, ""},
+        {{"p.xml", "--pdf", "out.pdf"}, CommandLine::PDF, "p.xml", "out.pdf", none, ""},
+        {{"--help"}, CommandLine::HELP, "", "", none, ""},
+        {{"-h", "--pdf"}, CommandLine::HELP, "", "", none, ""},
+        {{"--version", "--help"}, CommandLine::HELP, "", "", none, ""},
+        {{"-V"}, CommandLine::VERSION, "", "", none, ""},
+        {{"--version", "a.xml"}, CommandLine::VERSION, "", "", none, ""},
+        {{"--pdf"}, CommandLine::INVALID, "", "", CommandLine::PROBLEM_PDF_FILES, ""},
+        {{"--pdf", "p.xml"}, CommandLine::INVALID, "", "", CommandLine::PROBLEM_PDF_FILES, ""},
+        {{"--pdf", "p.xml", "a.pdf", "b.pdf"},
+         CommandLine::INVALID,
+         "",
+         "",
+         CommandLine::PROBLEM_PDF_FILES,
+         ""},
+        {{"--pdf", "p.xml", ""}, CommandLine::INVALID, "", "", CommandLine::PROBLEM_EMPTY_NAME, ""},
+        {{""}, CommandLine::INVALID, "", "", CommandLine::PROBLEM_EMPTY_NAME, ""},
+        {{"a.xml", "b.xml"}, CommandLine::INVALID, "", "", CommandLine::PROBLEM_PROJECTS, ""},
+        {{"--druck"}, CommandLine::INVALID, "", "", CommandLine::PROBLEM_UNKNOWN_OPTION, "--druck"},
+        {{"-x", "--help"}, CommandLine::INVALID, "", "", CommandLine::PROBLEM_UNKNOWN_OPTION, "-x"},
     };
     for (const Case& c : cases)
     {
@@ -49,10 +56,37 @@ TEST(CommandLine, ReadsEveryFormAndRejectsTheRest)
         EXPECT_EQ(line.m_Mode, c.mode);
         EXPECT_EQ(line.m_Project, wxString::FromUTF8(c.project));
         EXPECT_EQ(line.m_Output, wxString::FromUTF8(c.output));
-        if (c.mode == CommandLine::INVALID)
-            EXPECT_TRUE(line.m_Error.Contains(wxString::FromUTF8(c.error))) << line.m_Error;
-        else
-            EXPECT_TRUE(line.m_Error.empty()) << line.m_Error;
+        EXPECT_EQ(line.m_Problem, c.problem);
+        EXPECT_EQ(line.m_Option, wxString::FromUTF8(c.option));
+    }
+}
+
+TEST(CommandLine, TheTemplateCommandsTakeTheRestAsTheirs)
+{
+    struct Case
+    {
+        std::vector<const char*> args;
+        CommandLine::MODE mode;
+        std::vector<const char*> rest;
+    };
+    const Case cases[] = {
+        {{"--templates"}, CommandLine::TEMPLATES, {}},
+        {{"--template", "dipol", "mhz=7", "-o", "a.nec"},
+         CommandLine::TEMPLATE,
+         {"dipol", "mhz=7", "-o", "a.nec"}},
+        {{"--template", "--help"}, CommandLine::TEMPLATE, {"--help"}},
+        {{"--help", "--template", "dipol"}, CommandLine::HELP, {}},
+    };
+    for (const Case& c : cases)
+    {
+        wxArrayString args, rest;
+        for (const char* a : c.args)
+            args.push_back(a);
+        for (const char* a : c.rest)
+            rest.push_back(a);
+        const CommandLine line = parseCommandLine(args);
+        EXPECT_EQ(line.m_Mode, c.mode);
+        EXPECT_EQ(line.m_Arguments, rest);
     }
 }
 
@@ -67,7 +101,7 @@ TEST(CommandLine, VerboseGoesWithEveryForm)
             args.push_back(a);
         const CommandLine line = parseCommandLine(args);
         EXPECT_TRUE(line.m_Verbose);
-        EXPECT_NE(line.m_Mode, CommandLine::INVALID) << line.m_Error;
+        EXPECT_NE(line.m_Mode, CommandLine::INVALID) << line.m_Option;
     }
     EXPECT_FALSE(parseCommandLine(wxArrayString()).m_Verbose);
     wxArrayString pdf;

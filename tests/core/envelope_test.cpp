@@ -1,10 +1,11 @@
 // Safety envelopes without a display: the contour table, the envelope of one or several data
-// sets, the safety radius and the simplified envelope, cancelling, absurd extents, and the
-// fast contour against the literal one.
+// sets, the safety radius and the simplified envelope, cancelling, absurd extents, the
+// fast contour against the literal one and the fingerprint that keys computed results.
 #include "envelope.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -597,4 +598,65 @@ TEST(SafetyEnvelope, LimitAtTheEdgeOfTheGrid)
     EXPECT_TRUE(limitAtGridEdge(s.list(), VIEW_XZ));
     EXPECT_TRUE(limitAtGridEdge(s.list(), VIEW_YZ));
     EXPECT_FALSE(limitAtGridEdge({}, VIEW_XY));
+}
+
+// The key of computed envelopes and radii: equal data give equal fingerprints wherever they
+// are kept, and every value, wire, power and margin counts.
+TEST(Fingerprint, FollowsEveryValueAndNothingElse)
+{
+    const FieldBuilder builder = disc(true, 0, 0);
+    const std::unique_ptr<ReadNEC> data = builder.build();
+    data->setGeometrySize(1);
+    data->newGeometry();
+    data->setGeometry(0, 0, 0, -1, 0, 0, 1);
+
+    // The same data elsewhere, shown otherwise and from another file.
+    ReadNEC copy = *data;
+    copy.setFileName("anderswo.out");
+    copy.setPower(100);
+    copy.setSafetydB(3);
+    copy.m_Plot = false;
+    EXPECT_EQ(copy.fingerprint(), data->fingerprint());
+    const std::unique_ptr<ReadNEC> rebuilt = builder.build();
+    rebuilt->setGeometrySize(1);
+    rebuilt->newGeometry();
+    rebuilt->setGeometry(0, 0, 0, -1, 0, 0, 1);
+    EXPECT_EQ(rebuilt->fingerprint(), data->fingerprint());
+
+    const struct
+    {
+        const char* what;
+        std::function<void(ReadNEC&)> change;
+    } changes[] = {
+        {"one value of the XY plane",
+         [](ReadNEC& d) { d.setRawValueXY(3, 4, d.getRawValueXY(3, 4) + 0.001f); }},
+        {"one value of the XZ plane", [](ReadNEC& d) { d.setRawValueXZ(32, 0, 1.0f); }},
+        {"one value of the YZ plane", [](ReadNEC& d) { d.setRawValueYZ(0, 0, 1.0f); }},
+        {"a wire's end", [](ReadNEC& d) { d.setGeometry(0, 0, 0, -1, 0, 0, 1.01f); }},
+        {"no wire", [](ReadNEC& d) { d.deleteGeometry(); }},
+        {"the field kind", [](ReadNEC& d) { d.isEField(false); }},
+        {"the frequency", [](ReadNEC& d) { d.m_Frequency = 14.3f; }},
+        {"the reference power", [](ReadNEC& d) { d.setReferencePower(2.0f); }},
+        {"an extent", [](ReadNEC& d) { d.m_MaxY += 0.5f; }},
+        {"the grid", [](ReadNEC& d) { d.setNumY(d.getNumY() - 1); }},
+    };
+    for (const auto& c : changes)
+    {
+        SCOPED_TRACE(c.what);
+        ReadNEC changed = *data;
+        c.change(changed);
+        EXPECT_NE(changed.fingerprint(), data->fingerprint());
+    }
+
+    // Sources: where a data set is kept does not count; the power and margin it is judged
+    // at, and the order and number of sources, do.
+    const std::vector<EnvelopeSource> judged = {{data.get(), 100, 3}};
+    EXPECT_EQ(sourcesFingerprint(judged), sourcesFingerprint({{&copy, 100, 3}}));
+    EXPECT_NE(sourcesFingerprint(judged), sourcesFingerprint({{data.get(), 100.5f, 3}}));
+    EXPECT_NE(sourcesFingerprint(judged), sourcesFingerprint({{data.get(), 100, 3.5f}}));
+    ReadNEC other = *data;
+    other.isEField(false);
+    EXPECT_NE(sourcesFingerprint({{data.get(), 1, 0}, {&other, 1, 0}}),
+              sourcesFingerprint({{&other, 1, 0}, {data.get(), 1, 0}}));
+    EXPECT_NE(sourcesFingerprint(judged), sourcesFingerprint({}));
 }

@@ -1,4 +1,6 @@
-// Whole-text number conversions.
+// Whole-text number conversions, and the numbers the user types and reads.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "helpers.h"
@@ -25,36 +27,131 @@ TEST(Helpers, GermanNumbersHaveADecimalComma)
         int decimals, width;
         const char* text;
     } cases[] = {
-        {14.2, 3, 0, "14,200"}, {2.5, 2, 0, "2,50"},   {-0.25, 1, 0, "-0,2"},
-        {100, 0, 3, "100"},     {5, 0, 3, "  5"},      {1234.5, 1, 0, "1234,5"},
-        {73.0, 3, 0, "73,000"}, {0.004, 2, 0, "0,00"},
+        {14.2, 3, 0, "14,200"},
+        {2.5, 2, 0, "2,50"},
+        {-0.25, 1, 0, "-0,2"},
+        {100, 0, 3, "100"},
+        {5, 0, 3, "  5"},
+        {1234.5, 1, 0, "1234,5"},
+        {73.0, 3, 0, "73,000"},
+        {0.004, 2, 0, "0,00"},
+        // Zero has no sign, and what is not a number is a dash.
+        {-0.0, 2, 0, "0,00"},
+        {-0.004, 2, 0, "0,00"},
+        {-0.0, 2, 6, "  0,00"},
+        {-0.006, 2, 0, "-0,01"},
+        {NAN, 3, 0, "\u2013"},
+        {INFINITY, 2, 0, "\u2013"},
+        {-INFINITY, 2, 3, "  \u2013"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(germanNumber(c.value, c.decimals, c.width), wxString(c.text));
+        EXPECT_EQ(germanNumber(c.value, c.decimals, c.width), wxString::FromUTF8(c.text));
     }
 }
 
-TEST(Helpers, TypedNumbersTakeCommaOrPoint)
+// One rule for every input field: the comma is the decimal comma; a point is a thousands
+// point where the text reads as grouped thousands, since a reading must never come out lower
+// than the user meant; nothing that is not one plain number is made into one.
+TEST(Helpers, TypedNumbersFollowOneRule)
 {
     struct Case
     {
-        const char* text;
+        const wchar_t* text;
+        const wchar_t* unit;
         bool ok;
         double value;
     } cases[] = {
-        {"2,5", true, 2.5}, {" 12.75 ", true, 12.75}, {"-90", true, -90},  {"1e3", true, 1000},
-        {"", false, 7},     {"zwei", false, 7},       {"1,5 m", false, 7}, {"1,2,3", false, 7},
-        {"nan", false, 7},  {"inf", false, 7},        {"1e999", false, 7},
+        {L"2,5", L"", true, 2.5},
+        {L" 12.75 ", L"", true, 12.75},
+        {L"-90", L"", true, -90},
+        {L"1.500", L"", true, 1500},   // 1.5 or 1500: never the lower
+        {L"-1.500", L"", true, -1500}, // grouped the same whatever the sign
+        {L"1,500", L"", true, 1.5},    // the decimal comma, as the table shows 1,500 MHz
+        {L"1.500,5", L"", true, 1500.5},
+        {L"12.000.000", L"", true, 12e6},
+        {L"1,5", L"", true, 1.5},
+        {L"1.5", L"", true, 1.5},
+        {L"0.500", L"", true, 0.5}, // no one groups thousands behind a zero
+        {L"1.5000", L"", true, 1.5},
+        {L",25", L"", true, 0.25},
+        {L"5,", L"", true, 5},
+        {L" 3 ", L"", true, 3},
+        {L"+6", L"", true, 6},
+        {L"\u22122", L"", true, -2}, // the typographic minus
+        {L"12.5 Watt", L"Watt", true, 12.5},
+        {L"12,5\u00a0dB", L"dB", true, 12.5},
+        {L"7,000 MHz", L"MHz", true, 7},
+        {L"", L"", false, 7},
+        {L"   ", L"", false, 7},
+        {L"zwei", L"", false, 7},
+        {L"1e3", L"", false, 7}, // an exponent is letters in a number field
+        {L"1e999", L"", false, 7},
+        {L"inf", L"", false, 7},
+        {L"nan", L"", false, 7},
+        {L"0x10", L"", false, 7},
+        {L"12.5 W", L"Watt", false, 7}, // only the field's own unit: never guess W, kW or mW
+        {L"1,5 m", L"", false, 7},
+        {L"100 MHz", L"Watt", false, 7},
+        {L"1,2,3", L"", false, 7},
+        {L"1.2.3", L"", false, 7},
+        {L"1.50,5", L"", false, 7},
+        {L"1,500.5", L"", false, 7}, // mixed notation
+        {L"12 5", L"", false, 7},
+        {L"--5", L"", false, 7},
+        {L"+", L"", false, 7},
+        {L"Watt", L"Watt", false, 7},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(wxString(c.text).utf8_str().data());
         double value = 7; // left as it was when the text is not a number
-        EXPECT_EQ(readTypedNumber(c.text, value), c.ok);
+        EXPECT_EQ(readTypedNumber(c.text, value, c.unit), c.ok);
         EXPECT_DOUBLE_EQ(value, c.value);
     }
+    // Hundreds of digits make no finite number.
+    double value = 7;
+    EXPECT_FALSE(readTypedNumber(wxString('9', 400), value));
+    EXPECT_EQ(value, 7);
+}
+
+// What the program shows reads back as what it holds: the table's texts with their units,
+// and the echo of a typed number exactly.
+TEST(Helpers, ShownNumbersReadBack)
+{
+    for (double v : {0.0, 0.5, 1.5, 14.2, 430.0, 1500.0, 1240000.0, -2.15, 1234567.25})
+        for (int decimals : {0, 2, 3})
+        {
+            SCOPED_TRACE(germanNumber(v, decimals, 3));
+            double back = 0;
+            ASSERT_TRUE(readTypedNumber(germanNumber(v, decimals, 3) + " MHz", back, "MHz"));
+            EXPECT_EQ(typedNumberText(back), typedNumberText(v, decimals));
+        }
+
+    const struct
+    {
+        double value;
+        const char* text;
+    } echoes[] = {
+        {1500, "1500"},     {1.5, "1,5"},       {0.1, "0,1"},
+        {-2, "-2"},         {-0.0, "0"},        {1e-7, "0,0000001"},
+        {12e6, "12000000"}, {0.0625, "0,0625"}, {123456.789, "123456,789"},
+    };
+    for (const auto& e : echoes)
+    {
+        SCOPED_TRACE(e.text);
+        EXPECT_EQ(typedNumberText(e.value), e.text);
+        double back = 7;
+        ASSERT_TRUE(readTypedNumber(typedNumberText(e.value), back));
+        EXPECT_EQ(back, e.value);
+    }
+    EXPECT_EQ(typedNumberText(std::nan("")), "");
+    // Rounded for a suggestion: at most so many decimals, and still none too many.
+    EXPECT_EQ(typedNumberText(7.1f, 3), "7,1");
+    EXPECT_EQ(typedNumberText(0.0625, 3), "0,062");
+    EXPECT_EQ(typedNumberText(-0.0001, 3), "0");
+    EXPECT_EQ(typedNumberText(1500, 3), "1500");
 }
 
 // Also run under a German locale (core_de_DE): files keep the decimal point.

@@ -1,10 +1,16 @@
 // Reading decks with symbols and writing the deck the engine runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
+#include <wx/string.h>
+
 #include "necdeck.h"
+#include "necsegments.h"
+#include "readnec.h"
+#include "testutil.h"
 
 namespace
 {
@@ -49,15 +55,28 @@ TEST(NecDeck, WritesTheDeckToRun)
         std::vector<std::string> expected; // every line of the written deck
     };
     const Case cases[] = {
-        {"plain deck, frequency and request replaced, patterns and plots dropped",
+        {"plain deck, frequency and request replaced, patterns, plots and the reference "
+         "impedance dropped, numbers written compactly",
          "CM dipole\nCE\nGW 1 21 -5.0 0.0 10.0 5.0 0.0 10.0 0.001\nGE 1\nGN 1\n"
          "FR 0 1 0 0 14.2 0.0\nEX 0 1 11 0 1.0 0.0\nLD 5 1 0 0 5.8E7\nRP 0 91 1 1000 0 0 1 1\n"
-         "NE 0 5 4 3 -4 -3 1 2 2 3\nNH 0 5 4 3 -4 -3 1 2 2 3\nPL 1 0 0 0\nXQ\nCP 1 1 1 2\nEN\n",
+         "NE 0 5 4 3 -4 -3 1 2 2 3\nNH 0 5 4 3 -4 -3 1 2 2 3\nPL 1 0 0 0\nXQ\nCP 1 1 1 2\n"
+         "ZO   200     0     0      0  0.00000E+00  0.00000E+00\nEN\n",
          true,
-         {"CM dipole", "CE", "GW 1 21 -5.0 0.0 10.0 5.0 0.0 10.0 0.001", "GE 1", "GN 1",
-          "EX 0 1 11 0 1.0 0.0", "LD 5 1 0 0 5.8E7", "FR 0 1 0 0 7.1 0",
-          "NE 0 17 29 41 -2 -3.5 0 0.25 0.25 0.25", "EN"}},
-        {"every geometry card kind kept as written, H field",
+         {"CM dipole", "CE", "GW 1 21 -5 0 10 5 0 10 0.001", "GE 1", "GN 1", "EX 0 1 11 0 1 0",
+          "LD 5 1 0 0 5.8e+07", "FR 0 1 0 0 7.1 0", "NE 0 17 29 41 -2 -3.5 0 0.25 0.25 0.25",
+          "EN"}},
+        {"fixed columns of a deck editor, fields the engine does not read left out",
+         "CE\nGW     1    31   2.65000E-01  4.51000E-01  2.62000E-01  2.65000E-01 -4.51000E-01 "
+         "-2.62000E-01  6.00000E-03  9.0  9.0\n"
+         "GE     0     0   0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  "
+         "0.00000E+00  0.00000E+00  7.0\n"
+         "EX     0     1    16      0  1.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  "
+         "0.00000E+00  0.00000E+00  5.0\nEN\n",
+         true,
+         {"CE", "GW 1 31 0.265 0.451 0.262 0.265 -0.451 -0.262 0.006", "GE 0 0 0 0 0 0 0 0 0",
+          "EX 0 1 16 0 1 0 0 0 0 0", "FR 0 1 0 0 7.1 0", "NE 0 17 29 41 -2 -3.5 0 0.25 0.25 0.25",
+          "EN"}},
+        {"every geometry card kind kept, H field",
          "CE\nGW 1 5 0 0 1 0 0 2 0.001\nGA 2 8 1.5 0 90 0.002\nGH 3 20 0.1 1 0.2 0.2 0.2 0.2 "
          "0.001\nGM 0 1 0 0 90 0 0 0.5 1\nGR 4 4\nGX 10 110\nGS 0 0 0.0254\n"
          "GW 9 0 0 0 0 1 0 0 0\nGC 0 0 1.1 0.001 0.002\nSP 0 0 1 1 0 0 0 1\n"
@@ -75,9 +94,9 @@ TEST(NecDeck, WritesTheDeckToRun)
          "GW 2 n 0 0 h len*cos(ang) 0 h + len*sin(ang) sqr(16)/1000\r\n"
          "GE\t1\r\nGN\t2,0,0,0,13,0.005\r\nEX 0 1 (n+1)/2 0 1 0\r\nEN\r\n",
          true,
-         {"CM Yagi", "CM two lines", "CE", "GW 1 11 0 -2.6 10 0 2.6 10 1.5e-3",
-          "GW 2 11 0 0 10 2.2516660498395407 0 11.3 0.004", "GE 1", "GN 2 0 0 0 13 0.005",
-          "EX 0 1 6 0 1 0", "FR 0 1 0 0 7.1 0", "NE 0 17 29 41 -2 -3.5 0 0.25 0.25 0.25", "EN"}},
+         {"CM Yagi", "CM two lines", "CE", "GW 1 11 0 -2.6 10 0 2.6 10 0.0015",
+          "GW 2 11 0 0 10 2.25166605 0 11.3 0.004", "GE 1", "GN 2 0 0 0 13 0.005", "EX 0 1 6 0 1 0",
+          "FR 0 1 0 0 7.1 0", "NE 0 17 29 41 -2 -3.5 0 0.25 0.25 0.25", "EN"}},
         {"Latin-1 comment of a Windows editor kept as UTF-8",
          "CM Gr\xfc\xdf"
          "e\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n",
@@ -96,8 +115,146 @@ TEST(NecDeck, WritesTheDeckToRun)
     {
         SCOPED_TRACE(c.name);
         NecDeck deck;
-        ASSERT_TRUE(deck.read(c.deck)) << deck.getError();
+        ASSERT_TRUE(deck.read(c.deck)) << int(deck.getError().problem);
         EXPECT_EQ(lines(deck.write(7.1, c.e, kGrid)), c.expected);
+    }
+}
+
+// Numbers are written rounded to ten significant digits in their shortest form: the same
+// double gives the same text, however it was computed, and a written number is written
+// again unchanged.
+TEST(NecDeck, NumbersAreWrittenCompactly)
+{
+    struct Case
+    {
+        const char* term;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"0.1+0.2", "0.3"},
+        {"1/3", "0.3333333333"},
+        {"-2/3*1e-5", "-6.666666667e-06"},
+        {"sqr(2)", "1.414213562"},
+        {"2.65000E-01", "0.265"},
+        {"1.5e-3", "0.0015"},
+        {"5.8E7", "5.8e+07"},
+        {"12345678901234", "12345678900000"},
+        {"-0.0", "0"},
+        {"1e-320", "1e-320"},
+        {"1.7976931348623157e308", "1.7976931348623157e+308"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.term);
+        NecDeck deck;
+        ASSERT_TRUE(deck.read(std::string("CE\nSY v=") + c.term +
+                              "\nGW 1 1 v 0 0 1 0 0 0.001\nGE 0\nEX 0 1 1 0 1 0\nEN\n"))
+            << int(deck.getError().problem);
+        const std::string written = lines(deck.writeGeometry())[1];
+        EXPECT_EQ(written, std::string("GW 1 1 ") + c.written + " 0 0 1 0 0 0.001");
+        NecDeck again;
+        ASSERT_TRUE(again.read(deck.write(7.1, true, kGrid))) << int(again.getError().problem);
+        EXPECT_EQ(again.write(7.1, true, kGrid), deck.write(7.1, true, kGrid));
+    }
+}
+
+// A comment longer than a card goes on over further comment cards, broken at a blank or
+// between two characters; reading the written deck again gives the same deck.
+TEST(NecDeck, LongCommentsContinueOnFurtherCards)
+{
+    const std::string ae = "\xc3\xa4"; // ä in UTF-8
+    struct Case
+    {
+        const char* what;
+        std::string comment; // as the deck has it, in UTF-8
+        std::vector<std::string> cards;
+    };
+    const std::string words = "Dieser Kommentar eines Modellierprogramms ist l" + ae +
+                              "nger als eine Lochkarte und wird an einem Leerzeichen umbrochen";
+    const std::string umlauts = std::string(76, 'x') + ae + ae + "yy";
+    const Case cases[] = {
+        {"short", "Dipol", {"CE Dipol"}},
+        {"exactly a card", std::string(77, 'a'), {"CE " + std::string(77, 'a')}},
+        {"one byte more", std::string(78, 'a'), {"CM " + std::string(77, 'a'), "CE a"}},
+        {"words",
+         words,
+         {"CM Dieser Kommentar eines Modellierprogramms ist l" + ae + "nger als eine Lochkarte und",
+          "CE wird an einem Leerzeichen umbrochen"}},
+        {"no blank, a letter of two bytes across the edge",
+         umlauts,
+         {"CM " + std::string(76, 'x'), "CE " + ae + ae + "yy"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        NecDeck deck;
+        ASSERT_TRUE(
+            deck.read("CM " + c.comment + "\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n"))
+            << int(deck.getError().problem);
+        std::vector<std::string> written = lines(deck.writeGeometry());
+        written.resize(written.size() - 3); // GW, GE, EN
+        EXPECT_EQ(written, c.cards);
+        for (const std::string& card : written)
+        {
+            EXPECT_LE(card.size(), 80u);
+            EXPECT_FALSE(wxString::FromUTF8(card.data(), card.size()).empty()) << card;
+        }
+        NecDeck again;
+        ASSERT_TRUE(again.read(deck.write(7.1, true, kGrid)));
+        EXPECT_EQ(again.write(7.1, true, kGrid), deck.write(7.1, true, kGrid));
+    }
+}
+
+// Decks the engine refused as we wrote them: numbers of terms written with seventeen
+// digits made a card longer than the 132 characters nec2c reads, a Latin-1 comment grew
+// beyond them in UTF-8, and a card of other modelling programs stopped the deck.
+TEST(NecDeck, WrittenDecksRunInTheEngine)
+{
+    TempDir dir;
+    const std::string latin1 = std::string("CM ") + std::string(60, 'x') +
+                               " Gr\xfc\xdf"
+                               "e aus " +
+                               std::string(60, 'y') + "\n";
+    ASSERT_EQ(latin1.size(), 3u + 131u + 1u);
+    struct Case
+    {
+        const char* what;
+        std::string deck;
+        int segments;
+        std::size_t columns; // the longest card written
+    };
+    const Case cases[] = {
+        {"terms with many digits",
+         "CE\nSY a=1/3, b=2/3, c=sqr(2)/10, d=-sqr(3)/7, e=pi/11, f=-pi/13, r=1/7000\n"
+         "GW 1 5 a b c d e f r\nGW 2 5 d e f a b 0.1+0.2 r\nGE 0\nEX 0 1 3 0 1 0\nEN\n",
+         10, 102},
+        {"a long Latin-1 comment",
+         latin1 + "CE\nGW 1 5 0 0 1 0 0 6 0.001\nGE 0\nEX 0 1 3 0 1 0\nEN\n", 5, 75},
+        {"the reference impedance of another program",
+         "CE\nGW 1 5 0 0 1 0 0 6 0.001\nGE 0\nEX 0 1 3 0 1 0\n"
+         "ZO   200     0     0      0  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00\nEN\n",
+         5, 24},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        NecDeck deck;
+        ASSERT_TRUE(deck.read(c.deck)) << int(deck.getError().problem);
+        NecGrid grid;
+        grid.nx = 2;
+        const std::string written = deck.write(14.2, true, grid);
+        std::size_t columns = 0;
+        for (const std::string& card : lines(written))
+            columns = std::max(columns, card.size());
+        EXPECT_EQ(columns, c.columns);
+        ASSERT_TRUE(writeFileBytes(dir.file("deck.nec"), written));
+        ASSERT_TRUE(runNec2cOn(dir.file("deck.nec"), dir.file("deck.out")))
+            << readFileBytes(dir.file("deck.out"));
+        std::vector<NecSegment> segments;
+        EXPECT_TRUE(readNecSegments(readFileBytes(dir.file("deck.out")), segments));
+        EXPECT_EQ(int(segments.size()), c.segments);
+        ReadNEC r;
+        EXPECT_TRUE(r.load(dir.file("deck.out"), nullptr)) << r.getProblem();
     }
 }
 
@@ -106,7 +263,7 @@ TEST(NecDeck, GeometryOnlyDeckStopsAtTheStructure)
     NecDeck deck;
     ASSERT_TRUE(deck.read("CM x\nCE\nSY a=2\nGW 1 9 0 0 0 0 0 a 0.001\nGM 0 0 0 0 0 0 0 1\n"
                           "GE 1\nGN 1\nFR 0 1 0 0 14 0\nEX 0 1 5 0 1 0\nRP 0 1 1 1 0 0 0 0\nEN\n"))
-        << deck.getError();
+        << int(deck.getError().problem);
     EXPECT_EQ(codes(deck.writeGeometry()),
               (std::vector<std::string>{"CM", "CE", "GW", "GM", "GE", "EN"}));
 }
@@ -133,7 +290,7 @@ TEST(NecDeck, FrequencyAndGround)
         NecDeck deck;
         ASSERT_TRUE(deck.read(std::string("CE\nGW 1 3 0 0 1 0 0 2 0.001\nGE 1\n") + c.control +
                               "EX 0 1 2 0 1 0\nEN\n"))
-            << deck.getError();
+            << int(deck.getError().problem);
         double mhz = -1;
         EXPECT_EQ(deck.getFrequency(mhz), c.hasFrequency);
         if (c.hasFrequency)
@@ -149,42 +306,67 @@ TEST(NecDeck, BadDecksAreNamed)
     struct Case
     {
         const char* deck;
-        const wchar_t* message; // a part of the message
+        NecDeckProblem problem;
+        int line; // 0 for the deck as a whole
+        const char* card;
+        const char* text;
+        unsigned field;
+        NecTermProblem term;
+        const char* termText;
     };
+    const NecTermProblem none = NecTermProblem::None;
     const Case cases[] = {
-        {"", L"keine Antenne"},
-        {"CM only comments\nCE\nGE 0\nEX 0 1 1 0 1 0\nEN\n", L"keine Antenne"},
-        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nEN\n", L"Zeile 3: Die Karte „EN“ steht vor dem Ende"},
-        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\n", L"Ende der Geometrie (GE-Karte)"},
-        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nFR 0 1 0 0 7 0\nEN\n", L"Anregung (EX-Karte)"},
-        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\n", L"Endkarte (EN)"},
-        {"CE\nGW 1 3 0 0 0 0 0 h 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n",
-         L"Zeile 2: Die Karte „GW“ ist nicht lesbar: unbekanntes Symbol „h“."},
+        {"", NecDeckProblem::NoStructure, 0, "", "", 0, none, ""},
+        {"CM only comments\nCE\nGE 0\nEX 0 1 1 0 1 0\nEN\n", NecDeckProblem::NoStructure, 0, "", "",
+         0, none, ""},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nEN\n", NecDeckProblem::ControlBeforeEnd, 3, "EN", "", 0,
+         none, ""},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\n", NecDeckProblem::NoGeometryEnd, 0, "", "", 0, none, ""},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nFR 0 1 0 0 7 0\nEN\n", NecDeckProblem::NoExcitation,
+         0, "", "", 0, none, ""},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\n", NecDeckProblem::NoEndCard, 0, "",
+         "", 0, none, ""},
+        {"CE\nGW 1 3 0 0 0 0 0 h 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n", NecDeckProblem::CardTerm, 2,
+         "GW", "", 0, NecTermProblem::UnknownSymbol, "h"},
         {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nZZ 1 2\nEX 0 1 2 0 1 0\nEN\n",
-         L"Zeile 4: Die Karte „ZZ“ kennt NEC2 nicht."},
+         NecDeckProblem::UnknownCard, 4, "ZZ", "", 0, none, ""},
         {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nWG\nEN\n",
-         L"Zeile 5: Die Karte „WG“ wird von nec2c nicht unterstützt."},
-        {"CE\nGF 0\nGE 0\nEX 0 1 2 0 1 0\nEN\n", L"„GF“ wird von nec2c nicht"},
-        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nNX\nEN\n", L"„NX“"},
-        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nFR 0 1 0 0 7 0\nGE 0\n",
-         L"Zeile 3: Die Karte „FR“ steht vor"},
+         NecDeckProblem::UnsupportedCard, 5, "WG", "", 0, none, ""},
+        {"CE\nGF 0\nGE 0\nEX 0 1 2 0 1 0\nEN\n", NecDeckProblem::UnsupportedCard, 2, "GF", "", 0,
+         none, ""},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nNX\nEN\n",
+         NecDeckProblem::UnsupportedCard, 5, "NX", "", 0, none, ""},
+        {"CE\nGW 1 3 0 0 0 0 0 1 0.001\nFR 0 1 0 0 7 0\nGE 0\n", NecDeckProblem::ControlBeforeEnd,
+         3, "FR", "", 0, none, ""},
         {"CE\nGE 0\nGW 1 3 0 0 0 0 0 1 0.001\nEX 0 1 2 0 1 0\nEN\n",
-         L"Zeile 3: Die Geometriekarte „GW“ steht nach"},
+         NecDeckProblem::GeometryAfterEnd, 3, "GW", "", 0, none, ""},
         {"CE\nGW 1 2.5 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n",
-         L"Feld 2 muss eine ganze Zahl sein"},
-        {"CE\nGW 1 3 0 0 0 0 0 1/0 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n", L"Division durch null"},
+         NecDeckProblem::FieldNotWhole, 2, "GW", "", 2, none, ""},
+        {"CE\nGW 1 3 0 0 0 0 0 1/0 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n", NecDeckProblem::CardTerm, 2,
+         "GW", "", 0, NecTermProblem::DivisionByZero, ""},
         {"CE\nSY a\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n",
-         L"Zeile 2: Die Symbolkarte „a“ ist nicht lesbar."},
+         NecDeckProblem::UnreadableSymbolCard, 2, "SY", "a", 0, none, ""},
         {"CE\nSY a=sqr(-1)\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEX 0 1 2 0 1 0\nEN\n",
-         L"Symbol „a“: Wurzel aus einer negativen Zahl."},
-        {"CE\n12 GW 1 3\n", L"Zeile 2: „12 GW 1 3“ ist keine NEC-Karte."},
+         NecDeckProblem::SymbolTerm, 2, "SY", "a", 0, NecTermProblem::NegativeRoot, ""},
+        {"CE\n12 GW 1 3\n", NecDeckProblem::NotACard, 2, "", "12 GW 1 3", 0, none, ""},
+        // Too long for the engine even when written compactly.
+        {"CE\nSY a=-1.2345678912345e-300\nGW 1000000000 1000000000 a a a a a a a\nGE 0\n"
+         "EX 0 1 2 0 1 0\nEN\n",
+         NecDeckProblem::CardTooLong, 3, "GW", "", 0, none, ""},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.deck);
         NecDeck deck;
         EXPECT_FALSE(deck.read(c.deck));
-        EXPECT_NE(deck.getError().Find(c.message), wxNOT_FOUND) << deck.getError();
+        const NecDeckError& e = deck.getError();
+        EXPECT_EQ(e.problem, c.problem);
+        EXPECT_EQ(e.line, c.line);
+        EXPECT_EQ(e.card, c.card);
+        EXPECT_EQ(e.text, c.text);
+        EXPECT_EQ(e.field, c.field);
+        EXPECT_EQ(e.term.problem, c.term);
+        EXPECT_EQ(e.term.text, c.termText);
         EXPECT_TRUE(deck.getCards().empty());
     }
 }
@@ -209,24 +391,46 @@ TEST(NecDeck, Terms)
     {
         SCOPED_TRACE(c.text);
         double v = 0;
-        wxString reason;
-        ASSERT_TRUE(evaluateNecTerm(c.text, symbols, v, reason)) << reason;
+        NecTermError reason;
+        ASSERT_TRUE(evaluateNecTerm(c.text, symbols, v, reason)) << int(reason.problem);
         EXPECT_NEAR(v, c.value, 1e-12);
     }
-    for (const char* bad : {"", "1+", "(1+2", "1)", "foo", "bar(1)", "2 3", "1/(h-10)", "asin(2)",
-                            "log(0)", "10^400", "$"})
+    struct Bad
     {
-        SCOPED_TRACE(bad);
+        const char* text;
+        NecTermProblem problem;
+        const char* named; // what the reason names
+    };
+    const Bad bad[] = {
+        {"", NecTermProblem::Incomplete, ""},
+        {"1+", NecTermProblem::Incomplete, ""},
+        {"(1+2", NecTermProblem::MissingParenthesis, ""},
+        {"1)", NecTermProblem::UnexpectedCharacter, ")"},
+        {"foo", NecTermProblem::UnknownSymbol, "foo"},
+        {"bar(1)", NecTermProblem::UnknownFunction, "bar"},
+        {"2 3", NecTermProblem::UnexpectedCharacter, "3"},
+        {"1/(h-10)", NecTermProblem::DivisionByZero, ""},
+        {"asin(2)", NecTermProblem::ArcOutOfRange, ""},
+        {"sqr(-1)", NecTermProblem::NegativeRoot, ""},
+        {"log(0)", NecTermProblem::LogarithmOfNonPositive, ""},
+        {"10^400", NecTermProblem::NotFinite, ""},
+        {"$", NecTermProblem::UnexpectedCharacter, "$"},
+        {".+1", NecTermProblem::UnreadableNumber, ".+1"},
+    };
+    for (const Bad& c : bad)
+    {
+        SCOPED_TRACE(c.text);
         double v = 0;
-        wxString reason;
-        EXPECT_FALSE(evaluateNecTerm(bad, symbols, v, reason));
-        EXPECT_FALSE(reason.empty());
+        NecTermError reason;
+        EXPECT_FALSE(evaluateNecTerm(c.text, symbols, v, reason));
+        EXPECT_EQ(reason.problem, c.problem);
+        EXPECT_EQ(reason.text, c.named);
     }
-    // A broken file's endless parentheses end with a message, not a crash.
+    // A broken file's endless parentheses end with a reason, not a crash.
     double v = 0;
-    wxString reason;
+    NecTermError reason;
     EXPECT_FALSE(evaluateNecTerm(std::string(100000, '('), symbols, v, reason));
-    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(reason.problem, NecTermProblem::TooDeep);
 }
 
 TEST(NecDeck, SuggestedGrid)

@@ -58,7 +58,6 @@ TEST(NecRun, EngineOnThePath)
         EXPECT_EQ(findNecEngine(":.:nec2c-dir"), "");
     }
     EXPECT_EQ(findNecEngine("/nonexistent:" + empty.path()), empty.file("nec2c"));
-    EXPECT_NE(necEngineMissingMessage().Find("apt install nec2c"), wxNOT_FOUND);
 }
 
 TEST(NecRun, SameDataAsTheEngineRunByHand)
@@ -98,7 +97,7 @@ TEST(NecRun, SameDataAsTheEngineRunByHand)
             return true;
         },
         2))
-        << runner.getError();
+        << runner.getError().engineText;
     EXPECT_GE(calls, 2);
     EXPECT_TRUE(rising);
     EXPECT_EQ(last, 1.0);
@@ -152,7 +151,7 @@ TEST(NecRun, GeometryRunGivesTheStructureAsBuilt)
                           "GE 1\nGN 1\nFR 0 1 0 0 14.2 0\nEX 0 1 5 0 1 0\nEN\n"));
     NecRunner runner(nec2c);
     runner.add(deck.writeGeometry(), dir.file("geo.out"), necOutputEstimate(0, 10));
-    ASSERT_TRUE(runner.run(nullptr, 1)) << runner.getError();
+    ASSERT_TRUE(runner.run(nullptr, 1)) << runner.getError().engineText;
     std::vector<NecSegment> s;
     ASSERT_TRUE(readNecSegments(readFileBytes(dir.file("geo.out")), s));
     EXPECT_EQ(s.size(), 10u);
@@ -202,7 +201,7 @@ TEST(NecRun, CancelEndsTheEnginesAndLeavesNothing)
         },
         2));
     EXPECT_TRUE(runner.wasCancelled());
-    EXPECT_TRUE(runner.getError().empty());
+    EXPECT_EQ(runner.getError().problem, NecRunProblem::None);
     ASSERT_EQ(pids.size(), 2u);
     for (pid_t p : pids)
         EXPECT_TRUE(processGone(p)) << p;
@@ -225,14 +224,17 @@ TEST(NecRun, FailuresAreReportedAndLeaveNothing)
         std::string program;
         std::string deck;
         const char* existing; // an output already there, or null
-        const wchar_t* message;
+        NecRunProblem problem;
+        int exitStatus;         // the status expected; -2: any that fails
+        const char* engineSaid; // part of the engine's last lines
     };
     const Case cases[] = {
         {"the engine rejects the deck", nec2c, "CE\nGW 1 3 0 0 0 0 0 1 0.001\nEN\n", nullptr,
-         L"GEOMETRY DATA CARD ERROR"},
-        {"the program fails", "/bin/false", deck.write(14.2, true, g), nullptr, L"Status 1"},
+         NecRunProblem::EngineFailed, -2, "GEOMETRY DATA CARD ERROR"},
+        {"the program fails", "/bin/false", deck.write(14.2, true, g), nullptr,
+         NecRunProblem::EngineFailed, 1, ""},
         {"the output is there already", nec2c, deck.write(14.2, true, g), "keep me",
-         L"konnte nicht angelegt werden"},
+         NecRunProblem::OutputNotCreated, 0, ""},
     };
     for (const Case& c : cases)
     {
@@ -245,7 +247,18 @@ TEST(NecRun, FailuresAreReportedAndLeaveNothing)
         runner.add(c.deck, dir.file("out.out"), 1000);
         EXPECT_FALSE(runner.run(nullptr, 2));
         EXPECT_FALSE(runner.wasCancelled());
-        EXPECT_NE(runner.getError().Find(c.message), wxNOT_FOUND) << runner.getError();
+        const NecRunError& e = runner.getError();
+        EXPECT_EQ(e.problem, c.problem);
+        if (c.exitStatus == -2)
+            EXPECT_NE(e.exitStatus, 0);
+        else
+            EXPECT_EQ(e.exitStatus, c.exitStatus);
+        EXPECT_NE(e.engineText.find(c.engineSaid), std::string::npos) << e.engineText;
+        if (c.existing)
+        {
+            EXPECT_EQ(e.file, dir.file("out.out"));
+            EXPECT_EQ(e.systemError, EEXIST);
+        }
         if (c.existing)
         {
             EXPECT_EQ(readFileBytes(dir.file("out.out")), c.existing);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "necsegments.h"
 #include "testutil.h"
@@ -138,6 +139,60 @@ TEST(NecSegments, StraightRunsBecomeOneWire)
     EXPECT_NEAR(w[0].x2, 2, 1e-12);
     EXPECT_NEAR(w[1].x1, 2, 1e-12);
     EXPECT_NEAR(w[4].z2, 1 + t1 + t2, 1e-12);
+}
+
+// NEC moves the ends it connects to one point and an end near the ground onto it; the
+// table's rounding leaves them a little apart again. Joined, they meet exactly once more.
+TEST(NecSegments, EndsMeetWhereNecConnectsThem)
+{
+    auto seg = [](int n, std::vector<double> e, int prev, int next) {
+        NecSegment s;
+        s.x1 = e[0], s.y1 = e[1], s.z1 = e[2], s.x2 = e[3], s.y2 = e[4], s.z2 = e[5];
+        s.number = n, s.previous = prev, s.next = next, s.tag = n;
+        return s;
+    };
+    const std::vector<NecSegment> segments = {
+        // Three first ends in one junction, chained from one to the next (like ends: -).
+        seg(1, {0.0001, 0, 0, 1, 0, 0}, -2, 0),
+        seg(2, {0, 0.00005, -0.00005, 0, 1, 0}, -3, 0),
+        seg(3, {-0.00004, 0, 0.0001, 0, 0, 1}, -1, 0),
+        // The second end of 4 meets the first of 5, and the second of 6 ends at 6's own.
+        seg(4, {5, 0, 1, 6, 0, 1}, 0, 5),
+        seg(5, {6.0001, 0, 1, 7, 0, 1}, 4, -6),
+        seg(6, {8, 0, 1, 7.0002, 0, 1}, 0, -5),
+        // On the ground; a connection to a surface patch; a free wire.
+        seg(7, {3, 3, -0.00005, 3, 3, 1}, 7, 0),
+        seg(8, {4, 4, 1, 4, 4, 2}, 100008, 0),
+    };
+    const std::vector<NecSegment> j = necJoinedSegments(segments);
+    ASSERT_EQ(j.size(), segments.size());
+    const double hub[3] = {0.00002, 0.00005 / 3, 0.00005 / 3};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(j[i].x1, j[0].x1);
+        EXPECT_EQ(j[i].y1, j[0].y1);
+        EXPECT_EQ(j[i].z1, j[0].z1);
+        EXPECT_NEAR(j[i].x1, hub[0], 1e-15);
+        EXPECT_NEAR(j[i].y1, hub[1], 1e-15);
+        EXPECT_NEAR(j[i].z1, hub[2], 1e-15);
+        EXPECT_EQ(j[i].x2, segments[i].x2); // the free ends stay
+    }
+    EXPECT_EQ(j[3].x2, j[4].x1);
+    EXPECT_DOUBLE_EQ(j[3].x2, 6.00005);
+    EXPECT_EQ(j[4].x2, j[5].x2);
+    EXPECT_DOUBLE_EQ(j[5].x2, 7.0001);
+    EXPECT_EQ(j[6].z1, 0.0);
+    EXPECT_TRUE(j[6].ground1);
+    EXPECT_FALSE(j[6].ground2 || j[0].ground1 || j[7].ground1);
+    EXPECT_EQ(j[7].x1, 4.0);
+    EXPECT_EQ(j[7].z1, 1.0);
+
+    // The straight wires keep the joined ends.
+    const std::vector<NecSegment> w = necStraightWires(segments);
+    ASSERT_EQ(w.size(), segments.size());
+    EXPECT_EQ(w[2].z1, j[0].z1);
+    EXPECT_TRUE(w[6].ground1);
 }
 
 TEST(NecSegments, PatchCount)

@@ -12,7 +12,6 @@
 #include <locale>
 #include <random>
 #include <sstream>
-#include <unistd.h>
 
 #include "readnec.h"
 #include "readnec_access.h"
@@ -191,7 +190,44 @@ TEST(ReadNECLoad, DamagedFilesAreRefusedWithTheirReason)
          ReadNEC::PROBLEM_BROKEN_LINE},
         {"text after the record", replaced(e, line5, line5.substr(0, line5.size() - 1) + " x\n"),
          ReadNEC::PROBLEM_BROKEN_LINE},
+        // NEC prints NaN for a point it could not compute; other numbers it cannot print.
         {"not a number", replaced(e, "3.0000E+00    45.00", "       nan    45.00"),
+         ReadNEC::PROBLEM_NOT_COMPUTED},
+        {"not computed, as nec2c prints it",
+         replaced(e, "1.0000E+00      .00    1.0000E+00    90.00",
+                  "      -NAN     -nan          -NAN     -nan"),
+         ReadNEC::PROBLEM_NOT_COMPUTED},
+        {"input power not computed", replaced(e, "= 2.5000E+01 WATTS", "=        -NAN WATTS"),
+         ReadNEC::PROBLEM_NOT_COMPUTED},
+        {"infinite magnitude", replaced(e, "3.0000E+00    45.00", "       inf    45.00"),
+         ReadNEC::PROBLEM_OUT_OF_RANGE},
+        {"infinite phase", replaced(e, "3.0000E+00    45.00", "3.0000E+00      inf"),
+         ReadNEC::PROBLEM_OUT_OF_RANGE},
+        {"negative magnitude", replaced(e, " 3.0000E+00    45.00", "-3.0000E+00    45.00"),
+         ReadNEC::PROBLEM_OUT_OF_RANGE},
+        {"magnitude beyond single precision",
+         replaced(e, "3.0000E+00    45.00", "3.0000E+39    45.00"), ReadNEC::PROBLEM_OUT_OF_RANGE},
+        {"magnitude beyond double precision",
+         replaced(e, "3.0000E+00    45.00", "3.000E+999    45.00"), ReadNEC::PROBLEM_OUT_OF_RANGE},
+        {"coordinate beyond single precision",
+         replaced(e, "       1.0000    -1.0000     2.0000     3.0000E+00",
+                  "      1.0E+39    -1.0000     2.0000     3.0000E+00"),
+         ReadNEC::PROBLEM_OUT_OF_RANGE},
+        {"grid far beyond any antenna",
+         replaced(e, "0.00000E+00 -1.00000E+00  2.00000E+00  5.00000E-01",
+                  "0.00000E+00 -1.00000E+00  2.00000E+00  5.00000E+07"),
+         ReadNEC::PROBLEM_OUT_OF_RANGE},
+        {"wire far beyond any antenna",
+         replaced(e, "   -1.00000    1.00000", "   -1.00000    1.00E+8"),
+         ReadNEC::PROBLEM_OUT_OF_RANGE},
+        // A note of NEC's in place of a record: skipped, so its point has no value.
+        {"note instead of a record",
+         replaced(e, line5,
+                  "  ROM2 -- STEP SIZE LIMITED AT Z = -1.25083E-04" +
+                      std::string(line5.size() - 48, ' ') + "\n"),
+         ReadNEC::PROBLEM_MISSING_POINTS},
+        {"text that is no note of NEC's",
+         replaced(e, line5, line5 + "  step size limited at z = -1.25083E-04\n"),
          ReadNEC::PROBLEM_BROKEN_LINE},
         {"ten numbers", replaced(e, line5, line5.substr(0, line5.size() - 1) + "  1.0\n"),
          ReadNEC::PROBLEM_BROKEN_LINE},
@@ -309,19 +345,28 @@ TEST(ReadNECLoad, FileLargerThanMemoryIsRefusedAndClosed)
         std::ofstream out(path, std::ios::binary);
         out << fixture();
     }
-    ASSERT_EQ(truncate(path.c_str(), off_t(4) << 40), 0);
+    std::error_code ec;
+    std::filesystem::resize_file(path, std::uintmax_t(4) << 40, ec);
+    ASSERT_FALSE(ec) << ec.message();
+#ifndef _WIN32
     auto openFiles = [] {
         return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                              std::filesystem::directory_iterator());
     };
     const auto before = openFiles();
+#endif
     ReadNEC r;
     r.setFileName("before.out");
     EXPECT_FALSE(r.load(path, nullptr));
     EXPECT_EQ(r.getProblem(), ReadNEC::PROBLEM_TOO_LARGE);
     EXPECT_EQ(r.getNumX(), 0u);
     EXPECT_EQ(r.getFileName(), "before.out");
+#ifdef _WIN32
+    // Windows refuses to delete a file that is still open.
+    EXPECT_TRUE(std::filesystem::remove(path, ec)) << ec.message();
+#else
     EXPECT_EQ(openFiles(), before);
+#endif
 }
 
 TEST(ReadNECLoad, AbsurdGridCountsAreRefused)

@@ -201,6 +201,53 @@ TEST(ReadNECNec2c, EngineOutputsOfOurOwnDecks)
     std::filesystem::current_path(old);
 }
 
+// Over Sommerfeld ground nec2c notes the points whose integration it cut short in the
+// middle of the table, and prints NaN for a point right below the antenna. The notes are
+// skipped, the NaN is refused with its own reason.
+TEST(ReadNECNec2c, OutputsOverLossyGround)
+{
+    TempDir dir;
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    struct Case
+    {
+        const char* deck;
+        const char* printed; // what the output shows
+        ReadNEC::PROBLEM problem;
+    };
+    const Case cases[] = {
+        {"sommerfeld_notes_E.nec", "ROM2 -- STEP SIZE LIMITED", ReadNEC::PROBLEM_NONE},
+        {"below_ground_E.nec", "-NAN", ReadNEC::PROBLEM_NOT_COMPUTED},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.deck);
+        const std::string out = runNec2c(dir, testDataPath(std::string("nec2c/") + c.deck));
+        ASSERT_FALSE(out.empty());
+        const std::string text = readFileBytes(out);
+        ASSERT_NE(text.find(c.printed), std::string::npos);
+        ReadNEC r;
+        EXPECT_EQ(r.load(out, nullptr), c.problem == ReadNEC::PROBLEM_NONE);
+        EXPECT_EQ(r.getProblem(), c.problem);
+        if (c.problem != ReadNEC::PROBLEM_NONE)
+            continue;
+        // The same values as the output without its notes.
+        std::string plain;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("STEP SIZE LIMITED") == std::string::npos)
+                plain += line + "\n";
+        ASSERT_TRUE(writeFileBytes(dir.file("plain.out"), plain));
+        ReadNEC without;
+        ASSERT_TRUE(without.load(dir.file("plain.out"), nullptr));
+        EXPECT_EQ(r.getNumX() * r.getNumY() * r.getNumZ(), 6u);
+        expectSameAsReference(r, referenceTable(plain, kNec2cUnitsE));
+        for (int which = 0; which < 3; ++which)
+            EXPECT_EQ(plane(r, which), plane(without, which));
+    }
+    std::filesystem::current_path(old);
+}
+
 TEST(ReadNECNec2c, ExampleDecksGiveLoadableOutputs)
 {
     TempDir dir;

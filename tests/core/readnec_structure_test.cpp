@@ -136,6 +136,49 @@ TEST(ReadNECStructure, DecksWithTransformsGiveTheStructureNecComputed)
     }
 }
 
+// Where NEC joins wires it makes their ends one point, and it puts ends next to the ground
+// on it. Radials copied by rotation and moved off the deck's own coordinates meet in one
+// hub, exactly, where the table's rounding alone would leave each a little apart; the
+// wire started 0.3 mm above ground starts on it, as in NEC.
+TEST(ReadNECStructure, JoinedWiresMeetExactlyWhereNecJoinedThem)
+{
+    TempDir dir;
+    InDir cwd(dir);
+    ReadNEC r;
+    ASSERT_TRUE(loadRun(dir, "radials_moved.nec", r));
+    const std::vector<Wire> ws = wires(r);
+    ASSERT_EQ(ws.size(), 6u);
+    const double hub[3] = {0.1234, 0.0567, 1.5};
+    std::vector<const float*> atHub;
+    for (const Wire& w : ws)
+        for (int k = 0; k < 2; ++k)
+            if (std::fabs(w.e[3 * k] - hub[0]) < 0.001 &&
+                std::fabs(w.e[3 * k + 1] - hub[1]) < 0.001 &&
+                std::fabs(w.e[3 * k + 2] - hub[2]) < 0.001)
+                atHub.push_back(&w.e[3 * k]);
+    ASSERT_EQ(atHub.size(), 5u); // four radials and the vertical
+    for (const float* p : atHub)
+    {
+        EXPECT_EQ(p[0], atHub[0][0]);
+        EXPECT_EQ(p[1], atHub[0][1]);
+        EXPECT_EQ(p[2], atHub[0][2]);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(p[k], hub[k], 1e-4);
+    }
+    // The radials' far ends, 1.3 m out at 30, 120, 210 and 300 degrees and 0.4 m lower.
+    for (int i = 0; i < 4; ++i)
+    {
+        const double a = (30 + 90 * i) * M_PI / 180;
+        const float far[3] = {float(hub[0] + 1.3 * std::cos(a)), float(hub[1] + 1.3 * std::sin(a)),
+                              float(hub[2] - 0.4)};
+        EXPECT_TRUE(hasEnd(ws, far, 2e-4)) << i;
+    }
+    const float ground[3] = {2, 2, 0};
+    EXPECT_TRUE(hasEnd(ws, ground, 1e-4));
+    EXPECT_EQ(ws[5].e[2], 0.0f);
+    EXPECT_NEAR(ws[5].e[5], 1.0, 1e-4);
+}
+
 // The classic FORTRAN layout prints five decimals where nec2c prints four, and runs an
 // orientation angle of -100 degrees or less into the field before it; the same deck gives
 // the same structure within a millimetre. The classic file holds the arc-and-helix deck's

@@ -57,9 +57,15 @@ std::vector<float> straightforwardValues(const ReadNEC& shape, const std::string
         for (; *p; ++p)
             if (!std::isspace(static_cast<unsigned char>(*p)))
                 return {};
+        // Magnitudes are never negative, and everything must fit single precision.
+        if (v[3] < 0 || v[5] < 0 || v[7] < 0)
+            return {};
         const double S = v[3] * v[3] + v[5] * v[5] + v[7] * v[7];
-        ReadNECInternals::storeValue(ref, float(v[0]), float(v[1]), float(v[2]),
-                                     float(std::sqrt(S / 2)));
+        const float value = float(std::sqrt(S / 2));
+        if (!std::isfinite(value) || !std::isfinite(float(v[0])) || !std::isfinite(float(v[1])) ||
+            !std::isfinite(float(v[2])))
+            return {};
+        ReadNECInternals::storeValue(ref, float(v[0]), float(v[1]), float(v[2]), value);
     }
     if (block.empty() || std::find(values.begin(), values.end(), -1.0f) != values.end())
         return {};
@@ -116,6 +122,47 @@ TEST(ReadNECTable, SmallGridEveryLineByItsCoordinates)
     EXPECT_FLOAT_EQ(z1, -0.5f);
     EXPECT_FLOAT_EQ(x2, 2.5f);
     EXPECT_FLOAT_EQ(z2, 3.0f);
+}
+
+// Over lossy ground NEC notes the points whose integration it had to cut short, between
+// the records of the table. The notes are skipped wherever they stand; the values are
+// those of the same table without them.
+TEST(ReadNECTable, NotesOfNecBetweenTheRecordsAreSkipped)
+{
+    InTempDir cwd;
+    const std::string e = fixture();
+    ReadNEC plain;
+    ASSERT_TRUE(loadText(plain, cwd.dir(), e));
+    const std::string first =
+        "       1.0000     1.0000     2.0000     0.0000E+00      .00    0.0000E+00      .00";
+    const std::string last = "        .0000     1.0000     2.0000     1.3436E+03";
+    const std::string rom2 = " ROM2 -- STEP SIZE LIMITED AT Z = -1.25083E-04\n";
+    const std::string nec2c = "  STEP SIZE LIMITED AT Z=   -0.01334\n";
+    // A note of the records' length keeps the table's length a multiple of one line.
+    const std::size_t record = e.find('\n', e.find(first)) - e.find(first);
+    const std::string wide =
+        rom2.substr(0, rom2.size() - 1) + std::string(record - (rom2.size() - 1), ' ') + "\n";
+    struct Case
+    {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"before the first record", replaced(e, first, rom2 + rom2 + first)},
+        {"between records, as nec2c writes them",
+         replaced(e, "        .5000     1.0000", nec2c + nec2c + "        .5000     1.0000")},
+        {"before the last record", replaced(e, last, rom2 + last)},
+        {"after the last record", replaced(e, "      .00    0.0000E+00      .00\n\n\n",
+                                           "      .00    0.0000E+00      .00\n" + rom2 + "\n\n")},
+        {"as long as a record", replaced(e, last, wide + last)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ReadNEC r;
+        ASSERT_TRUE(loadText(r, cwd.dir(), c.text)) << r.getProblem();
+        EXPECT_EQ(ReadNECInternals::values(r), ReadNECInternals::values(plain));
+    }
 }
 
 // A grid point's value is the RMS value of the whole field vector, √(½ Σ A²), whatever
@@ -177,10 +224,11 @@ TEST(ReadNECTable, FixedLayoutLinesReadExactlyAsTheGeneralWay)
     const unsigned NX = 7, NY = 5, NZ = 4;
     // Numbers of unusual shape first; the texts after them are no numbers, or more than
     // one, and only damaged tables have them.
-    const char* odd[] = {"-1.0000E+00", "1.2345E-25", "0.0000E-30", "-0.0000E+00", "9.9999E+20",
-                         "3.1415e+01",  "2.5000E+1",  "1.5000E-18", "7.0000E+26",  "1.0000E+27",
-                         "+2.0000E+00", "-.5000E+00", "12.345E+00", "1.0000+100",  "5.0000Ex00"};
-    const int oddNumbers = 13;
+    const char* odd[] = {"1.2345E-25", "0.0000E-30",  "-0.0000E+00", "9.9999E+20",
+                         "3.1415e+01", "2.5000E+1",   "1.5000E-18",  "7.0000E+26",
+                         "1.0000E+27", "+2.0000E+00", "12.345E+00",  "-1.0000E+00",
+                         "-.5000E+00", "1.0000E+39",  "1.0000+100",  "5.0000Ex00"};
+    const int oddNumbers = 11;
     const char* oddPhases[] = {"-0.00",   ".00",    "-.00",       "359.99",     "-200.00",
                                "1234.56", "+45.00", "180.00",     "-180.00",    "180.01",
                                "4500",    "-.5",    "0000001.00", "1234567.89", "45.0x",

@@ -11,6 +11,7 @@
 #include "core/field_builder.h"
 #include "plot_fixture.h"
 #include "printtest.h"
+#include "siteplan/planview.h"
 
 constexpr float kLimitE = 28.0f; // at 14.2 MHz
 
@@ -31,7 +32,8 @@ inline std::vector<unsigned char> planPng()
 // Column A: a dipole whose E field reaches the limit 1 m around its feed point; column B:
 // a vertical without near fields, judged by its far-field distance. The plan: 10 pixels a
 // metre, north up, the dipole at (50, 50) along east, the vertical at (150, 50), the area
-// the rectangle (10, 10) to (190, 90).
+// the rectangle (10, 10) to (190, 90); the field view shows it, with its tools, as the main
+// window's does.
 struct PlanSetup : PrintSetup
 {
     PlanSetup() : PrintSetup(2)
@@ -62,6 +64,8 @@ struct PlanSetup : PrintSetup
         // Shown at the column's feed-point power exactly as built.
         d->setReferencePower(table.nearFieldSources(0).at(0).power);
         createDisplay();
+        view = std::make_unique<PlanView>(*display);
+        display->hostPlan(view.get());
         display->SetSize(600, 300);
         display->setViewMode(VIEW_XY);
 
@@ -72,7 +76,11 @@ struct PlanSetup : PrintSetup
         plan().setAntenna("Vertikal", {{150, 50}, 0});
         plan().setArea({{10, 10}, {190, 10}, {190, 90}, {10, 90}});
     }
-    ~PlanSetup() { plan().clear(); }
+    ~PlanSetup()
+    {
+        display->hostPlan(nullptr);
+        plan().clear();
+    }
 
     static SitePlan& plan() { return FileIO::getInstance()->getSitePlan(); }
 
@@ -81,9 +89,9 @@ struct PlanSetup : PrintSetup
     // Where a plan pixel lies in the window's drawing.
     wxPoint at(PlanPoint p)
     {
-        const PlanFrame f = display->planFrame(display->GetClientSize());
-        return wxPoint(int(std::lround((p.x - f.left) * f.zoom)),
-                       int(std::lround((p.y - f.top) * f.zoom)));
+        const PlanFrame f = view->frame(display->GetClientSize());
+        return wxPoint(int(std::lround((p.x - f.origin.x) * f.zoom)),
+                       int(std::lround((p.y - f.origin.y) * f.zoom)));
     }
 
     // Pixels within `radius` of a point whose colour is near the given one.
@@ -107,6 +115,8 @@ struct PlanSetup : PrintSetup
     {
         return all.at(size_t(col));
     }
+
+    std::unique_ptr<PlanView> view;
 };
 
 inline bool near(const wxColour& a, int r, int g, int b, int tolerance)

@@ -29,8 +29,6 @@ struct FieldDisplayTestAccess
     }
     // The area a move of the measuring line asks the window to repaint.
     static wxRect movedArea(FieldDisplay& d) { return d.movedArea(); }
-    // The site plan's corner being dragged, or -1.
-    static int dragCorner(const FieldDisplay& d) { return d.m_DragCorner; }
 };
 
 // The picture as the window would show it, drawn into a bitmap of the client size.

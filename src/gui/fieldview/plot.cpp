@@ -12,6 +12,7 @@
 
 #include "project/io.h"
 #include "readnec.h"
+#include "siteplan/planview.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(FieldDisplay, wxPanel)
@@ -57,7 +58,10 @@ FieldDisplay::FieldDisplay(wxWindow* parent, std::vector<ReadNEC*>& nearFields)
     SetBackgroundColour(*wxBLACK);
 }
 
-FieldDisplay::~FieldDisplay() = default;
+FieldDisplay::~FieldDisplay()
+{
+    hostPlan(nullptr);
+}
 
 bool FieldDisplay::isShown(const ReadNEC* data)
 {
@@ -67,6 +71,32 @@ bool FieldDisplay::isShown(const ReadNEC* data)
 bool FieldDisplay::hasShownData() const
 {
     return std::any_of(m_NearFields.begin(), m_NearFields.end(), isShown);
+}
+
+void FieldDisplay::hostPlan(PlanView* plan)
+{
+    if (m_Plan)
+        m_Plan->m_ShowPlan = nullptr;
+    m_Plan = plan;
+    if (!plan)
+        return;
+    plan->m_ShowPlan = [this](bool forTool) {
+        if (forTool)
+            m_MeasureState = 0; // a click goes to one tool only
+        if (m_ViewMode != VIEW_XY)
+            setViewMode(VIEW_XY);
+    };
+}
+
+bool FieldDisplay::planShown() const
+{
+    return m_Plan && !m_PlanSuppressed && m_ViewMode == VIEW_XY &&
+           FileIO::getInstance()->getSitePlan().hasImage();
+}
+
+bool FieldDisplay::planOnWindow() const
+{
+    return m_Plan && m_Plan->m_OnWindow && planShown();
 }
 
 void FieldDisplay::setViewMode(VIEWS v)
@@ -192,28 +222,17 @@ void FieldDisplay::onMouseRight(wxMouseEvent& event)
     menu.Append(2, _(L"Einhüllende an/aus"));
     menu.Append(3, _(L"vereinfachte Einhüllende an/aus"));
     menu.Append(4, _("Antennenstruktur an/aus"));
-    m_MenuCorner = m_PlanOnWindow && planShown() ? cornerAt(event.GetPosition()) : -1;
-    if (m_MenuCorner >= 0)
-    {
-        menu.AppendSeparator();
-        menu.Append(5, _(L"Eckpunkt löschen"));
-    }
+    if (planOnWindow())
+        m_Plan->addCornerItem(menu, event.GetPosition(), 5);
     PopupMenu(&menu, event.GetPosition());
 }
 
 void FieldDisplay::onMouseLeft(wxMouseEvent& event)
 {
     // On the plan, clicks go to its tools and its area's corners, never to the measuring tool.
-    if (m_PlanOnWindow && planShown())
+    if (planOnWindow())
     {
-        if (m_PlanTool != PLAN_NONE)
-            planClick(event.GetPosition());
-        else if ((m_DragCorner = cornerAt(event.GetPosition())) >= 0)
-        {
-            m_DragFrom = FileIO::getInstance()->getSitePlan().area()[size_t(m_DragCorner)];
-            if (IsShownOnScreen())
-                CaptureMouse();
-        }
+        m_Plan->leftDown(event.GetPosition());
         event.Skip();
         return;
     }
@@ -242,16 +261,8 @@ void FieldDisplay::onMouseLeft(wxMouseEvent& event)
 
 void FieldDisplay::onMouseMove(wxMouseEvent& event)
 {
-    if (m_DragCorner >= 0)
+    if (m_Plan && m_Plan->dragTo(event.GetPosition()))
     {
-        SitePlan& plan = FileIO::getInstance()->getSitePlan();
-        std::vector<PlanPoint> area = plan.area();
-        if (size_t(m_DragCorner) < area.size())
-        {
-            area[size_t(m_DragCorner)] = windowToPlan(event.GetPosition());
-            plan.setArea(area);
-            Refresh(true, nullptr);
-        }
         event.Skip();
         return;
     }
@@ -263,6 +274,25 @@ void FieldDisplay::onMouseMove(wxMouseEvent& event)
         Refresh(true, &area);
     }
     event.Skip();
+}
+
+void FieldDisplay::onMouseUp(wxMouseEvent& event)
+{
+    if (m_Plan)
+        m_Plan->leftUp();
+    event.Skip();
+}
+
+void FieldDisplay::onCaptureLost(wxMouseCaptureLostEvent&)
+{
+    if (m_Plan)
+        m_Plan->captureLost();
+}
+
+void FieldDisplay::onDeleteCorner(wxCommandEvent&)
+{
+    if (m_Plan)
+        m_Plan->deleteMenuCorner();
 }
 
 void FieldDisplay::onToggleGrid(wxCommandEvent&)

@@ -5,11 +5,9 @@
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 
-#include <wx/image.h>
-
 #include "envelope.h"
-#include "siteplan.h"
 
+class PlanView;
 class ReadNEC;
 class wxDC;
 
@@ -23,28 +21,6 @@ struct FieldPicture
     float radius = -1.0f;
     bool gridEdge[3] = {};
     VIEWS view = VIEW_XY;
-};
-
-// One configuration as the site plan shows and judges it.
-struct PlanConfig
-{
-    int col = -1;
-    wxString name;                       // the configuration's column label
-    std::string antenna;                 // its antenna's name, UTF-8
-    std::vector<EnvelopeSource> sources; // its near-field data sets, when it has any
-    float farDistance = -1.0f;           // its far-field safety distance in metres
-    bool computed = false;               // the envelope below belongs to the sources
-    std::vector<Line2D> envelope;        // XY envelope in model metres
-    bool gridEdge = false;
-    SiteVerdict verdict;
-};
-
-// How a drawing of the site plan maps plan pixels to target pixels.
-struct PlanFrame
-{
-    double zoom = 1.0; // target pixels per plan pixel
-    double left = 0.0; // plan pixel at the target's left edge
-    double top = 0.0;  // plan pixel at the target's top edge
 };
 
 // The field view: one plane of all shown near-field data sets as a colour map with
@@ -77,43 +53,16 @@ public:
     // Draws a picture of the given data sets; the window's state is left as it was.
     void drawFieldPicture(wxDC& dc, const FieldPicture& picture, bool printColours);
 
-    // Loads a PNG or JPEG file as the project's site plan and shows it; false, after telling
-    // the user, when it is not taken.
-    bool loadPlan(const wxString& path);
+    // Shows the plan in the XY view, drawn and worked on through `plan`; none with null.
+    void hostPlan(PlanView* plan);
     // The site plan under the XY view: whether it is drawn there.
     bool planShown() const;
-    // The configurations of the table with their envelopes, as far as they were computed
-    // for their data as they are now, and their verdicts against the plan's area.
-    std::vector<PlanConfig> planConfigs() const;
-    // What the plan's drawing covers on a target of the given size: every placed antenna's
-    // grid and distances and the area with some room, or the whole image without them.
-    PlanFrame planFrame(wxSize target) const;
-    // Draws the plan with the configurations given, in the frame given.
-    void drawPlan(wxDC& dc, const PlanFrame& frame, const std::vector<PlanConfig>& configs,
-                  bool printColours, bool withVerdicts, int bottomRoom = 0);
-    // The plan for a document, in paper colours with the field's key and identification,
-    // without the verdicts (the page lists them).
-    void drawPlanPicture(wxDC& dc, const PlanFrame& frame, const std::vector<PlanConfig>& configs);
-    // Colour and line style of a configuration's distance on the plan, by its place.
-    static wxPen planPen(int index, int width);
-    // The German text of a verdict.
-    static wxString verdictText(const PlanConfig& config);
-    // `text` broken into lines no wider than `width` in the DC's font, between its parts
-    // (the pieces between separators); a part wider on its own keeps a line of its own.
-    static std::vector<wxString> wrapParts(wxDC& dc, const wxString& text,
-                                           const wxString& separator, int width);
-    // The plan tool the next clicks go to.
-    enum PLAN_TOOL
-    {
-        PLAN_NONE,
-        PLAN_SCALE, // two points, then the distance is asked for
-        PLAN_PLACE, // the antenna's origin, then a point along its +X axis
-        PLAN_AREA   // corners until the first is clicked again
-    };
-    void startPlanTool(PLAN_TOOL tool, const std::string& antenna = std::string());
-    PLAN_TOOL m_PlanTool = PLAN_NONE;
-    std::string m_PlanAntenna;           // the antenna being placed
-    std::vector<PlanPoint> m_PlanClicks; // points of the tool so far, plan pixels
+
+    // A data set that is drawn and evaluated: switched on and with points on every axis.
+    static bool isShown(const ReadNEC* data);
+    // The colour of a cell from the largest E and H ratios to the limit; false where the
+    // cell is left undrawn.
+    static bool cellColour(float e, float h, bool printColours, wxColour& colour);
 
     void onPaint(wxPaintEvent& event);
     void onMouseRight(wxMouseEvent& event);
@@ -189,8 +138,6 @@ private:
         wxSize keyRoom;
     };
 
-    // A data set that is drawn and evaluated: switched on and with points on every axis.
-    static bool isShown(const ReadNEC* data);
     bool hasShownData() const;
 
     Target measureTarget(wxDC& dc, bool useDcSize);
@@ -211,21 +158,8 @@ private:
     // the width of the longest line.
     int drawCaptionsTopLeft(wxDC& dc, bool printColours, wxPoint at, int wrapWidth, bool draw,
                             int* widest = nullptr);
-    // The colour of a cell from the largest E and H ratios to the limit; false where the
-    // cell is left undrawn.
-    static bool cellColour(float e, float h, bool printColours, wxColour& colour);
-    // What the colours mean: drawn with its top left corner at `at`, or only measured
-    // without it; the size it takes, empty when no data set is shown.
-    wxSize drawLegend(wxDC& dc, bool printColours, const wxPoint* at);
-    // The window's narrower key, in a band along its bottom edge; likewise.
-    wxSize drawKeyStrip(wxDC& dc, bool printColours, const wxPoint* at);
-    // The picture's identification along its bottom edge, when it has one.
-    void drawTitle(wxDC& dc, bool printColours);
-    std::vector<wxString> titleLines(wxDC& dc, int width) const;
     // Room kept free at the right and bottom of the target for key and identification.
     wxSize pictureMargins(wxDC& dc, bool useDcSize, bool printColours);
-    // Call sign, configuration, frequency, field kind, power and margin, and plane.
-    wxString identification(const std::vector<EnvelopeSource>& sources, VIEWS view) const;
     // The measurement being made, in pixels of the current frame.
     struct PendingLine
     {
@@ -252,46 +186,14 @@ private:
 
     // The shown data sets with the power and margin they are shown at.
     std::vector<EnvelopeSource> shownSources() const;
-    // What envelopes of these data sets depend on: the data sets, their contents, power and
-    // margin.
-    static std::vector<std::uint64_t> sourcesKey(const std::vector<EnvelopeSource>& sources);
 
-    // The plan drawn on the window instead of the XY plane; false when it is not shown.
-    bool drawPlanWindow(wxDC& dc, bool useDcSize, bool printColours);
-    // The plan with the field's key (a document's or the window's) and the identification.
-    void drawPlanComplete(wxDC& dc, const PlanFrame& frame, const std::vector<PlanConfig>& configs,
-                          bool printColours, bool document, bool withVerdicts);
-    // The plan image decoded, at most 4096 pixels a side, and the plan pixels of one of its.
-    const wxImage& planImage();
-    double planImageScale() const;
-    // Plan pixels of a window position, through the last drawing on the window.
-    PlanPoint windowToPlan(wxPoint p) const;
-    wxPoint planToWindow(PlanPoint p) const;
-    // The area corner within reach of a window position, or -1.
-    int cornerAt(wxPoint p) const;
-    // A click of the current plan tool.
-    void planClick(wxPoint p);
-    // Computes the XY envelope of every configuration shown on the plan.
-    void computePlanEnvelopes(const EnvelopeProgress& progress);
-
-    // XY envelopes of configurations for the plan, by the key of their data.
-    struct PlanEnvelope
-    {
-        std::vector<std::uint64_t> key;
-        std::vector<Line2D> lines;
-        bool gridEdge = false;
-    };
-    std::vector<PlanEnvelope> m_PlanEnvelopes;
-    wxImage m_PlanImage;
-    std::uint64_t m_PlanImageId = 0;
-    PlanFrame m_PlanWindowFrame;
-    bool m_PlanOnWindow = false; // the window's last drawing showed the plan
-    int m_DragCorner = -1;
-    // Ends a corner drag: the corner stays where it was dropped unless that spoils the area.
-    void endCornerDrag();
-    PlanPoint m_DragFrom;
-    int m_MenuCorner = -1;
+    // The plan drawn instead of the XY plane; false when it is not shown.
+    bool drawPlanInstead(wxDC& dc, bool useDcSize, bool printColours);
+    // The window's last drawing showed the plan, and it is still shown: clicks go to it.
+    bool planOnWindow() const;
+    PlanView* m_Plan = nullptr;
     bool m_PlanSuppressed = false; // a field picture is drawn: the XY plane without the plan
+
     // True, after telling the user, when a view is too large for the envelope lattice.
     bool refuseHugeLattice(const std::vector<EnvelopeSource>& sources);
     void markGridEdges(const std::vector<EnvelopeSource>& sources);
@@ -316,3 +218,22 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// What a picture of near fields says about itself, whoever draws it (the field view, the
+// site plan): the colour key of the data sets shown among `data`, drawn with its top left
+// corner at `at` or only measured without it (the size it takes, empty when none is shown).
+wxSize drawFieldLegend(wxDC& dc, const std::vector<ReadNEC*>& data, bool printColours,
+                       const wxPoint* at);
+// The window's narrower key, in a band along its bottom edge; likewise.
+wxSize drawFieldKeyStrip(wxDC& dc, const std::vector<ReadNEC*>& data, bool printColours,
+                         const wxPoint* at);
+// Call sign, configuration, frequency, field kind, power and margin, and plane.
+wxString fieldIdentification(const std::vector<EnvelopeSource>& sources, VIEWS view);
+// A picture's title broken into lines no wider than `width`, between its parts.
+std::vector<wxString> titleLines(wxDC& dc, const wxString& title, int width);
+// The title along the picture's bottom edge, when there is one.
+void drawPictureTitle(wxDC& dc, const wxString& title, bool printColours);
+// `text` broken into lines no wider than `width` in the DC's font, between its parts
+// (the pieces between separators); a part wider on its own keeps a line of its own.
+std::vector<wxString> wrapParts(wxDC& dc, const wxString& text, const wxString& separator,
+                                int width);

@@ -1,47 +1,16 @@
 // The field view's envelope commands: the progress dialog around the computations of the
 // envelope unit, for the data sets the view shows.
 #include <algorithm>
-#include <cstring>
-#include <functional>
 #include <iterator>
-#include <string>
 
 #include <wx/msgdlg.h>
-#include <wx/progdlg.h>
-#include <wx/utils.h>
 
 #include "fieldview/plot.h"
+#include "progress.h"
 #include "readnec.h"
+#include "siteplan/planview.h"
 
 const float (&FieldDisplay::m_Table)[16][4] = kContourTable;
-
-namespace
-{
-const int s_ProgressStyle =
-    wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_SMOOTH | wxPD_REMAINING_TIME;
-
-// A progress dialog for one computation, with the rest of the program disabled meanwhile:
-// the dialog lets events through while it updates, and the user must not change the data
-// under the computation.
-class ProgressWindow
-{
-public:
-    explicit ProgressWindow(const wxString& text)
-        : m_Dialog(text, text, 100, nullptr, s_ProgressStyle), m_Disabler(&m_Dialog)
-    {
-    }
-    ~ProgressWindow() { m_Dialog.Hide(); }
-
-    EnvelopeProgress callback()
-    {
-        return [this](int percent) { return m_Dialog.Update(percent); };
-    }
-
-private:
-    wxProgressDialog m_Dialog;
-    wxWindowDisabler m_Disabler;
-};
-} // namespace
 
 std::vector<EnvelopeSource> FieldDisplay::shownSources() const
 {
@@ -82,7 +51,8 @@ void FieldDisplay::calculateBorder()
             return !report || report(plan ? percent / 2 : percent);
         });
         if (plan)
-            computePlanEnvelopes([&](int percent) { return !report || report(50 + percent / 2); });
+            m_Plan->computeEnvelopes(
+                [&](int percent) { return !report || report(50 + percent / 2); });
     }
     markGridEdges(sources);
     m_EnvelopeKey = envelopeKey();
@@ -122,7 +92,8 @@ void FieldDisplay::clearEnvelopes()
     for (bool& edge : m_GridEdge)
         edge = false;
     m_EnvelopeKey.clear();
-    m_PlanEnvelopes.clear();
+    if (m_Plan)
+        m_Plan->clearEnvelopes();
     Refresh(true, nullptr);
 }
 
@@ -141,51 +112,7 @@ void FieldDisplay::dataChanged()
 
 std::vector<std::uint64_t> FieldDisplay::envelopeKey() const
 {
-    return sourcesKey(shownSources());
-}
-
-std::vector<std::uint64_t> FieldDisplay::sourcesKey(const std::vector<EnvelopeSource>& sources)
-{
-    std::vector<std::uint64_t> key;
-    auto bits = [](float f) {
-        std::uint32_t b;
-        std::memcpy(&b, &f, sizeof b);
-        return std::uint64_t(b);
-    };
-    for (const EnvelopeSource& s : sources)
-    {
-        const ReadNEC* d = s.data;
-        key.push_back(reinterpret_cast<std::uintptr_t>(d));
-        key.push_back(bits(s.power) << 32 | bits(s.safetydB));
-        key.push_back(std::hash<std::string>()(d->getFileName()));
-        key.push_back(std::uint64_t(d->getNumX()) << 42 | std::uint64_t(d->getNumY()) << 21 |
-                      d->getNumZ());
-        for (float f : {d->m_MinX, d->m_MaxX, d->m_MinY, d->m_MaxY, d->m_MinZ, d->m_MaxZ,
-                        d->m_Frequency, d->getReferencePower()})
-            key.push_back(bits(f));
-        key.push_back(d->isEField() ? 1 : 2);
-        // The planes' values and the wires, folded into one number.
-        std::uint64_t h = 1469598103934665603ull;
-        auto fold = [&h, &bits](float f) { h = (h ^ bits(f)) * 1099511628211ull; };
-        for (unsigned i = 0; i < d->getNumX(); ++i)
-            for (unsigned j = 0; j < d->getNumY(); ++j)
-                fold(d->getRawValueXY(i, j));
-        for (unsigned i = 0; i < d->getNumX(); ++i)
-            for (unsigned j = 0; j < d->getNumZ(); ++j)
-                fold(d->getRawValueXZ(i, j));
-        for (unsigned i = 0; i < d->getNumY(); ++i)
-            for (unsigned j = 0; j < d->getNumZ(); ++j)
-                fold(d->getRawValueYZ(i, j));
-        for (unsigned i = 0; i < d->getGeometrySize(); ++i)
-        {
-            float c[6];
-            d->getGeometry(int(i), c[0], c[1], c[2], c[3], c[4], c[5]);
-            for (float f : c)
-                fold(f);
-        }
-        key.push_back(h);
-    }
-    return key;
+    return sourcesFingerprint(shownSources());
 }
 
 void FieldDisplay::estimateBorderSimple()

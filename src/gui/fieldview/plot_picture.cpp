@@ -124,7 +124,7 @@ void FieldDisplay::drawFieldPicture(wxDC& dc, const FieldPicture& picture, bool 
     m_SaveDistance = picture.radius;
     m_MeasureState = 0;
     m_ViewMode = picture.view;
-    m_PictureTitle = identification(picture.sources, picture.view);
+    m_PictureTitle = fieldIdentification(picture.sources, picture.view);
     m_PlanSuppressed = true;
     drawContent(dc, true, printColours);
     m_PlanSuppressed = false;
@@ -153,7 +153,8 @@ void FieldDisplay::drawFieldPicture(wxDC& dc, const FieldPicture& picture, bool 
     restoreFrame(frame);
 }
 
-wxSize FieldDisplay::drawLegend(wxDC& dc, bool printColours, const wxPoint* at)
+wxSize drawFieldLegend(wxDC& dc, const std::vector<ReadNEC*>& data, bool printColours,
+                       const wxPoint* at)
 {
     // One column per field kind shown; values in its unit when all its data sets share one
     // limit (a page over several bands has several).
@@ -164,9 +165,9 @@ wxSize FieldDisplay::drawLegend(wxDC& dc, bool printColours, const wxPoint* at)
         bool sameLimit = true;
         float limit = 0.0f;
     } kinds[2] = {{true}, {false}};
-    for (const ReadNEC* d : m_NearFields)
+    for (const ReadNEC* d : data)
     {
-        if (!isShown(d))
+        if (!FieldDisplay::isShown(d))
             continue;
         Kind& k = kinds[d->isEField() ? 0 : 1];
         if (k.shown && k.limit != d->getLimit())
@@ -183,7 +184,7 @@ wxSize FieldDisplay::drawLegend(wxDC& dc, bool printColours, const wxPoint* at)
 
     auto swatch = [printColours](float e, float h) {
         wxColour colour;
-        if (!cellColour(e, h, printColours, colour))
+        if (!FieldDisplay::cellColour(e, h, printColours, colour))
             colour = printColours ? *wxWHITE : *wxBLACK;
         return colour;
     };
@@ -258,21 +259,21 @@ wxSize FieldDisplay::drawLegend(wxDC& dc, bool printColours, const wxPoint* at)
     return size;
 }
 
-std::vector<wxString> FieldDisplay::titleLines(wxDC& dc, int width) const
+std::vector<wxString> titleLines(wxDC& dc, const wxString& title, int width)
 {
     // Broken between its parts where one line would be cut off.
     std::vector<wxString> lines;
-    if (m_PictureTitle.empty())
+    if (title.empty())
         return lines;
     const wxFont saved = dc.GetFont();
     dc.SetFont(wxFont(wxFontInfo(9).Bold()));
-    lines = wrapParts(dc, m_PictureTitle, L"  \u2013  ", width);
+    lines = wrapParts(dc, title, L"  \u2013  ", width);
     dc.SetFont(saved);
     return lines;
 }
 
-std::vector<wxString> FieldDisplay::wrapParts(wxDC& dc, const wxString& text,
-                                              const wxString& separator, int width)
+std::vector<wxString> wrapParts(wxDC& dc, const wxString& text, const wxString& separator,
+                                int width)
 {
     std::vector<wxString> lines;
     wxString rest = text;
@@ -295,9 +296,9 @@ std::vector<wxString> FieldDisplay::wrapParts(wxDC& dc, const wxString& text,
     return lines;
 }
 
-void FieldDisplay::drawTitle(wxDC& dc, bool printColours)
+void drawPictureTitle(wxDC& dc, const wxString& title, bool printColours)
 {
-    const std::vector<wxString> lines = titleLines(dc, dc.GetSize().x - 16);
+    const std::vector<wxString> lines = titleLines(dc, title, dc.GetSize().x - 16);
     if (lines.empty())
         return;
     const wxFont saved = dc.GetFont();
@@ -314,15 +315,16 @@ void FieldDisplay::drawTitle(wxDC& dc, bool printColours)
     dc.SetFont(saved);
 }
 
-wxSize FieldDisplay::drawKeyStrip(wxDC& dc, bool printColours, const wxPoint* at)
+wxSize drawFieldKeyStrip(wxDC& dc, const std::vector<ReadNEC*>& data, bool printColours,
+                         const wxPoint* at)
 {
     // The window's key: one row of colours per field kind, under a row of percentages, and
     // the limit they refer to.
     std::vector<const ReadNEC*> kinds(2, nullptr);
     bool sameLimit[2] = {true, true};
-    for (const ReadNEC* d : m_NearFields)
+    for (const ReadNEC* d : data)
     {
-        if (!isShown(d))
+        if (!FieldDisplay::isShown(d))
             continue;
         const int k = d->isEField() ? 0 : 1;
         if (kinds[k] && kinds[k]->getLimit() != d->getLimit())
@@ -382,8 +384,8 @@ wxSize FieldDisplay::drawKeyStrip(wxDC& dc, bool printColours, const wxPoint* at
             else
             {
                 wxColour colour;
-                if (!cellColour(row.first == 0 ? r : 0, row.first == 1 ? r : 0, printColours,
-                                colour))
+                if (!FieldDisplay::cellColour(row.first == 0 ? r : 0, row.first == 1 ? r : 0,
+                                              printColours, colour))
                     colour = printColours ? *wxWHITE : *wxBLACK;
                 dc.SetBrush(wxBrush(colour));
                 dc.DrawRectangle(x, y + 1, column - 2, line - 3);
@@ -408,13 +410,13 @@ wxSize FieldDisplay::pictureMargins(wxDC& dc, bool useDcSize, bool printColours)
     m_KeyColumn = 0;
     if (!useDcSize)
     {
-        const wxSize key = drawKeyStrip(dc, printColours, nullptr);
+        const wxSize key = drawFieldKeyStrip(dc, m_NearFields, printColours, nullptr);
         if (key.y > 0)
             room.y = key.y + 8;
         return room;
     }
     const wxSize size = dc.GetSize();
-    const std::vector<wxString> lines = titleLines(dc, size.x - 16);
+    const std::vector<wxString> lines = titleLines(dc, m_PictureTitle, size.x - 16);
     if (!lines.empty())
     {
         const wxFont saved = dc.GetFont();
@@ -425,7 +427,7 @@ wxSize FieldDisplay::pictureMargins(wxDC& dc, bool useDcSize, bool printColours)
     // The radius and warnings go under the key, in lines as long as they are where two fifths of
     // the picture allows; the column widens, up to half the picture, until both fit above the
     // identification.
-    const wxSize key = drawLegend(dc, printColours, nullptr);
+    const wxSize key = drawFieldLegend(dc, m_NearFields, printColours, nullptr);
     const int keyHeight = key.y > 0 ? key.y + 12 : 0;
     int widest = 0;
     drawCaptionsTopLeft(dc, printColours, wxPoint(), 0, false, &widest);
@@ -444,7 +446,7 @@ wxSize FieldDisplay::pictureMargins(wxDC& dc, bool useDcSize, bool printColours)
     return room;
 }
 
-wxString FieldDisplay::identification(const std::vector<EnvelopeSource>& sources, VIEWS view) const
+wxString fieldIdentification(const std::vector<EnvelopeSource>& sources, VIEWS view)
 {
     FileIO* io = FileIO::getInstance();
     GridTable* table = io->getGridTable();
@@ -455,7 +457,7 @@ wxString FieldDisplay::identification(const std::vector<EnvelopeSource>& sources
     };
     for (const EnvelopeSource& s : sources)
     {
-        if (!isShown(s.data))
+        if (!FieldDisplay::isShown(s.data))
             continue;
         for (int c = 0; table && c < table->GetNumberCols(); ++c)
             for (const EnvelopeSource& own : table->nearFieldSources(c))

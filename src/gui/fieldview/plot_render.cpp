@@ -7,9 +7,10 @@
 #include <wx/dcmemory.h>
 #include <wx/dcsvg.h>
 
-#include "helpers.h"
 #include "fieldview/plot.h"
+#include "helpers.h"
 #include "readnec.h"
+#include "siteplan/planview.h"
 
 namespace
 {
@@ -92,7 +93,7 @@ bool FieldDisplay::drawPicture(wxDC& dc, bool useDcSize, bool printColours)
     dc.DrawRectangle(0, 0, dcSize.x, dcSize.y);
 
     // The XY view with a site plan is drawn on the plan, in its scale.
-    if (drawPlanWindow(dc, useDcSize, printColours))
+    if (drawPlanInstead(dc, useDcSize, printColours))
         return false;
     if (m_NearFields.empty())
     {
@@ -179,7 +180,7 @@ bool FieldDisplay::drawPicture(wxDC& dc, bool useDcSize, bool printColours)
         const wxPoint at(dcSize.x - m_KeyColumn - 8, 8);
         wxSize key;
         if (m_ShowField)
-            key = drawLegend(dc, printColours, &at);
+            key = drawFieldLegend(dc, m_NearFields, printColours, &at);
         const int gap = key.y > 0 ? key.y + 12 : 0;
         drawCaptionsTopLeft(dc, printColours, at + wxSize(0, gap), m_KeyColumn, true);
     }
@@ -189,12 +190,27 @@ bool FieldDisplay::drawPicture(wxDC& dc, bool useDcSize, bool printColours)
         drawCaptionsTopLeft(dc, printColours, wxPoint(16, 16), 0, true);
         if (m_ShowField)
         {
-            const wxSize key = drawKeyStrip(dc, printColours, nullptr);
+            const wxSize key = drawFieldKeyStrip(dc, m_NearFields, printColours, nullptr);
             const wxPoint at(8, dcSize.y - key.y - 4);
-            drawKeyStrip(dc, printColours, &at);
+            drawFieldKeyStrip(dc, m_NearFields, printColours, &at);
         }
     }
-    drawTitle(dc, printColours);
+    drawPictureTitle(dc, m_PictureTitle, printColours);
+    return true;
+}
+
+bool FieldDisplay::drawPlanInstead(wxDC& dc, bool useDcSize, bool printColours)
+{
+    if (m_Plan && !useDcSize)
+        m_Plan->m_OnWindow = false;
+    if (!planShown())
+        return false;
+    PlanLook look;
+    look.printColours = printColours;
+    look.field = m_ShowField;
+    look.envelopes = m_ShowBorder;
+    look.wires = m_ShowStructure;
+    m_Plan->draw(dc, useDcSize ? dc.GetSize() : GetClientSize(), !useDcSize, look, m_PictureTitle);
     return true;
 }
 

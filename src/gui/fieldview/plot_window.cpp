@@ -224,40 +224,12 @@ std::vector<std::uint32_t> FieldDisplay::pictureKey() const
             key.push_back(0);
             continue;
         }
-        key.push_back(d->isEField() ? 1 : 2);
-        key.push_back(d->getNumX());
-        key.push_back(d->getNumY());
-        key.push_back(d->getNumZ());
-        for (float f : {d->m_MinX, d->m_MaxX, d->m_MinY, d->m_MaxY, d->m_MinZ, d->m_MaxZ,
-                        d->m_Frequency, d->getPower(), d->getReferencePower()})
-            appendFloat(key, f);
-        key.push_back(d->getGeometrySize());
-        for (unsigned i = 0; i < d->getGeometrySize(); ++i)
-        {
-            float x1, y1, z1, x2, y2, z2;
-            d->getGeometry(static_cast<int>(i), x1, y1, z1, x2, y2, z2);
-            for (float f : {x1, y1, z1, x2, y2, z2})
-                appendFloat(key, f);
-        }
-        switch (m_ViewMode)
-        {
-        case VIEW_YZ:
-            for (unsigned i = 0; i < d->getNumY(); ++i)
-                for (unsigned j = 0; j < d->getNumZ(); ++j)
-                    appendFloat(key, d->getRawValueYZ(i, j));
-            break;
-        case VIEW_XY:
-            for (unsigned i = 0; i < d->getNumX(); ++i)
-                for (unsigned j = 0; j < d->getNumY(); ++j)
-                    appendFloat(key, d->getRawValueXY(i, j));
-            break;
-        case VIEW_XZ:
-        default:
-            for (unsigned i = 0; i < d->getNumX(); ++i)
-                for (unsigned j = 0; j < d->getNumZ(); ++j)
-                    appendFloat(key, d->getRawValueXZ(i, j));
-            break;
-        }
+        // The data with the power they are shown at.
+        key.push_back(1);
+        const std::uint64_t data = d->fingerprint();
+        key.push_back(static_cast<std::uint32_t>(data));
+        key.push_back(static_cast<std::uint32_t>(data >> 32));
+        appendFloat(key, d->getPower());
     }
     return key;
 }
@@ -284,7 +256,7 @@ void FieldDisplay::saveSVG(wxString path)
 {
     wxSVGFileDC dc(path, 1500, 1000, 150);
     // A picture for documents: on white, with its key and what it shows.
-    m_PictureTitle = identification(shownSources(), m_ViewMode);
+    m_PictureTitle = fieldIdentification(shownSources(), m_ViewMode);
     drawContent(dc, true, true);
     m_PictureTitle.clear();
 }
@@ -293,7 +265,7 @@ void FieldDisplay::savePNG(wxString path)
 {
     wxBitmap bitmap(1500, 1000, wxBITMAP_SCREEN_DEPTH);
     wxMemoryDC dc(bitmap);
-    m_PictureTitle = identification(shownSources(), m_ViewMode);
+    m_PictureTitle = fieldIdentification(shownSources(), m_ViewMode);
     drawContent(dc, true, true);
     m_PictureTitle.clear();
     dc.SelectObject(wxNullBitmap);

@@ -8,10 +8,10 @@
 #include <wx/dc.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/progdlg.h>
 
 #include "fieldview/plot.h"
 #include "list.h"
+#include "progress.h"
 #include "project/io.h"
 
 namespace
@@ -67,12 +67,9 @@ bool QuickPrint::OnBeginDocument(int startPage, int endPage)
     if (std::any_of(m_Pages.begin(), m_Pages.end(),
                     [](const PrintPage& p) { return !p.sources.empty() && !p.computed; }))
     {
-        const wxString text = _(L"Bestimme Einhüllende...");
-        wxProgressDialog dialog(text, text, 100, nullptr,
-                                wxPD_AUTO_HIDE | wxPD_APP_MODAL | wxPD_CAN_ABORT |
-                                    wxPD_ELAPSED_TIME | wxPD_SMOOTH);
-        done = computeFieldPages([&dialog](int percent) { return dialog.Update(percent); });
-        dialog.Hide();
+        ProgressWindow progress(_(L"Bestimme Einhüllende..."), wxString(), nullptr,
+                                ProgressWindow::CANCELLABLE);
+        done = computeFieldPages(progress.callback());
     }
     return done && wxPrintout::OnBeginDocument(startPage, endPage);
 }
@@ -191,7 +188,7 @@ void QuickPrint::printLine(wxDC& dc, wxString text, wxTextAttrAlignment alignmen
 void QuickPrint::printWrapped(wxDC& dc, const wxString& text)
 {
     const int width = std::max(1, m_PageWidth - m_CursorX);
-    for (const wxString& line : FieldDisplay::wrapParts(dc, text, " ", width))
+    for (const wxString& line : wrapParts(dc, text, " ", width))
         printLine(dc, line, wxTEXT_ALIGNMENT_DEFAULT);
 }
 

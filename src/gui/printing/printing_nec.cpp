@@ -162,7 +162,7 @@ void QuickPrint::printNecData(wxDC& dc, const PrintPage& page)
     for (size_t i = 0; i < lines.size(); ++i)
     {
         const std::vector<wxString> parts =
-            FieldDisplay::wrapParts(dc, lines[i], " ", m_PageWidth - left - indent);
+            wrapParts(dc, lines[i], " ", m_PageWidth - left - indent);
         const int needed = int(parts.size() + 1) * dc.GetCharHeight();
         if (m_CursorY + needed > bottom && i + 1 < lines.size())
         {

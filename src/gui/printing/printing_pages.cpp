@@ -95,8 +95,8 @@ void QuickPrint::planPages()
     }
     m_Pages.insert(m_Pages.end(), necPages.begin(), necPages.end());
 
-    // The site plan, drawn by the field view.
-    if (FileIO::getInstance()->getSitePlan().hasImage() && FileIO::getInstance()->getDisplay())
+    // The site plan.
+    if (FileIO::getInstance()->getSitePlan().hasImage())
         m_Pages.push_back({PrintPage::SITE_PLAN, 0});
     std::stable_sort(m_Pages.begin(), m_Pages.end(), [](const PrintPage& a, const PrintPage& b) {
         return PrintPage::rank(a.kind) < PrintPage::rank(b.kind);
@@ -417,6 +417,15 @@ void QuickPrint::printRadiusLines(wxDC& dc, const PrintPage& page)
     if (page.radius > 0)
         printWrapped(dc, wxString::Format(_(L"Sicherheitsabstand (vereinfachte Einhüllende): %s m"),
                                           germanNumber(page.radius, 2)));
+    else if (!(page.radius >= 0) && !page.sources.empty())
+    {
+        // A page without its distance must not pass for one that needs none.
+        const wxColour before = dc.GetTextForeground();
+        dc.SetTextForeground(wxColour(200, 0, 0));
+        printWrapped(dc, _(L"Achtung: Für diese Seite konnte kein Sicherheitsabstand berechnet "
+                           L"werden (das Rechengitter ist zu groß)."));
+        dc.SetTextForeground(before);
+    }
     GridTable* table = FileIO::getInstance()->getGridTable();
     if (page.kind == PrintPage::FIELD && table && table->nearDistanceTooSmall(page.col))
     {

@@ -8,10 +8,11 @@
 #include <wx/dcmemory.h>
 #include <wx/intl.h>
 
-#include "helpers.h"
-#include "project/io.h"
 #include "fieldview/plot.h"
+#include "helpers.h"
 #include "printing/printing.h"
+#include "project/io.h"
+#include "siteplan/planview.h"
 
 namespace
 {
@@ -32,7 +33,7 @@ std::vector<wxString> keyEntries(const std::vector<PlanConfig>& configs)
                               : wxString(_(L"Einhüllende Nahfeld"));
         entries.push_back(wxString::Format(_(L"Konfiguration %s (Antenne \"%s\"), %s: %s"), c.name,
                                            wxString::FromUTF8(c.antenna.c_str()), what,
-                                           FieldDisplay::verdictText(c)));
+                                           planVerdictText(c)));
     }
     return entries;
 }
@@ -57,13 +58,13 @@ bool QuickPrint::printSitePlan(wxDC& dc)
     clearPage(dc);
     m_CursorX = 0;
     m_CursorY = 0;
-    FieldDisplay* display = FileIO::getInstance()->getDisplay();
-    const SitePlan& plan = FileIO::getInstance()->getSitePlan();
-    if (!display || !plan.hasImage())
+    FileIO* io = FileIO::getInstance();
+    const SitePlan& plan = io->getSitePlan();
+    if (!plan.hasImage())
         return true;
 
     // Every configuration with the envelope its field page was computed with.
-    std::vector<PlanConfig> configs = display->planConfigs();
+    std::vector<PlanConfig> configs = planConfigs(plan, io->getGridTable(), PlanEnvelopes());
     for (PlanConfig& c : configs)
     {
         if (c.sources.empty())
@@ -95,7 +96,7 @@ bool QuickPrint::printSitePlan(wxDC& dc)
     const std::vector<wxString> entries = keyEntries(configs);
     int keyLines = 2;
     for (const wxString& entry : entries)
-        keyLines += int(FieldDisplay::wrapParts(dc, entry, " ", m_PageWidth - indent).size());
+        keyLines += int(wrapParts(dc, entry, " ", m_PageWidth - indent).size());
     const int footerTop = m_PageHeight - 2 * line - mm(8);
     const int textHeight = keyLines * line + mm(3);
     const int top = m_CursorY;
@@ -105,18 +106,18 @@ bool QuickPrint::printSitePlan(wxDC& dc)
 
     // Fitted first, then widened to the next usual scale around the same centre, so that the
     // stated scale is exact on the paper.
-    PlanFrame frame = display->planFrame(pixels);
+    PlanFrame frame = fitPlan(plan, configs, pixels);
     dc.SetFont(m_FontNormal);
     m_CursorY = scaleLine;
     if (plan.hasScale())
     {
         const double needed = plan.metresPerPixel() / frame.zoom * kPixelsPerMm * 1000.0;
         const double scale = planScale(needed);
-        const double cx = frame.left + pixels.x / (2 * frame.zoom);
-        const double cy = frame.top + pixels.y / (2 * frame.zoom);
+        const double cx = frame.origin.x + pixels.x / (2 * frame.zoom);
+        const double cy = frame.origin.y + pixels.y / (2 * frame.zoom);
         frame.zoom = plan.metresPerPixel() * kPixelsPerMm * 1000.0 / scale;
-        frame.left = cx - pixels.x / (2 * frame.zoom);
-        frame.top = cy - pixels.y / (2 * frame.zoom);
+        frame.origin.x = cx - pixels.x / (2 * frame.zoom);
+        frame.origin.y = cy - pixels.y / (2 * frame.zoom);
         printLine(dc,
                   wxString::Format(_(L"Maßstab 1 : %s (auf A4 ohne Anpassung gedruckt)"),
                                    germanNumber(scale, scale < 10 ? 1 : 0)),
@@ -131,7 +132,7 @@ bool QuickPrint::printSitePlan(wxDC& dc)
         wxMemoryDC memory(bitmap);
         memory.SetBackground(*wxWHITE_BRUSH);
         memory.Clear();
-        display->drawPlanPicture(memory, frame, configs);
+        drawPlanPicture(memory, plan, decodePlanImage(plan), frame, configs);
         memory.SelectObject(wxNullBitmap);
     }
     {
@@ -158,7 +159,7 @@ bool QuickPrint::printSitePlan(wxDC& dc)
     printLine(dc, _(L"Grenze des kontrollierbaren Bereichs"), wxTEXT_ALIGNMENT_DEFAULT);
     for (size_t i = 0; i < entries.size(); ++i)
     {
-        sample(FieldDisplay::planPen(int(i), 3));
+        sample(planPen(int(i), 3));
         m_CursorX = indent;
         printWrapped(dc, entries[i]);
     }

@@ -24,11 +24,25 @@ wxString printProjectToPdf(const wxString& project, const wxString& pdf)
     wxString error;
     if (!FileIO::getInstance()->loadXML(project))
         error = wxString::Format(_(L"„%s“ ist keine lesbare Projektdatei."), project);
+    else if (!FileIO::getInstance()->getLoadProblems().empty())
+    {
+        // A declaration without what the file could not give would look complete.
+        error = wxString::Format(_(L"„%s“ ließ sich nicht vollständig laden:"), project);
+        for (const wxString& line : FileIO::getInstance()->getLoadProblems())
+            error += "\n" + line;
+    }
     else
     {
         QuickPrint job(_(L"Drucken"));
         if (!savePdf(job, pdf))
             error = wxString::Format(_(L"Das PDF „%s“ konnte nicht geschrieben werden."), pdf);
+        // The pages say so in red; a script must hear it as well.
+        for (const PrintPage& page : job.m_Pages)
+            if (error.empty() && page.computed && !page.sources.empty() && !(page.radius >= 0))
+                error = wxString::Format(
+                    _(L"Das PDF „%s“ wurde geschrieben, aber nicht für jede Seite konnte ein "
+                      L"Sicherheitsabstand berechnet werden."),
+                    pdf);
     }
     // The table goes first: the list drops its pointers into the table's cells then.
     delete tableFrame;

@@ -15,7 +15,7 @@ FileIO* FileIO::getInstance()
 
 void FileIO::updateNearFieldList()
 {
-    if (m_List)
+    if (m_List && !m_HoldListUpdates)
         m_List->update();
 }
 

@@ -12,6 +12,7 @@ class NearFieldList;
 class ReadNEC;
 class wxInputStream;
 class wxXmlNode;
+struct XmlReadNotes;
 
 // Process-wide state: station data, the two per-user paths and the long-lived views
 // that file and print code must reach. Also reads and writes project files.
@@ -105,6 +106,8 @@ private:
     // Puts the near-field data sets of one configuration element into their rows of
     // column col, or notes why one cannot go there.
     void placeNearFields(GridTable* table, int col, const std::vector<SavedNearField>& sets);
+    // Notes a document type declaration or entities of the file's own among the problems.
+    void noteMarkupProblems(const XmlReadNotes& notes);
 
     static FileIO* m_Instance;
 
@@ -131,4 +134,6 @@ private:
     wxString m_DocumentsPath;
     std::vector<wxString> m_LoadProblems;
     SitePlan m_SitePlan;
+    // While a project loads the list is rebuilt once at the end, not after every cell.
+    bool m_HoldListUpdates = false;
 };

@@ -12,15 +12,18 @@
 #include "helpers.h"
 #include "project/io.h"
 #include "siteplan.h"
+#include "xmlread.h"
 
 namespace
 {
 const char* const kPlan = "Lageplan";
 
-wxString text(const wxXmlNode* element)
+// By reference: the plan's image is megabytes of text.
+const wxString& text(const wxXmlNode* element)
 {
+    static const wxString none;
     const wxXmlNode* child = element ? element->GetChildren() : nullptr;
-    return child ? child->GetContent() : wxString();
+    return child ? child->GetContent() : none;
 }
 
 const wxXmlNode* child(const wxXmlNode* parent, const wxString& name)
@@ -115,19 +118,11 @@ void FileIO::readSitePlan(const wxXmlNode* element)
     };
 
     // Base64 in one piece, as written; anything else is a damaged plan.
-    const std::string encoded = text(child(element, "Bild")).ToStdString(wxConvISO8859_1);
+    const wxString& encoded = text(child(element, "Bild"));
     std::vector<unsigned char> bytes;
-    bool imageOk = !encoded.empty() && encoded.size() % 4 == 0 &&
-                   wxBase64DecodedSize(encoded.size()) <= kMaxPlanFileBytes + 3;
-    if (imageOk)
-    {
-        bytes.resize(wxBase64DecodedSize(encoded.size()));
-        const size_t n = wxBase64Decode(bytes.data(), bytes.size(), encoded.c_str(), encoded.size(),
-                                        wxBase64DecodeMode_Strict);
-        imageOk = n != wxCONV_FAILED;
-        if (imageOk)
-            bytes.resize(n);
-    }
+    const bool imageOk = !encoded.empty() &&
+                         wxBase64DecodedSize(encoded.length()) <= kMaxPlanFileBytes + 3 &&
+                         decodeBase64(encoded, bytes);
     if (!imageOk || plan.setImage(std::move(bytes)) != PlanImageCheck::Ok)
     {
         problem(_(L"das Bild ist beschädigt oder zu groß, der Lageplan wurde nicht geladen"));

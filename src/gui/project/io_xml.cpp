@@ -26,6 +26,7 @@
 #include "project/io.h"
 #include "readnec.h"
 #include "table/griddata.h"
+#include "xmlread.h"
 
 namespace
 {
@@ -180,14 +181,10 @@ wxString encode(const std::vector<unsigned char>& bytes)
 bool decodeFloats(const wxString& text, uint64_t count, std::vector<float>& values)
 {
     values.clear();
-    const std::string ascii = text.ToStdString(wxConvISO8859_1);
     // One piece with padding: 4 characters for every started 3 bytes.
-    if (ascii.size() != (count * 4 + 2) / 3 * 4)
-        return false;
-    std::vector<unsigned char> bytes(wxBase64DecodedSize(ascii.size()) + 3);
-    size_t n = wxBase64Decode(bytes.data(), bytes.size(), ascii.c_str(), ascii.size(),
-                              wxBase64DecodeMode_Strict);
-    if (n == wxCONV_FAILED || n != count * 4)
+    std::vector<unsigned char> bytes;
+    if (text.length() != (count * 4 + 2) / 3 * 4 || !decodeBase64(text, bytes) ||
+        bytes.size() != count * 4)
         return false;
     values.resize(count);
     for (uint64_t i = 0; i < count; ++i)
@@ -404,18 +401,26 @@ bool FileIO::loadXML(wxInputStream& in)
         return false;
 
     wxXmlDocument doc;
-    {
-        wxLogNull quiet; // a broken file is reported by the result alone
-        if (!doc.Load(in, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES))
-            return false;
-    }
+    XmlReadNotes notes;
+    if (!readXmlDocument(in, doc, notes))
+        return false;
     wxXmlNode* root = doc.GetRoot();
     if (!root || root->GetName() != kRootName)
         return false;
 
     GridTable* table = m_GridTable;
+    // Every cell set below recomputes its column; the layout and the list, which cover all
+    // columns, follow once at the end.
+    GridTable::LayoutHold layoutHold(*table);
+    struct ListHold
+    {
+        bool& held;
+        explicit ListHold(bool& h) : held(h) { held = true; }
+        ~ListHold() { held = false; }
+    } listHold(m_HoldListUpdates);
     table->Clear();
     m_LoadProblems.clear();
+    noteMarkupProblems(notes);
     // A project without a plan has none, whatever was shown before.
     m_SitePlan.clear();
     for (wxXmlNode* node = root->GetChildren(); node; node = node->GetNext())
@@ -482,6 +487,22 @@ bool FileIO::loadXML(wxInputStream& in)
     if (m_List)
         m_List->update();
     return true;
+}
+
+void FileIO::noteMarkupProblems(const XmlReadNotes& notes)
+{
+    // The program never writes either: someone made or changed the file by other means, and
+    // the texts may now lack what the entities stood for.
+    if (notes.hasDtd)
+        m_LoadProblems.push_back(
+            _(L"Datei: die Dokumenttypdeklaration (DTD) wurde nicht beachtet"));
+    if (notes.skippedEntities.empty())
+        return;
+    wxString names;
+    for (const std::string& name : notes.skippedEntities)
+        names += (names.empty() ? "&" : ", &") + wxString::FromUTF8(name.c_str()) + ";";
+    m_LoadProblems.push_back(
+        wxString::Format(_(L"Datei: Verweise auf eigene Entitäten wurden weggelassen: %s"), names));
 }
 
 void FileIO::placeNearFields(GridTable* table, int col, const std::vector<SavedNearField>& sets)
@@ -639,6 +660,15 @@ void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
     {
         const float* p = &geometry[size_t(s) * 6];
         data->setGeometry(int(s), p[0], p[1], p[2], p[3], p[4], p[5]);
+    }
+    // Numbers no NEC2 output gives (not a number, infinite, a negative field strength, a
+    // frequency without a limit) would show a station safe or print nonsense: such a set is
+    // damaged like an incomplete one.
+    if (data->checkNumbers() != ReadNEC::PROBLEM_NONE)
+    {
+        std::fputs("Nahfelddaten mit unbrauchbaren Zahlen, nicht übernommen\n", stderr);
+        *data = ReadNEC();
+        data->isEField(isE);
     }
 }
 

@@ -7,10 +7,11 @@
 
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
-#include <wx/progdlg.h>
 #include <wx/strconv.h>
 
-wxProgressDialog* GridData::s_ProgressDialog = nullptr;
+#include "progress.h"
+
+ProgressWindow* GridData::s_ProgressDialog = nullptr;
 
 namespace
 {
@@ -114,20 +115,19 @@ void GridData::setStringValue(wxString s)
 
 bool GridData::updateProgressDialog(int value)
 {
-    // The dialog asserts on values outside its range; the reader's estimate can overshoot
-    // for short files.
+    // The reader's estimate can overshoot for short files; the window takes any value.
     if (s_ProgressDialog)
-        s_ProgressDialog->Update(std::clamp(value, 0, 100), wxEmptyString);
+        s_ProgressDialog->percent(value);
     return false;
 }
 
-void GridData::setComputedValue(float value, const wxString& basis)
+void GridData::setComputedValue(float value, const std::vector<std::uint64_t>& basis)
 {
     m_ComputedValue = value;
     m_ComputedBasis = basis;
 }
 
-float GridData::getComputedValue(const wxString& basis) const
+float GridData::getComputedValue(const std::vector<std::uint64_t>& basis) const
 {
     return basis == m_ComputedBasis ? m_ComputedValue : -1.0f;
 }
@@ -141,6 +141,17 @@ void GridData::setNecRun(const std::string& deck, const std::string& engine)
 {
     m_NecDeck = deck;
     m_NecEngine = engine;
+}
+
+bool GridData::loadWithProgress(ReadNEC& data, const std::string& fsName, const wxString& path)
+{
+    // Gone when the load returns rather than at the next idle time: without a running main
+    // loop the dialog brings its own event loop, which must not outlive this call.
+    ProgressWindow progress(_(L"lade NEC-Daten"), path);
+    s_ProgressDialog = &progress;
+    const bool loaded = data.load(fsName, GridData::updateProgressDialog);
+    s_ProgressDialog = nullptr;
+    return loaded;
 }
 
 namespace
@@ -173,6 +184,14 @@ wxString refusal(ReadNEC::PROBLEM problem, const wxString& path)
     case ReadNEC::PROBLEM_MISSING_POINTS:
         return wxString::Format(
             _(L"Die Datei\n%s\nenthält nicht für jeden Gitterpunkt einen Feldwert."), path);
+    case ReadNEC::PROBLEM_NOT_COMPUTED:
+        return wxString::Format(_(L"Die Datei\n%s\nenthält Werte, die NEC2 nicht berechnen "
+                                  L"konnte (NaN), etwa für Gitterpunkte unter dem Erdboden."),
+                                path);
+    case ReadNEC::PROBLEM_OUT_OF_RANGE:
+        return wxString::Format(_(L"Die Datei\n%s\nist beschädigt: sie enthält Zahlen, die "
+                                  L"unendlich oder unmöglich groß sind."),
+                                path);
     case ReadNEC::PROBLEM_TOO_LARGE:
         return wxString::Format(_(L"Die Datei\n%s\nist zu groß für den verfügbaren Speicher."),
                                 path);
@@ -189,6 +208,7 @@ void GridData::setFileName(wxString path, const NearFieldCheck& check)
         m_NecData = ReadNEC();
         m_Valid = false;
         m_NecDeck.clear();
+        m_Antenna = AntennaDescription();
         m_NecEngine.clear();
         return;
     }
@@ -202,14 +222,7 @@ void GridData::setFileName(wxString path, const NearFieldCheck& check)
     loaded.setPower(m_NecData.getPower());
     loaded.setSafetydB(m_NecData.getSafetydB());
     loaded.m_Plot = m_NecData.m_Plot;
-    s_ProgressDialog = new wxProgressDialog(_(L"lade NEC-Daten"), path, 100, nullptr,
-                                            wxPD_APP_MODAL | wxPD_AUTO_HIDE);
-    s_ProgressDialog->Show();
-    const bool usable = loaded.load(fsName, GridData::updateProgressDialog);
-    // Deleted at once rather than at the next idle time: without a running main loop the
-    // dialog brings its own event loop, which must not outlive this call.
-    delete s_ProgressDialog;
-    s_ProgressDialog = nullptr;
+    const bool usable = loadWithProgress(loaded, fsName, path);
 
     // The progress dialog is gone before any message, so the message is never hidden
     // behind it.
@@ -237,6 +250,7 @@ void GridData::setFileName(wxString path, const NearFieldCheck& check)
     // A file of its own is no longer the computed data set.
     m_NecDeck.clear();
     m_NecEngine.clear();
+    m_Antenna = AntennaDescription();
 
     if (m_NecData.hasFurtherTables())
         showMessage(wxString::Format(_(L"Die Datei\n%s\nenthält mehrere Nahfeldtabellen "
@@ -266,12 +280,7 @@ bool GridData::reloadNearField()
         m_NecData.getFileName().empty())
         return false;
     ReadNEC fresh;
-    s_ProgressDialog = new wxProgressDialog(_(L"lade NEC-Daten"), getFileName(), 100, nullptr,
-                                            wxPD_APP_MODAL | wxPD_AUTO_HIDE);
-    s_ProgressDialog->Show();
-    const bool isNearField = fresh.load(m_NecData.getFileName(), GridData::updateProgressDialog);
-    delete s_ProgressDialog;
-    s_ProgressDialog = nullptr;
+    const bool isNearField = loadWithProgress(fresh, m_NecData.getFileName(), getFileName());
     // A file that is gone or now holds something else leaves the saved values in place.
     if (!isNearField || fresh.getNumX() == 0 || fresh.getNumY() == 0 || fresh.getNumZ() == 0 ||
         fresh.isEField() != (m_Type == TYPE_NEAR_E))

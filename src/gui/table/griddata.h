@@ -3,6 +3,7 @@
 // Grid. Their code is split over griddata.cpp (cell), griddata_table.cpp (model),
 // griddata_calc.cpp (calculation), griddata_view.cpp (the control) and
 // griddata_view_nec.cpp (the control's near-field computation).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,12 +13,15 @@
 
 #include "coax.h"
 #include "envelope.h"
+#include "farfield.h"
+#include "antenna.h"
 #include "readnec.h"
 
 class Grid;
 class NecDeck;
+struct NecJob;
 struct NecRequest;
-class wxProgressDialog;
+class ProgressWindow;
 
 // One cell of the configuration table: one row of one antenna configuration.
 class GridData
@@ -53,10 +57,10 @@ public:
     void setToolTip(wxString s) { m_ToolTip = s; }
     wxString getToolTip() const { return m_ToolTip; }
     ReadNEC* getNecData() { return &m_NecData; }
-    // A distance computed from near-field data for this cell's row, with what it was
-    // computed for; -1 when none was computed for `basis`.
-    void setComputedValue(float value, const wxString& basis);
-    float getComputedValue(const wxString& basis) const;
+    // A distance computed from near-field data for this cell's row, with the fingerprint of
+    // what it was computed for; -1 when none was computed for `basis`.
+    void setComputedValue(float value, const std::vector<std::uint64_t>& basis);
+    float getComputedValue(const std::vector<std::uint64_t>& basis) const;
     // Says why a data set read for this cell cannot be taken; empty when it can.
     using NearFieldCheck = std::function<wxString(const ReadNEC&)>;
     // Loads a near-field file, or clears the cell for an empty path. A file that cannot be
@@ -73,11 +77,18 @@ public:
     const std::string& getNecDeck() const { return m_NecDeck; }
     const std::string& getNecEngine() const { return m_NecEngine; }
     void setNecRun(const std::string& deck, const std::string& engine);
+    // The described antenna the deck was written from; empty for a deck the user chose.
+    const AntennaDescription& getAntenna() const { return m_Antenna; }
+    void setAntenna(const AntennaDescription& antenna) { m_Antenna = antenna; }
 
     static bool updateProgressDialog(int value);
-    static wxProgressDialog* s_ProgressDialog;
+    // The window the reader's progress goes to while a file loads; null otherwise.
+    static ProgressWindow* s_ProgressDialog;
 
 private:
+    // Loads a near-field file with a progress window that names it.
+    static bool loadWithProgress(ReadNEC& data, const std::string& fsName, const wxString& path);
+
     // A file cell's data set has points and is of the cell's field kind.
     bool hasMatchingNearField() const;
 
@@ -98,8 +109,9 @@ private:
     ReadNEC m_NecData;
     std::string m_NecDeck;
     std::string m_NecEngine;
+    AntennaDescription m_Antenna;
     float m_ComputedValue = -1.0f;
-    wxString m_ComputedBasis;
+    std::vector<std::uint64_t> m_ComputedBasis;
 };
 
 // The model of the configuration table: one column per antenna configuration.
@@ -160,6 +172,21 @@ public:
     int getIndex(int col, GridTable::ID id);
     void AddGridColumn();
     void UpdateTableLayout();
+    // Holds back the view's layout while many cells change, as when a project loads: laying
+    // out all columns after every cell would take time with the square of the columns. The
+    // layout is done once when the last hold goes.
+    class LayoutHold
+    {
+    public:
+        explicit LayoutHold(GridTable& table);
+        ~LayoutHold();
+        LayoutHold(const LayoutHold&) = delete;
+        LayoutHold& operator=(const LayoutHold&) = delete;
+
+    private:
+        GridTable& m_Table;
+        wxGrid* m_View;
+    };
     std::vector<antenna_t> getUniqueAntennas();
     void calculateCol(int col);
     // The frequency of column col in MHz; 0 while it has none.
@@ -176,8 +203,12 @@ public:
     // The near-field data sets of a column, E before H, at the column's feed-point power
     // and near-field safety margin.
     std::vector<EnvelopeSource> nearFieldSources(int col);
-    // The far-field safety distance computed for a column in metres; -1 while it has none.
+    // The far-field safety distance computed for a column in metres, as the table shows it; -1
+    // while it has none.
     float farDistance(int col);
+    // The feed-point power computed for a column in watts, not rounded as the table shows it;
+    // -1 while it has none.
+    double feedPower(int col);
     // The antenna name of a column.
     wxString antennaName(int col);
     // The safety radius last computed for a column's own near-field data, power and
@@ -201,9 +232,8 @@ private:
     // Tests reach the cells the same way.
     friend struct GridTableCells;
 
-    // The number of a typed or shown text in German notation, optionally followed by the
-    // cell's unit ("1.500", "12,5", "100 Watt", "3,00 dB"); false for anything else.
-    static bool readNumber(const wxString& text, const wxString& unit, double& x);
+    // What the far-field calculation reads from column col.
+    FarFieldInput farFieldInput(int col);
     // The cell at (row, col), or null outside the table.
     GridData* getCell(int row, int col);
     // The first cell of column col with identity id, or null.
@@ -214,6 +244,8 @@ private:
     Coax m_Coax;
     std::vector<std::vector<GridData>> m_Columns;
     wxString m_Refusal;
+    int m_LayoutHolds = 0;
+    bool m_LayoutPending = false;
 };
 
 // The grid window that shows the configuration table.
@@ -257,6 +289,8 @@ public:
     bool envelopeAtGridEdge(int col);
 
 private:
+    // The NEC job of column col for a deck of this file name.
+    NecJob necJob(int col, const wxString& deckName);
     // After column col's frequency changed from `before` to another band: asks whether
     // near fields that no longer belong to it are to be removed.
     void askAboutNearFields(int col, float before);

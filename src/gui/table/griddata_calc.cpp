@@ -1,50 +1,35 @@
 // The far-field calculation of one configuration column, and its near-field data sets with
 // the safety radius computed for them.
-#include <cmath>
-#include <cstdio>
-
 #include <wx/intl.h>
 
 #include "table/griddata.h"
-#include "hflimits.h"
+#include "farfield.h"
+#include "helpers.h"
 #include "project/io.h"
 #include "list.h"
 
 namespace
 {
-bool valid(GridData* cell)
+FarFieldValue read(GridData* cell)
 {
-    return cell && cell->isValid();
+    return cell ? FarFieldValue{cell->getFloatValue(), cell->isValid()} : FarFieldValue();
 }
 
-// Range-checked store: infinite or NaN results are dropped by the cell's range.
-void store(GridData* cell, long double x)
+// For the results that keep their last value while they cannot be computed.
+void store(GridData* cell, const FarFieldValue& v)
 {
-    if (cell)
-        cell->setFloatValue(static_cast<float>(x));
+    if (cell && v.valid)
+        cell->setFloatValue(v.value);
 }
 
-// For the results that stand for their inputs only while they can be computed: a value the
-// cell cannot hold (infinite after a limit of 0, or beyond its range) leaves the cell
-// invalid instead of showing the result of earlier inputs.
-void storeOrInvalidate(GridData* cell, long double x)
+// For the results that stand for their inputs only while they can be computed.
+void storeOrInvalidate(GridData* cell, const FarFieldValue& v)
 {
-    if (cell)
-    {
-        cell->invalidate();
-        cell->setFloatValue(static_cast<float>(x));
-    }
-}
-
-void invalidate(GridData* cell)
-{
-    if (cell)
-        cell->invalidate();
-}
-
-long double value(GridData* cell)
-{
-    return cell->getFloatValue();
+    if (!cell)
+        return;
+    cell->invalidate();
+    if (v.valid)
+        cell->setFloatValue(v.value);
 }
 } // namespace
 
@@ -53,29 +38,12 @@ void GridTable::calculateCol(int col)
     if (col >= 0 && col < GetNumberCols())
     {
         GridData* frequency = findCell(col, FREQUENCY);
-        GridData* powerPep = findCell(col, POWER_PEP);
-        GridData* ratio = findCell(col, TXRX_RATIO);
-        GridData* modulation = findCell(col, MODULATION);
-        GridData* modFactor = findCell(col, MODULATION_FACTOR);
-        GridData* gain = findCell(col, ANTENNA_GAIN);
-        GridData* cableType = findCell(col, CABLE_TYPE);
-        GridData* cableLength = findCell(col, CABLE_LENGTH);
         GridData* loss100 = findCell(col, CABLE_LOSS_100M);
-        GridData* cableLoss = findCell(col, CABLE_LOSS);
-        GridData* extraLoss = findCell(col, EXTRA_LOSS);
-        GridData* totalLoss = findCell(col, TOTAL_LOSS);
-        GridData* feedPower = findCell(col, FEED_POWER);
-        GridData* erp = findCell(col, ERP);
-        GridData* eirp = findCell(col, EIRP);
-        GridData* limit = findCell(col, LIMIT);
-        GridData* distanceFar = findCell(col, DISTANCE_FAR);
-        GridData* distanceReactive = findCell(col, DISTANCE_REACTIVE);
-        GridData* nearRequired = findCell(col, NEARFIELD_REQUIRED);
+        GridData* modulation = findCell(col, MODULATION);
 
-        // An unset frequency reads as 0.
-        const float f = frequency ? frequency->getFloatValue() : 0.0f;
-
-        // Loss per 100 m from the catalogue; an unknown cable keeps what the user typed.
+        // Loss per 100 m from the catalogue, at the frequency whether or not it is valid (an
+        // unset one reads as 0); an unknown cable keeps what the user typed.
+        GridData* cableType = findCell(col, CABLE_TYPE);
         if (cableType && loss100)
         {
             const wxString type = cableType->getStringValue();
@@ -86,80 +54,30 @@ void GridTable::calculateCol(int col)
                     model = i;
             }
             if (model >= 0)
-                store(loss100, m_Coax.getLossDB(model, f));
+                loss100->setFloatValue(m_Coax.getLossDB(model, read(frequency).value));
         }
+        // The designation as the calculation reads it, also in the cell: j3e becomes J3E, and
+        // the initial ALLE counts as entered.
+        if (modulation)
+            modulation->setStringValue(modulation->getStringValue().Upper());
 
-        if (valid(loss100) && valid(cableLength) && cableLoss)
-            store(cableLoss, value(loss100) * value(cableLength) * 0.01f);
-
-        if (modulation && modFactor)
+        const FarFieldResult r = computeFarField(farFieldInput(col));
+        store(findCell(col, CABLE_LOSS), r.cableLoss);
+        store(findCell(col, MODULATION_FACTOR), r.modulationFactor);
+        store(findCell(col, TOTAL_LOSS), r.totalLoss);
+        store(findCell(col, FEED_POWER), r.feedPower);
+        storeOrInvalidate(findCell(col, ERP), r.erp);
+        storeOrInvalidate(findCell(col, EIRP), r.eirp);
+        storeOrInvalidate(findCell(col, LIMIT), r.limit);
+        storeOrInvalidate(findCell(col, DISTANCE_REACTIVE), r.distanceReactive);
+        storeOrInvalidate(findCell(col, DISTANCE_FAR), r.distanceFar);
+        if (GridData* nearRequired = findCell(col, NEARFIELD_REQUIRED))
         {
-            wxString mode = modulation->getStringValue().Upper();
-            modulation->setStringValue(mode);
-            long double factor = 1.0f;
-            if (mode == _(L"A3E") || mode == _(L"A3F"))
-                factor = 0.38f;
-            else if (mode == _(L"C3F"))
-                factor = 0.54f;
-            // A1A, J3E, ALLE and everything else: full power.
-            store(modFactor, factor);
-        }
-
-        if (valid(cableLoss) && valid(extraLoss) && totalLoss)
-            store(totalLoss, value(cableLoss) + value(extraLoss));
-
-        if (valid(totalLoss) && valid(powerPep) && valid(modFactor) && valid(ratio) && feedPower)
-        {
-            const double attenuation =
-                std::pow(10.0, static_cast<double>(-0.1f * value(totalLoss)));
-            store(feedPower, attenuation * value(modFactor) * value(ratio) * value(powerPep));
-        }
-
-        const bool haveFeedAndGain = valid(feedPower) && valid(gain);
-        if (haveFeedAndGain)
-        {
-            // ERP is referred to the half-wave dipole, 2.15 dB below the isotropic radiator.
-            storeOrInvalidate(
-                erp, value(feedPower) *
-                         std::pow(10.0, static_cast<double>((value(gain) - 2.15f) * 0.1f)));
-            storeOrInvalidate(eirp, value(feedPower) *
-                                        std::pow(10.0, static_cast<double>(value(gain) * 0.1f)));
-        }
-        else
-        {
-            invalidate(erp);
-            invalidate(eirp);
-        }
-
-        const bool frequencyUsable = valid(frequency);
-        const bool frequencyInRange = f <= 3000000.0f && f >= 0.001f;
-        if (frequencyUsable)
-        {
-            storeOrInvalidate(limit, ICNIRPLimits::getLimitE(f));
-            // The wavelength over 2 pi.
-            storeOrInvalidate(distanceReactive,
-                              (299.79245f / static_cast<long double>(f)) * 0.15915494309189535);
-        }
-        if (!frequencyUsable || !frequencyInRange)
-        {
-            invalidate(limit);
-            invalidate(distanceReactive);
-        }
-
-        if (valid(eirp) && valid(limit))
-            storeOrInvalidate(distanceFar, std::sqrt(30.0f * value(eirp)) / value(limit));
-        else
-            invalidate(distanceFar);
-
-        if (valid(distanceFar) && valid(distanceReactive) && nearRequired)
-        {
-            // Inside the reactive near field the far-field formula does not hold.
-            nearRequired->setStringValue(value(distanceReactive) > value(distanceFar) ? _(L"Ja")
-                                                                                      : _(L"Nein"));
-        }
-        else
-        {
-            invalidate(nearRequired);
+            if (r.nearField == NearFieldVerdict::Unknown)
+                nearRequired->invalidate(); // the text stays
+            else
+                nearRequired->setStringValue(
+                    r.nearField == NearFieldVerdict::Required ? _(L"Ja") : _(L"Nein"));
         }
     }
 
@@ -168,11 +86,35 @@ void GridTable::calculateCol(int col)
     FileIO::getInstance()->updateNearFieldList();
 }
 
+FarFieldInput GridTable::farFieldInput(int col)
+{
+    FarFieldInput in;
+    in.frequency = read(findCell(col, FREQUENCY));
+    in.powerPep = read(findCell(col, POWER_PEP));
+    in.txRxRatio = read(findCell(col, TXRX_RATIO));
+    if (GridData* modulation = findCell(col, MODULATION))
+        in.modulation = std::string(modulation->getStringValue().utf8_str());
+    in.gain = read(findCell(col, ANTENNA_GAIN));
+    in.cableLoss100m = read(findCell(col, CABLE_LOSS_100M));
+    in.cableLength = read(findCell(col, CABLE_LENGTH));
+    in.extraLoss = read(findCell(col, EXTRA_LOSS));
+    in.cableLoss = read(findCell(col, CABLE_LOSS));
+    in.totalLoss = read(findCell(col, TOTAL_LOSS));
+    in.feedPower = read(findCell(col, FEED_POWER));
+    return in;
+}
+
+double GridTable::feedPower(int col)
+{
+    GridData* cell = findCell(col, FEED_POWER);
+    return cell && cell->isValid() ? cell->getFloatValue() : -1.0;
+}
+
 float GridTable::farDistance(int col)
 {
     GridData* cell = findCell(col, DISTANCE_FAR);
     double x = 0.0;
-    if (!cell || !readNumber(GetValue(getIndex(col, DISTANCE_FAR), col), cell->getUnit(), x))
+    if (!cell || !readTypedNumber(GetValue(getIndex(col, DISTANCE_FAR), col), x, cell->getUnit()))
         return -1.0f;
     return float(x);
 }
@@ -193,7 +135,7 @@ std::vector<EnvelopeSource> GridTable::nearFieldSources(int col)
         const int row = getIndex(col, id);
         GridData* cell = getCell(row, col);
         double x = 0.0;
-        return cell && readNumber(GetValue(row, col), cell->getUnit(), x) ? float(x) : 0.0f;
+        return cell && readTypedNumber(GetValue(row, col), x, cell->getUnit()) ? float(x) : 0.0f;
     };
     const float power = number(FEED_POWER);
     const float margin = number(SAFETY_MARGIN_NEAR);
@@ -210,36 +152,16 @@ std::vector<EnvelopeSource> GridTable::nearFieldSources(int col)
     return sources;
 }
 
-namespace
-{
-// What a radius was computed for: the data sets with their contents, power and margin.
-wxString radiusBasis(const std::vector<EnvelopeSource>& sources)
-{
-    wxString basis;
-    for (const EnvelopeSource& s : sources)
-    {
-        const ReadNEC* d = s.data;
-        char text[256];
-        std::snprintf(text, sizeof text, "%p %a %a %a %u %u %u %a %a %a %a ",
-                      static_cast<const void*>(d), double(s.power), double(s.safetydB),
-                      double(d->m_Frequency), d->getNumX(), d->getNumY(), d->getNumZ(),
-                      double(d->m_MinX), double(d->m_MaxX), double(d->m_MinZ), double(d->m_MaxZ));
-        basis << wxString::FromUTF8(text) << wxString::FromUTF8(d->getFileName()) << "\n";
-    }
-    return basis;
-}
-} // namespace
-
 float GridTable::computedRadius(int col)
 {
     GridData* cell = findCell(col, DISTANCE_NEAR);
-    return cell ? cell->getComputedValue(radiusBasis(nearFieldSources(col))) : -1.0f;
+    return cell ? cell->getComputedValue(sourcesFingerprint(nearFieldSources(col))) : -1.0f;
 }
 
 void GridTable::setComputedRadius(int col, float radius)
 {
     if (GridData* cell = findCell(col, DISTANCE_NEAR))
-        cell->setComputedValue(radius, radiusBasis(nearFieldSources(col)));
+        cell->setComputedValue(radius, sourcesFingerprint(nearFieldSources(col)));
 }
 
 bool GridTable::nearDistanceTooSmall(int col)

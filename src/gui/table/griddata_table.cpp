@@ -40,93 +40,6 @@ GridTable::~GridTable() = default;
 
 namespace
 {
-bool isDigit(wxUniChar c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Digits grouped by points as thousands: "1", "1.500", "12.000.000"; never a leading zero
-// group, which no one writes before thousands.
-bool isThousandsGrouping(const wxString& s)
-{
-    wxArrayString groups = wxSplit(s, '.', '\0');
-    if (groups.empty() || groups[0].empty() || groups[0].length() > 3 || groups[0][0] == '0')
-        return groups.size() == 1 && !groups[0].empty();
-    for (size_t i = 0; i < groups.size(); ++i)
-    {
-        if (i > 0 && groups[i].length() != 3)
-            return false;
-        for (wxUniChar c : groups[i])
-            if (!isDigit(c))
-                return false;
-    }
-    return true;
-}
-
-bool allDigits(const wxString& s)
-{
-    for (wxUniChar c : s)
-        if (!isDigit(c))
-            return false;
-    return true;
-}
-} // namespace
-
-bool GridTable::readNumber(const wxString& text, const wxString& unit, double& x)
-{
-    wxString s = text;
-    s.Trim(true).Trim(false);
-    // The unit the program writes after a value ("100 Watt", "7,000 MHz").
-    if (!unit.empty() && s.EndsWith(unit))
-        s = s.Left(s.length() - unit.length()).Trim(true);
-
-    wxString sign;
-    if (s.StartsWith("+") || s.StartsWith("-"))
-    {
-        sign = s.Left(1);
-        s = s.Mid(1);
-    }
-
-    // German notation: the comma separates the decimals, and a point separates thousands
-    // only before groups of exactly three digits ("1.500", "1.500,5"); any other point is
-    // a decimal point ("2.15", "12.5").
-    wxString whole;
-    wxString decimals;
-    const int comma = s.Find(',');
-    if (comma != wxNOT_FOUND)
-    {
-        whole = s.Left(comma);
-        decimals = s.Mid(comma + 1);
-        if (!whole.empty() && !isThousandsGrouping(whole))
-            return false;
-        whole.Replace(".", "");
-    }
-    else if (s.Freq('.') > 1 || (s.Freq('.') == 1 && isThousandsGrouping(s)))
-    {
-        if (!isThousandsGrouping(s))
-            return false;
-        whole = s;
-        whole.Replace(".", "");
-    }
-    else
-    {
-        const int point = s.Find('.');
-        whole = point == wxNOT_FOUND ? s : s.Left(point);
-        decimals = point == wxNOT_FOUND ? wxString() : s.Mid(point + 1);
-    }
-    // Anything else (an exponent, a second number, letters) is no number at all: taking
-    // the digits out of it would make another number of it.
-    if ((whole.empty() && decimals.empty()) || !allDigits(whole) || !allDigits(decimals))
-        return false;
-
-    const wxString plain = sign + (whole.empty() ? wxString("0") : whole) + "." + decimals;
-    // The program runs in the "C" locale; the C conversion keeps that true whatever
-    // the environment says.
-    return plain.ToCDouble(&x);
-}
-
-namespace
-{
 bool isFileCell(const GridData& cell)
 {
     return cell.getType() == GridData::TYPE_NEAR_E || cell.getType() == GridData::TYPE_NEAR_H;
@@ -307,7 +220,7 @@ void GridTable::SetValue(int row, int col, const wxString& value)
     case GridData::TYPE_FLOAT:
     {
         double x = 0.0;
-        if (readNumber(value, cell->getUnit(), x))
+        if (readTypedNumber(value, x, cell->getUnit()))
             cell->setFloatValue(static_cast<float>(std::clamp(x, -3.0e38, 3.0e38)));
         else if (!value.Strip(wxString::both).empty())
             m_Refusal = wxString::Format(
@@ -511,10 +424,34 @@ void GridTable::fitColumnWidth(int col)
     }
 }
 
+GridTable::LayoutHold::LayoutHold(GridTable& table) : m_Table(table), m_View(table.m_Grid)
+{
+    ++m_Table.m_LayoutHolds;
+    // The view also waits with its sizes and drawing until the hold ends.
+    if (m_View)
+        m_View->BeginBatch();
+}
+
+GridTable::LayoutHold::~LayoutHold()
+{
+    if (--m_Table.m_LayoutHolds == 0 && m_Table.m_LayoutPending)
+    {
+        m_Table.m_LayoutPending = false;
+        m_Table.UpdateTableLayout();
+    }
+    if (m_View)
+        m_View->EndBatch();
+}
+
 void GridTable::UpdateTableLayout()
 {
     if (!m_Grid)
         return;
+    if (m_LayoutHolds > 0)
+    {
+        m_LayoutPending = true;
+        return;
+    }
     wxGrid* grid = m_Grid;
     // The last column keeps its width.
     for (int col = 0; col + 1 < GetNumberCols(); ++col)

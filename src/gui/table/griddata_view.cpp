@@ -7,12 +7,12 @@
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
-#include <wx/progdlg.h>
 #include <wx/tooltip.h>
 
 #include "bands.h"
 #include "helpers.h"
 #include "list.h"
+#include "progress.h"
 #include "project/io.h"
 #include "table/griddata.h"
 
@@ -307,12 +307,9 @@ bool Grid::computeRadius(int col)
     float radius = -1.0f;
     EnvelopeStatus status;
     {
-        const wxString text = _(L"Bestimme Sicherheitsabstand...");
-        wxProgressDialog dialog(text, text, 100, nullptr,
-                                wxPD_AUTO_HIDE | wxPD_APP_MODAL | wxPD_CAN_ABORT |
-                                    wxPD_ELAPSED_TIME | wxPD_SMOOTH);
-        status = computeSaveDistance(sources, radius,
-                                     [&dialog](int percent) { return dialog.Update(percent); });
+        ProgressWindow progress(_(L"Bestimme Sicherheitsabstand..."), wxString(), nullptr,
+                                ProgressWindow::CANCELLABLE);
+        status = computeSaveDistance(sources, radius, progress.callback());
     }
     if (status != EnvelopeStatus::Done)
         return false;
@@ -362,7 +359,7 @@ void Grid::onCellChanged(wxGridEvent& event)
     if (event.GetRow() == m_Table->getIndex(event.GetCol(), GridTable::FREQUENCY))
     {
         double before = 0.0;
-        if (!GridTable::readNumber(event.GetString(), _(L"MHz"), before))
+        if (!readTypedNumber(event.GetString(), before, _(L"MHz")))
             before = 0.0;
         askAboutNearFields(event.GetCol(), float(before));
     }

@@ -1,32 +1,24 @@
-// Computing a configuration's near fields with the NEC2 engine from an antenna's deck.
-#include <algorithm>
-#include <cmath>
+// Computing a configuration's near fields with the NEC2 engine from an antenna's deck: the
+// dialogs around the NEC job and the column's cells it fills.
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
-#include <wx/progdlg.h>
 #include <wx/stdpaths.h>
-#include <wx/thread.h>
 #include <wx/utils.h>
 
-#include "envelope.h"
-#include "table/griddata.h"
+#include "necjob.h"
+#include "progress.h"
 #include "project/io.h"
-#include "necdeck.h"
+#include "table/griddata.h"
 #include "table/necdialog.h"
-#include "necrun.h"
-#include "necsegments.h"
+#include "table/necmessages.h"
 
 namespace
 {
 const wchar_t* const kTitle = L"Nahfeld mit NEC2 berechnen";
-// Decks are text of a few kilobytes; anything far larger is not one.
-const std::streamoff kMaxDeckBytes = 4 * 1024 * 1024;
 
 void showMessage(const wxString& text)
 {
@@ -37,44 +29,6 @@ std::string toFileSystemName(const wxString& path)
 {
     const wxScopedCharBuffer utf8 = path.utf8_str();
     return std::string(utf8.data(), utf8.length());
-}
-
-std::string enginePath()
-{
-    const char* path = std::getenv("PATH");
-    return findNecEngine(path ? path : "");
-}
-
-// A file name part from a free text: umlauts spelled out, then letters, digits, dot, minus
-// and underscore only, with no underscore at either end.
-wxString namePart(const wxString& text)
-{
-    static const std::pair<wxUint32, const char*> spelled[] = {
-        {0xE4, "ae"}, {0xF6, "oe"}, {0xFC, "ue"}, {0xC4, "Ae"},
-        {0xD6, "Oe"}, {0xDC, "Ue"}, {0xDF, "ss"}};
-    wxString out;
-    for (wxUniChar c : text)
-    {
-        const wxUint32 v = c.GetValue();
-        const auto it = std::find_if(std::begin(spelled), std::end(spelled),
-                                     [v](const auto& p) { return p.first == v; });
-        if (it != std::end(spelled))
-        {
-            out += it->second;
-            continue;
-        }
-        const bool plain = (v >= 'a' && v <= 'z') || (v >= 'A' && v <= 'Z') ||
-                           (v >= '0' && v <= '9') || v == '.' || v == '-' || v == '_';
-        out += plain ? c : wxUniChar('_');
-    }
-    while (out.Replace("__", "_"))
-    {
-    }
-    while (out.StartsWith("_"))
-        out.Remove(0, 1);
-    while (out.EndsWith("_"))
-        out.RemoveLast();
-    return out;
 }
 
 wxString documentsFolder()
@@ -88,15 +42,28 @@ wxString documentsFolder()
 }
 } // namespace
 
+NecJob Grid::necJob(int col, const wxString& deckName)
+{
+    NecJob job;
+    const char* path = std::getenv("PATH");
+    job.engine = findNecEngine(path ? path : "");
+    job.folder = toFileSystemName(documentsFolder());
+    job.antenna =
+        toFileSystemName(m_Table->GetValue(m_Table->getIndex(col, GridTable::ANTENNA), col));
+    job.deckName = toFileSystemName(deckName);
+    job.unnamed = toFileSystemName(_(L"Antenne"));
+    GridData* frequency = m_Table->getCell(m_Table->getIndex(col, GridTable::FREQUENCY), col);
+    if (frequency && frequency->isValid())
+        job.bandMHz = frequency->getFloatValue();
+    GridData* far = m_Table->getCell(m_Table->getIndex(col, GridTable::DISTANCE_FAR), col);
+    if (far && far->isValid())
+        job.farDistance = far->getFloatValue();
+    return job;
+}
+
 bool Grid::runNearFields(int col, const NecDeck& deck, const wxString& deckName,
                          const NecRequest& request, const std::function<bool(double)>& progress)
 {
-    const std::string engine = enginePath();
-    if (engine.empty())
-    {
-        showMessage(necEngineMissingMessage());
-        return false;
-    }
     GridData* cells[2] = {nullptr, nullptr};
     for (int row = 0; row < m_Table->GetNumberRows(); ++row)
         if (GridData* c = m_Table->getCell(row, col))
@@ -109,70 +76,30 @@ bool Grid::runNearFields(int col, const NecDeck& deck, const wxString& deckName,
     if (!cells[0] || !cells[1])
         return false;
 
-    const wxString dir = documentsFolder();
-    if (!wxFileName::DirExists(dir) && !wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
-    {
-        showMessage(wxString::Format(_(L"Der Ordner\n%s\nkann nicht angelegt werden."), dir));
-        return false;
-    }
-    // Named after antenna, frequency and field kind; a number is added rather than
-    // replacing an earlier result.
-    wxString antenna = m_Table->GetValue(m_Table->getIndex(col, GridTable::ANTENNA), col);
-    wxString base = namePart(antenna);
-    if (base.empty())
-        base = namePart(wxFileName(deckName).GetName());
-    if (base.empty())
-        base = "Antenne";
-    base += "_" + namePart(wxString::FromCDouble(request.mhz)) + "MHz_";
-    const bool kinds[2] = {request.e, request.h};
-    wxString paths[2];
-    for (int n = 1;; ++n)
-    {
-        const wxString suffix = n == 1 ? wxString() : wxString::Format("_%d", n);
-        paths[0] = dir + base + "E" + suffix + ".out";
-        paths[1] = dir + base + "H" + suffix + ".out";
-        if (!wxFileName::Exists(paths[0]) && !wxFileName::Exists(paths[1]))
-            break;
-    }
-
-    NecRunner runner(engine);
-    std::string decks[2];
-    for (int k = 0; k < 2; ++k)
-        if (kinds[k])
-        {
-            decks[k] = deck.write(request.mhz, k == 0, request.grid);
-            runner.add(decks[k], toFileSystemName(paths[k]),
-                       necOutputEstimate(request.grid.points(), 0));
-        }
-    // One engine per field kind at the same time where there are cores for it.
-    const unsigned parallel = unsigned(std::clamp(wxThread::GetCPUCount(), 1, 2));
-    bool ok = false;
+    const NecJob job = necJob(col, deckName);
+    NecJobResult result;
     if (progress)
-        ok = runner.run(progress, parallel);
+        result = runNecJob(deck, job, request, progress);
     else
     {
-        wxProgressDialog dialog(
-            wxGetTranslation(kTitle), wxString::Format(_(L"NEC2 rechnet %s …"), deckName), 1000,
-            this, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
-        if (wxWindow* cancel = dialog.FindWindow(wxID_CANCEL))
-            cancel->SetLabel(_(L"Abbrechen"));
-        ok = runner.run([&](double f) { return dialog.Update(int(f * 1000)); }, parallel);
+        ProgressWindow window(wxGetTranslation(kTitle),
+                              wxString::Format(_(L"NEC2 rechnet %s …"), deckName), this,
+                              ProgressWindow::CANCELLABLE);
+        result = runNecJob(deck, job, request, window.fractionCallback());
     }
-    if (runner.wasCancelled())
+    if (result.error.status == NecJobStatus::Cancelled)
         return false;
-    if (!ok)
+    if (result.error.status != NecJobStatus::Done)
     {
-        showMessage(runner.getError());
+        showMessage(necJobMessage(result.error));
         return false;
     }
-
-    const std::string version = necEngineVersion(engine);
     for (int k = 0; k < 2; ++k)
-        if (kinds[k])
+        if (!result.outputs[k].empty())
         {
-            cells[k]->setFileName(paths[k]);
+            cells[k]->setFileName(wxString::FromUTF8(result.outputs[k]));
             if (cells[k]->isValid())
-                cells[k]->setNecRun(decks[k], version.empty() ? std::string("nec2c") : version);
+                cells[k]->setNecRun(result.decks[k], result.engineVersion);
         }
     return true;
 }
@@ -188,86 +115,27 @@ void Grid::computeNearFields(int col)
     if (files.ShowModal() != wxID_OK)
         return;
     const wxString path = files.GetPath();
-
-    std::ifstream in(toFileSystemName(path), std::ios::binary | std::ios::ate);
-    if (!in || in.tellg() > kMaxDeckBytes)
-    {
-        showMessage(
-            wxString::Format(_(L"Die Datei\n%s\nkann nicht als NEC-Datei gelesen werden."), path));
-        return;
-    }
-    in.seekg(0);
-    std::ostringstream text;
-    text << in.rdbuf();
     NecDeck deck;
-    if (!deck.read(text.str()))
+    const NecJobError unread = readNecDeckFile(toFileSystemName(path), deck);
+    if (unread.status != NecJobStatus::Done)
     {
-        showMessage(wxString::Format(_(L"Die NEC-Datei\n%s\nkann nicht gerechnet werden:\n\n%s"),
-                                     path, deck.getError()));
+        showMessage(necJobMessage(unread));
         return;
     }
-    const std::string engine = enginePath();
-    if (engine.empty())
-    {
-        showMessage(necEngineMissingMessage());
-        return;
-    }
-
-    // The structure as the engine builds it, after the deck's own moves and copies.
-    std::vector<NecSegment> segments;
+    const wxString name = wxFileName(path).GetFullName();
+    NecPlan plan;
     {
         wxBusyCursor busy;
-        wxString tmp = wxFileName::CreateTempFileName("qv-geometry");
-        if (!tmp.empty())
-            wxRemoveFile(tmp); // the engine's output must appear as a new file
-        NecRunner geometry(engine);
-        geometry.add(deck.writeGeometry(), toFileSystemName(tmp), necOutputEstimate(0, 0));
-        if (tmp.empty() || !geometry.run(nullptr, 1))
-        {
-            showMessage(geometry.getError().empty()
-                            ? _(L"Für die NEC2-Rechnung konnte keine temporäre Datei angelegt "
-                                L"werden.")
-                            : geometry.getError());
-            return;
-        }
-        std::ifstream out(toFileSystemName(tmp), std::ios::binary);
-        std::ostringstream outText;
-        outText << out.rdbuf();
-        wxRemoveFile(tmp);
-        readNecSegments(outText.str(), segments);
+        plan = planNecJob(deck, necJob(col, name));
     }
-    double lo[3], hi[3];
-    if (!necSegmentExtent(segments, lo, hi))
+    if (plan.error.status != NecJobStatus::Done)
     {
-        showMessage(_(L"NEC2 hat aus der NEC-Datei keine Drahtstruktur gebildet."));
+        showMessage(necJobMessage(plan.error));
         return;
     }
 
-    NecRequest request;
-    wxString source;
-    GridData* frequency = m_Table->getCell(m_Table->getIndex(col, GridTable::FREQUENCY), col);
-    double deckMHz = 0;
-    if (frequency && frequency->isValid() && frequency->getFloatValue() > 0)
-    {
-        request.mhz = frequency->getFloatValue();
-        source = _(L"Frequenz des Frequenzbands dieser Konfiguration");
-    }
-    else if (deck.getFrequency(deckMHz))
-    {
-        request.mhz = deckMHz;
-        source = _(L"Frequenz aus der FR-Karte der NEC-Datei (die Konfiguration hat kein Band)");
-    }
-    else
-        source = _(L"Weder Konfiguration noch NEC-Datei nennen eine Frequenz: bitte eingeben.");
-
-    // Far enough out for the far-field safety distance and at least the reactive near field.
-    double margin = request.mhz > 0 ? 299.792458 / request.mhz / (2 * M_PI) : 5.0;
-    GridData* far = m_Table->getCell(m_Table->getIndex(col, GridTable::DISTANCE_FAR), col);
-    if (far && far->isValid() && std::isfinite(far->getFloatValue()))
-        margin = std::max(margin, double(far->getFloatValue()));
-    request.grid = suggestNecGrid(lo, hi, margin, suggestNecSpacing(request.mhz), deck.hasGround());
-
-    const wxString name = wxFileName(path).GetFullName();
+    NecRequest request = plan.request;
+    const wxString source = necFrequencySourceText(plan.source);
     while (true)
     {
         NecDialog dialog(this, name, request, source);
@@ -298,8 +166,5 @@ bool Grid::envelopeAtGridEdge(int col)
             sources.push_back({c->getNecData(), power ? power->getFloatValue() : 0.0f,
                                margin ? margin->getFloatValue() : 0.0f});
     }
-    for (VIEWS v : {VIEW_XZ, VIEW_YZ, VIEW_XY})
-        if (!sources.empty() && limitAtGridEdge(sources, v))
-            return true;
-    return false;
+    return necGridTooSmall(sources);
 }

@@ -22,23 +22,13 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
+// A suggestion as a user would type it: to the millimetre (or kHz), with a decimal comma.
 wxString number(double v)
 {
-    // Round numbers as a user would type them, with a decimal comma as everywhere the user
-    // reads numbers; the fields take point or comma back.
-    wxString s = wxString::FromCDouble(v, 3);
-    if (s.Contains("."))
-    {
-        while (s.EndsWith("0"))
-            s.RemoveLast();
-        if (s.EndsWith("."))
-            s.RemoveLast();
-    }
-    s.Replace(".", ",");
-    return s == "-0" ? wxString("0") : s;
+    return typedNumberText(v, 3);
 }
 
-// A number typed with point or comma; false when the field holds no number.
+// A number typed by the rule of every input field; false when the field holds no number.
 bool readField(const wxTextCtrl* field, double& v)
 {
     return readTypedNumber(field->GetValue(), v);
@@ -109,6 +99,9 @@ NecDialog::NecDialog(wxWindow* parent, const wxString& deckName, const NecReques
         cancel->SetLabel(_(L"Abbrechen"));
     SetSizerAndFit(top);
     updatePoints();
+    for (wxTextCtrl* field :
+         {m_Frequency, m_Min[0], m_Min[1], m_Min[2], m_Max[0], m_Max[1], m_Max[2], m_Spacing})
+        field->Bind(wxEVT_KILL_FOCUS, &NecDialog::onFieldLeft, this);
 }
 
 bool NecDialog::getRequest(NecRequest& request, wxString& reason) const
@@ -190,6 +183,16 @@ void NecDialog::onText(wxCommandEvent& event)
     // Text events also arrive while the controls are being made.
     if (m_Points && m_Warning && m_Spacing && m_Max[2] && m_E && m_H)
         updatePoints();
+    event.Skip();
+}
+
+void NecDialog::onFieldLeft(wxFocusEvent& event)
+{
+    // The field shows what was read from it: "1.500" as 1500, "2.5" as 2,5.
+    auto* field = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
+    double v = 0;
+    if (field && readField(field, v) && typedNumberText(v) != field->GetValue())
+        field->ChangeValue(typedNumberText(v));
     event.Skip();
 }
 

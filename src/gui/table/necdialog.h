@@ -1,20 +1,11 @@
 #pragma once
 #include <wx/dialog.h>
 
-#include "necdeck.h"
+#include "necjob.h"
 
 class wxCheckBox;
 class wxStaticText;
 class wxTextCtrl;
-
-// What the user asks the NEC2 engine to compute for one configuration.
-struct NecRequest
-{
-    double mhz = 0;
-    bool e = true;
-    bool h = true;
-    NecGrid grid;
-};
 
 // Shows the computation a deck is about to get and lets the user change frequency, field
 // kinds, grid box and spacing; the number of grid points follows every change. Created on
@@ -35,6 +26,8 @@ public:
 
     void onText(wxCommandEvent& event);
     void onOk(wxCommandEvent& event);
+    // A field the user leaves is rewritten as the number read from it.
+    void onFieldLeft(wxFocusEvent& event);
 
     wxTextCtrl* m_Frequency = nullptr;
     wxCheckBox* m_E = nullptr;

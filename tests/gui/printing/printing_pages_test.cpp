@@ -714,6 +714,46 @@ TEST(QuickPrintPages, FieldPageStatesItsRadiusAndAGridTooSmall)
     }
 }
 
+// A page whose distance cannot be computed (a grid too large for the envelope) says so in
+// red, where otherwise the distance would stand; the other pages keep theirs.
+TEST(QuickPrintPages, FieldPageWithoutItsDistanceSaysSoInRed)
+{
+    FieldSetup setup;
+    for (int i : {0, 1})
+    {
+        setup.fields[i]->m_MinX = -4e6f;
+        setup.fields[i]->m_MaxX = 4e6f;
+    }
+    QuickPrint job("Drucken");
+    const SvgPage page = renderSvgPage(job, 5);
+    const SvgText* note = page.findContaining(L"Achtung: Für diese Seite konnte kein");
+    ASSERT_NE(note, nullptr) << page.dump();
+    EXPECT_TRUE(page.runningText().Contains(L"kein Sicherheitsabstand berechnet werden"));
+    EXPECT_EQ(page.findContaining(L"Sicherheitsabstand (vereinfachte"), nullptr);
+    EXPECT_NE(renderSvgPage(job, 6).findContaining(L"Sicherheitsabstand (vereinfachte"), nullptr);
+
+    // The note's ink is red, the heading's black.
+    const wxImage sheet = renderMemoryPage(job, 5);
+    auto inkColours = [&](const SvgText& t, int& red, int& dark) {
+        red = dark = 0;
+        const int y0 = devY(t.y) - 8, y1 = devY(t.y) + 2;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = devX(t.x); x < devX(t.x + t.width); ++x)
+            {
+                const int r = sheet.GetRed(x, y), g = sheet.GetGreen(x, y), b = sheet.GetBlue(x, y);
+                red += r > 120 && g < 90 && b < 90;
+                dark += r < 90 && g < 90 && b < 90;
+            }
+    };
+    int red = 0, dark = 0;
+    inkColours(*note, red, dark);
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(dark, 0);
+    inkColours(page.texts[0], red, dark);
+    EXPECT_EQ(red, 0);
+    EXPECT_GT(dark, 20);
+}
+
 // The printout computes each configuration's radius anyway: a typed near-field distance
 // below it is marked on the field page and in the printed table. Cancelling the computation
 // leaves the job without it.

@@ -1,5 +1,6 @@
 // The site plan page: its place at the end of the printout, the sheet-3 count, the stated
 // scale and its picture on the paper, and the key with every configuration's verdict.
+#include <cstring>
 #include <regex>
 #include <string>
 
@@ -89,4 +90,31 @@ TEST(QuickPrintPlan, PlanPageThroughThePdfRoute)
     s.plan().clear();
     QuickPrint without("Drucken");
     EXPECT_EQ(without.countPages(PrintPage::SITE_PLAN), 0);
+}
+
+// The plan page is drawn from the project's plan and the table alone: without a field view
+// registered, and whatever layers the window has switched off, it is the very same page.
+TEST(QuickPrintPlan, PlanPageNeedsNoFieldView)
+{
+    PlanSetup s;
+    testing::internal::CaptureStdout();
+    QuickPrint job("Drucken");
+    const wxImage withView = renderMemoryPage(job, job.m_PageCount);
+
+    s.display->m_ShowField = s.display->m_ShowBorder = s.display->m_ShowStructure = false;
+    FileIO::getInstance()->unregisterDisplay();
+    QuickPrint alone("Drucken");
+    ASSERT_EQ(alone.countPages(PrintPage::SITE_PLAN), 1);
+    const wxImage withoutView = renderMemoryPage(alone, alone.m_PageCount);
+    testing::internal::GetCapturedStdout();
+
+    ASSERT_EQ(withView.GetSize(), withoutView.GetSize());
+    EXPECT_EQ(0, std::memcmp(withView.GetData(), withoutView.GetData(),
+                             size_t(withView.GetWidth()) * withView.GetHeight() * 3));
+    // The page holds the picture: the dipole's field over the plan in the paper's red.
+    int reddish = 0;
+    for (int y = 0; y < withoutView.GetHeight(); ++y)
+        for (int x = 0; x < withoutView.GetWidth(); ++x)
+            reddish += near(pixel(withoutView, wxPoint(x, y)), 232, 156, 130, 12);
+    EXPECT_GT(reddish, 20);
 }

@@ -1,6 +1,7 @@
 // The site plan in project files: an exact round trip, projects without a plan, and damaged
 // parts of the plan element.
 #include <cstring>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -132,6 +133,40 @@ TEST_F(PlanProject, SavedPlanLoadsBitForBit)
     // Saving what was loaded writes the same file again.
     ASSERT_TRUE(io()->saveXML(wxString::FromUTF8(path("b.xml").c_str())));
     EXPECT_EQ(readFileBytes(path("a.xml")), readFileBytes(path("b.xml")));
+}
+
+// A photo of several megabytes as the plan: it loads whole, and saving what was loaded
+// writes the same file again.
+TEST_F(PlanProject, LargePlanLoadsWholeAndSavesTheSameFile)
+{
+    // Noise does not compress: a real PNG file of more than three megabytes.
+    const int width = 1100, height = 1000;
+    wxImage image(width, height);
+    std::mt19937 rng(5);
+    unsigned char* pixels = image.GetData();
+    for (size_t i = 0; i < size_t(width) * height * 3; ++i)
+        pixels[i] = static_cast<unsigned char>(rng());
+    smallPng(); // registers the handler
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(image.SaveFile(out, wxBITMAP_TYPE_PNG));
+    std::vector<unsigned char> bytes(out.GetSize());
+    out.CopyTo(bytes.data(), bytes.size());
+    ASSERT_GT(bytes.size(), size_t(3) << 20);
+
+    SitePlan& plan = io()->getSitePlan();
+    ASSERT_EQ(plan.setImage(bytes), PlanImageCheck::Ok);
+    plan.setNorth(30.0);
+    ASSERT_TRUE(io()->saveXML(wxString::FromUTF8(path("gross.xml").c_str())));
+    plan.clear();
+
+    ASSERT_TRUE(io()->loadXML(wxString::FromUTF8(path("gross.xml").c_str())));
+    EXPECT_TRUE(io()->getLoadProblems().empty());
+    EXPECT_TRUE(plan.imageBytes() == bytes);
+    EXPECT_EQ(plan.imageHeader().width, std::uint32_t(width));
+    EXPECT_EQ(plan.north(), 30.0);
+    EXPECT_EQ(m_Table->GetValue(m_Table->getIndex(1, GridTable::ANTENNA), 1), L"Yagi Ü");
+    ASSERT_TRUE(io()->saveXML(wxString::FromUTF8(path("wieder.xml").c_str())));
+    EXPECT_TRUE(readFileBytes(path("gross.xml")) == readFileBytes(path("wieder.xml")));
 }
 
 // A project without a plan is written exactly as before, and loading one removes the plan

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <regex>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "list.h"
 #include "readnec.h"
 #include "testutil.h"
+#include "core/xmltest.h"
 
 namespace
 {
@@ -163,7 +165,7 @@ ReadNEC makeNearField(bool eField, unsigned nx, unsigned ny, unsigned nz, unsign
             d.setRawValueXY(i, j, 100.0f * i + j + 0.125f);
     for (unsigned i = 0; i < nx; ++i)
         for (unsigned j = 0; j < nz; ++j)
-            d.setRawValueXZ(i, j, -(100.0f * i + j) - 0.5f);
+            d.setRawValueXZ(i, j, 1000.0f * i + j + 0.5f);
     for (unsigned i = 0; i < ny; ++i)
         for (unsigned j = 0; j < nz; ++j)
             d.setRawValueYZ(i, j, 1e-3f * (100.0f * i + j) + 7.0f);
@@ -372,7 +374,7 @@ TEST(ProjectXml, NearFieldElementHoldsNumbersAndLittleEndianFloats)
     EXPECT_EQ(th.get("NumY"), "3");
     EXPECT_EQ(th.get("GeometrySize"), "2");
     std::string xz;
-    for (float v : {-0.5f, -1.5f, -100.5f, -101.5f})
+    for (float v : {0.5f, 1.5f, 1000.5f, 1001.5f})
         xz += floatBytes(v);
     EXPECT_EQ(th.get("DataXZ"), base64(xz));
     std::string geometry;
@@ -576,6 +578,71 @@ TEST(ProjectXml, DamagedNearFieldElementLoadsAsEmptySet)
     big.set("DataXZ", base64(std::string(300 * 3 * 4, '\0')));
     big.set("DataYZ", base64(std::string(300 * 3 * 4, '\0')));
     EXPECT_EQ(readBack(big.xml()).getNumX(), 300u); // the same planes on a sensible grid
+}
+
+// Numbers no NEC2 output gives make a set damaged, as its file would be refused: shown or
+// printed they would make a station look safe or print nonsense. One case per field.
+TEST(ProjectXml, NearFieldWithNumbersNoOutputGivesIsDamaged)
+{
+    ReadNEC d = makeNearField(true, 3, 2, 4, 2);
+    d.setFileName("/daten/inv_v.out");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // A plane of the set's own values with one replaced.
+    auto xyWith = [&](float v) {
+        std::string bytes;
+        for (unsigned i = 0; i < 3; ++i)
+            for (unsigned j = 0; j < 2; ++j)
+                bytes += floatBytes(i == 1 && j == 1 ? v : d.getRawValueXY(i, j));
+        return base64(bytes);
+    };
+    auto wiresWith = [&](float v) {
+        std::string bytes;
+        for (int k = 0; k < 12; ++k)
+            bytes += floatBytes(k == 7 ? v : 1.5f);
+        return base64(bytes);
+    };
+    struct Case
+    {
+        const char* what;
+        const char* element;
+        wxString text;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"frequency nan", "Frequency", "nan", true},
+        {"frequency inf", "Frequency", "inf", true},
+        {"frequency beyond float", "Frequency", "1e39", true},
+        {"frequency 0", "Frequency", "0.000000", true},
+        {"frequency negative", "Frequency", "-7.1", true},
+        {"frequency without a limit", "Frequency", "400000", true},
+        {"frequency 300 GHz", "Frequency", "300000", false},
+        {"power nan", "RefPower", "nan", true},
+        {"power -inf", "RefPower", "-inf", true},
+        {"power 0", "RefPower", "0", true},
+        {"power a microwatt", "RefPower", "0.000001", false},
+        {"bound nan", "MinX", "nan", true},
+        {"bound inf", "MaxY", "inf", true},
+        {"bound beyond NEC's space", "MaxZ", "1e8", true},
+        {"bound at NEC's edge", "MinZ", "-1e7", false},
+        {"value nan", "DataXY", xyWith(nan), true},
+        {"value inf", "DataXY", xyWith(inf), true},
+        {"value negative", "DataXY", xyWith(-0.5f), true},
+        {"value -0", "DataXY", xyWith(-0.0f), false},
+        {"value the largest float", "DataXY", xyWith(std::numeric_limits<float>::max()), false},
+        {"wire end nan", "Geometry", wiresWith(nan), true},
+        {"wire end -inf", "Geometry", wiresWith(-inf), true},
+        {"wire end beyond NEC's space", "Geometry", wiresWith(2e7f), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        NearFieldTexts t(d);
+        t.set(c.element, c.text);
+        const ReadNEC back = readBack(t.xml());
+        EXPECT_EQ(isEmpty(back), c.damaged);
+        EXPECT_TRUE(back.isEField());
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -926,6 +993,89 @@ TEST_F(ProjectFile, CharactersXmlCannotHoldAreLeftOutAndTheProjectLoads)
         ASSERT_EQ(m_Table->GetNumberCols(), 2);
         EXPECT_EQ(m_Table->GetValue(row(GridTable::ANTENNA), 1),
                   wxString(L"Yagi") + kept + L" <Ü>");
+    }
+}
+
+// The program writes no document type declaration and no entities of its own: a file with
+// them was made or changed elsewhere. It loads, the references are left out (never expanded
+// or fetched), and the problems say so; the five predefined entities and character
+// references are ordinary text.
+TEST_F(ProjectFile, DtdAndEntitiesOfTheFileAreLeftOutAndReported)
+{
+    const std::string secret = m_Dir.file("geheim.txt");
+    ASSERT_TRUE(writeFileBytes(secret, "GEHEIM"));
+    const std::string laughs = entityExpansionAttack("xxe");
+    struct Case
+    {
+        const char* what;
+        std::string doctype; // before the root
+        const char* city;    // the text of "Ort" in the file
+        bool loads;
+        const wchar_t* loadedCity;
+        std::vector<const wchar_t*> problems; // parts of the problem lines, in order
+    };
+    const Case cases[] = {
+        {"predefined and character references",
+         "",
+         "&lt;K&amp;&#246;ln&gt;&quot;&apos;",
+         true,
+         L"<K&öln>\"'",
+         {}},
+        {"undeclared entity", "", "X&xxe;Y", false, L"", {}},
+        {"internal entity",
+         "<!DOCTYPE QUORVELANTIS-DATA [<!ENTITY xxe \"Bonn\">]>",
+         "X&xxe;Y",
+         true,
+         L"XY",
+         {L"(DTD)", L"&xxe;"}},
+        {"external entity",
+         "<!DOCTYPE QUORVELANTIS-DATA [<!ENTITY xxe SYSTEM \"file://" + secret + "\">]>",
+         "X&xxe;Y&amp;",
+         true,
+         L"XY&",
+         {L"(DTD)", L"&xxe;"}},
+        {"entity expansion attack",
+         "<!DOCTYPE QUORVELANTIS-DATA [" + laughs + "]>",
+         "X&xxe;Y",
+         true,
+         L"XY",
+         {L"(DTD)", L"&xxe;"}},
+        {"DTD without entities",
+         "<!DOCTYPE QUORVELANTIS-DATA SYSTEM \"file://" + secret + "\">",
+         "XY",
+         true,
+         L"XY",
+         {L"(DTD)"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        setStation("vorher");
+        m_Table->SetValue(row(GridTable::ANTENNA), 1, "vorher");
+        const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + c.doctype +
+                                "<QUORVELANTIS-DATA><Stationsdaten><Ort>" + c.city +
+                                "</Ort></Stationsdaten><Konfiguration><Antenne>Dipol</Antenne>"
+                                "</Konfiguration></QUORVELANTIS-DATA>";
+        const std::string file = m_Dir.file("entitaeten.xml");
+        ASSERT_TRUE(writeFileBytes(file, xml));
+        const auto texts = tableTexts();
+        ASSERT_EQ(io()->loadXML(fromUtf8(file)), c.loads);
+        if (!c.loads)
+        {
+            EXPECT_EQ(io()->getCity(), "vorher7");
+            EXPECT_EQ(tableTexts(), texts);
+            continue;
+        }
+        EXPECT_EQ(io()->getCity(), c.loadedCity);
+        ASSERT_EQ(m_Table->GetNumberCols(), 1);
+        EXPECT_EQ(m_Table->GetValue(row(GridTable::ANTENNA), 0), "Dipol");
+        const std::vector<wxString>& problems = io()->getLoadProblems();
+        ASSERT_EQ(problems.size(), c.problems.size());
+        for (size_t i = 0; i < problems.size(); ++i)
+        {
+            EXPECT_TRUE(problems[i].StartsWith(L"Datei: ")) << problems[i];
+            EXPECT_TRUE(problems[i].Contains(c.problems[i])) << problems[i];
+        }
     }
 }
 

@@ -261,3 +261,16 @@ TEST(GridTableCalc, RunsWithoutAnyWindow)
     table.calculateCol(5);
     EXPECT_EQ(table.GetNumberCols(), 1);
 }
+
+// The feed-point power as computed, not as the table rounds it for showing.
+TEST(GridTableCalc, FeedPowerUnrounded)
+{
+    GridTable table;
+    table.AddGridColumn();
+    EXPECT_EQ(table.feedPower(0), -1.0);
+    EXPECT_EQ(table.feedPower(1), -1.0);
+    type(table, 0, kCases[1].steps[0].typed); // the worked example
+    EXPECT_EQ(shown(table, 0, GridTable::FEED_POWER), L" 35 Watt");
+    // 100 W at half duty behind about 1.61 dB.
+    EXPECT_NEAR(table.feedPower(0), 34.51, 0.01);
+}

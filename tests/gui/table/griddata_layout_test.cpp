@@ -1,10 +1,13 @@
 // Column widths of the configuration table in its real view.
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <wx/dcscreen.h>
 
 #include "table/griddata.h"
 #include "guitest.h"
 #include "project/io.h"
+#include "testutil.h"
 
 namespace
 {
@@ -84,4 +87,45 @@ TEST(GridTableLayout, SingleColumnKeepsItsWidth)
     f.table->SetValue(0, GridTable::ANTENNA,
                       L"Vertikalstrahler mit vier Radials über dem Garagendach");
     EXPECT_EQ(f.grid->GetColSize(0), before);
+}
+
+// A project of many configurations is laid out once, after the last cell: each column but
+// the last fits its own texts, and nothing of the table is lost by waiting.
+TEST(GridTableLayout, LoadedProjectFitsEveryColumnButTheLast)
+{
+    TempDir dir;
+    const wxString path = wxString::FromUTF8(dir.file("viele.xml").c_str());
+    std::vector<wxString> saved;
+    {
+        ViewFixture f;
+        f.table->AppendCols(9);
+        for (int col = 0; col < 12; ++col)
+            f.table->SetValue(col, GridTable::ANTENNA,
+                              col == 4 ? wxString(L"Vertikalstrahler mit vier Radials über dem "
+                                                  L"Garagendach")
+                                       : wxString::Format("Dipol %d", col));
+        for (int col = 0; col < 12; ++col)
+            for (int row = 0; row < f.table->GetNumberRows(); ++row)
+                saved.push_back(f.table->GetValue(row, col));
+        ASSERT_TRUE(f.grid->save(path));
+    }
+
+    ViewFixture f;
+    ASSERT_TRUE(f.grid->load(path));
+    ASSERT_EQ(f.grid->GetNumberCols(), 12);
+    std::vector<wxString> loaded;
+    for (int col = 0; col < 12; ++col)
+        for (int row = 0; row < f.table->GetNumberRows(); ++row)
+            loaded.push_back(f.table->GetValue(row, col));
+    EXPECT_EQ(loaded, saved);
+    for (int col = 0; col < 11; ++col)
+        EXPECT_GE(f.grid->GetColSize(col), neededWidth(f.grid, f.table, col)) << col;
+    // The long name widens its own column, not the ones after it.
+    EXPECT_GT(f.grid->GetColSize(4), f.grid->GetColSize(5));
+    EXPECT_EQ(f.grid->GetBatchCount(), 0);
+
+    // Typing afterwards lays out at once again.
+    f.table->SetValue(7, GridTable::ANTENNA,
+                      L"Vertikalstrahler mit vier Radials über dem Garagendach");
+    EXPECT_GE(f.grid->GetColSize(7), neededWidth(f.grid, f.table, 7));
 }

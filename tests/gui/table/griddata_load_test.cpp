@@ -10,9 +10,10 @@
 #include <wx/eventfilter.h>
 #include <wx/progdlg.h>
 
-#include "table/griddata.h"
 #include "griddata_access.h"
 #include "guitest.h"
+#include "progress.h"
+#include "table/griddata.h"
 #include "testutil.h"
 
 namespace
@@ -51,8 +52,9 @@ public:
 
 TEST(GridDataLoad, ProgressDialogTakesAnyValue)
 {
-    wxProgressDialog dlg("lade NEC-Daten", "x", 100, nullptr, wxPD_APP_MODAL);
-    GridData::s_ProgressDialog = &dlg;
+    ProgressWindow window("lade NEC-Daten", "x");
+    wxProgressDialog& dlg = window.dialog();
+    GridData::s_ProgressDialog = &window;
     // Values beyond the gauge must not trip the dialog's own checks.
     EXPECT_FALSE(GridData::updateProgressDialog(150));
     EXPECT_EQ(dlg.GetValue(), 100);
@@ -123,6 +125,11 @@ TEST(GridDataLoad, RefusedFilesLeaveTheCellAsItWasWithOneMessage)
     text.erase(line, text.find("\n", line + 1) - line);
     const std::string lineGone = dir.file("zeile.out");
     ASSERT_TRUE(writeFileBytes(lineGone, text));
+    // A point NEC could not compute.
+    std::string nan = readFileBytes(necSamplePath("inv_v_E.out"));
+    nan.replace(nan.find("2.8891E-02   166.45"), 19, "      -NAN     -nan");
+    const std::string notComputed = dir.file("nan.out");
+    ASSERT_TRUE(writeFileBytes(notComputed, nan));
 
     struct Case
     {
@@ -137,6 +144,7 @@ TEST(GridDataLoad, RefusedFilesLeaveTheCellAsItWasWithOneMessage)
         {GridData::TYPE_NEAR_E, pathH, kWrongType},
         {GridData::TYPE_NEAR_H, pathE, kWrongType},
         {GridData::TYPE_NEAR_E, lineGone, L"nicht für jeden Gitterpunkt einen Feldwert"},
+        {GridData::TYPE_NEAR_E, notComputed, L"die NEC2 nicht berechnen konnte (NaN)"},
     };
     for (const Case& c : cases)
     {

@@ -1,4 +1,6 @@
 // The configuration table model: rows, texts, typed input, columns and attributes.
+#include <string>
+
 #include <gtest/gtest.h>
 #include <wx/grid.h>
 
@@ -189,6 +191,8 @@ TEST(GridTableModel, TypedNumbersAreReadInGermanNotation)
         const wchar_t* typed;
         const wchar_t* shown; // null: refused, the old value stays
     };
+    // Beyond what a double holds: read, it would be infinite.
+    static const std::wstring huge = L"1" + std::wstring(400, L'0');
     const Case cases[] = {
         {0, L"430,000", L"430,000 MHz"},
         {0, L"14.2", L"14,200 MHz"},
@@ -222,6 +226,11 @@ TEST(GridTableModel, TypedNumbersAreReadInGermanNotation)
         {0, L"+", nullptr},
         {0, L"abc", nullptr},
         {0, L"0x10", nullptr},
+        {0, L"nan", nullptr},
+        {1, L"NaN Watt", nullptr},
+        {7, L"inf", nullptr},
+        {7, L"-Infinity", nullptr},
+        {14, huge.c_str(), nullptr},
     };
     for (const Case& c : cases)
     {

@@ -4,14 +4,17 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/eventfilter.h>
+#include <wx/progdlg.h>
 #include <wx/textctrl.h>
 
-#include "table/griddata.h"
 #include "griddata_access.h"
 #include "guitest.h"
-#include "project/io.h"
 #include "necdeck.h"
+#include "project/io.h"
+#include "table/griddata.h"
 #include "table/necdialog.h"
 #include "testutil.h"
 
@@ -103,6 +106,33 @@ DialogRecorder::Answer smallBox(DialogSeen& seen, const wxString& spacing = "2")
         return int(wxID_OK);
     };
 }
+
+// Presses "Abbrechen" in the first progress window of the NEC computation that updates.
+class CancelPresser : public wxEventFilter
+{
+public:
+    CancelPresser() { wxEvtHandler::AddFilter(this); }
+    ~CancelPresser() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        auto* dlg = dynamic_cast<wxProgressDialog*>(event.GetEventObject());
+        if (pressed || !dlg || dlg->GetTitle() != "Nahfeld mit NEC2 berechnen")
+            return Event_Skip;
+        if (auto* cancel = dynamic_cast<wxButton*>(dlg->FindWindow(wxID_CANCEL)))
+        {
+            pressed = true;
+            label = cancel->GetLabel();
+            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+            click.SetEventObject(cancel);
+            cancel->ProcessWindowEvent(click);
+        }
+        return Event_Skip;
+    }
+
+    bool pressed = false;
+    wxString label;
+};
 } // namespace
 
 TEST(GridNec, MenuComputesBothFieldsIntoTheColumn)
@@ -247,6 +277,16 @@ TEST(GridNec, CancelAndFailuresChangeNothing)
     EXPECT_TRUE(e->isValid());
     EXPECT_TRUE(filesIn(w.docs.path()).empty());
     EXPECT_TRUE(dialogs().records().empty());
+    // The same with the progress window's own button.
+    {
+        CancelPresser presser;
+        EXPECT_FALSE(w.grid->runNearFields(0, deck, "dipole_E.nec", request));
+        EXPECT_TRUE(presser.pressed);
+        EXPECT_EQ(presser.label, "Abbrechen");
+    }
+    EXPECT_EQ(e->getNecData()->getFileName(), before);
+    EXPECT_TRUE(filesIn(w.docs.path()).empty());
+    EXPECT_TRUE(dialogs().records().empty());
 
     struct Case
     {
@@ -339,6 +379,43 @@ TEST(GridNec, DialogChecksTheRequest)
     EXPECT_FALSE(dlg.m_Warning->GetLabel().empty());
     dlg.m_Spacing->SetValue("1");
     EXPECT_TRUE(dlg.m_Warning->GetLabel().empty());
+}
+
+// A field the user leaves shows the number read from it, by the rule of every input field.
+TEST(GridNec, DialogShowsWhatItRead)
+{
+    NecRequest suggested;
+    suggested.mhz = 7.1;
+    suggested.grid.nx = 3;
+    NecDialog dlg(testFrame(), "x.nec", suggested, "Quelle");
+    EXPECT_EQ(dlg.m_Frequency->GetValue(), "7,1");
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"1.500", "1500"}, {"2.5", "2,5"}, {" 0,50 ", "0,5"}, {"7,1", "7,1"}, {"sieben", "sieben"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        dlg.m_Max[0]->ChangeValue(c.typed);
+        wxFocusEvent left(wxEVT_KILL_FOCUS, dlg.m_Max[0]->GetId());
+        left.SetEventObject(dlg.m_Max[0]);
+        dlg.m_Max[0]->GetEventHandler()->ProcessEvent(left);
+        EXPECT_EQ(dlg.m_Max[0]->GetValue(), c.shown);
+    }
+    // The request takes the number as read: 1.500 m are 1500 m, no less.
+    for (int k = 0; k < 3; ++k)
+    {
+        dlg.m_Min[k]->SetValue("0");
+        dlg.m_Max[k]->SetValue(k == 0 ? "1.500" : "0");
+    }
+    dlg.m_Spacing->SetValue("500");
+    NecRequest r;
+    wxString reason;
+    ASSERT_TRUE(dlg.getRequest(r, reason)) << reason;
+    EXPECT_EQ(r.grid.nx, 4u);
 }
 
 TEST(GridNec, ProjectKeepsTheDeckOfAComputedField)

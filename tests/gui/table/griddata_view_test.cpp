@@ -634,4 +634,17 @@ TEST(GridView, NearFieldDistanceIsComputedTakenAndChecked)
     w.table().SetValue(1, GridTable::POWER_PEP, "750");
     EXPECT_LT(w.table().computedRadius(1), 0);
     EXPECT_FALSE(marked(1));
+
+    // A copy of the column holds the same data: its radius is known as well.
+    w.command(distance, 1, 5);
+    const float at750 = w.table().computedRadius(1);
+    ASSERT_GT(at750, 0);
+    w.grid->CopyColumn(1);
+    const int copy = w.table().GetNumberCols() - 1;
+    EXPECT_FLOAT_EQ(w.table().computedRadius(copy), at750);
+    // One changed field value makes it a radius of other data, whatever file and extents.
+    ReadNEC* e = w.cell(kRowE, 1)->getNecData();
+    e->setRawValueXY(0, 0, e->getRawValueXY(0, 0) + 1.0f);
+    EXPECT_LT(w.table().computedRadius(1), 0);
+    EXPECT_FLOAT_EQ(w.table().computedRadius(copy), at750);
 }

@@ -1,5 +1,5 @@
-// The site plan in the field view: the XY view drawn on the plan (checked by pixels), the
-// verdicts of the table's configurations, loading plan files and the plan tools' clicks.
+// The site plan shown by the field view: the XY view drawn on the plan (checked by pixels),
+// the verdicts of the table's configurations, loading plan files and the plan tools' clicks.
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -69,11 +69,11 @@ TEST(SitePlanView, XyViewIsDrawnOnThePlan)
 TEST(SitePlanView, VerdictPerConfiguration)
 {
     PlanSetup s;
-    std::vector<PlanConfig> all = s.display->planConfigs();
+    std::vector<PlanConfig> all = s.view->configs();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_FALSE(s.config(all, 0).computed);
     EXPECT_FALSE(s.config(all, 0).verdict.inside);
-    EXPECT_EQ(FieldDisplay::verdictText(s.config(all, 0)),
+    EXPECT_EQ(planVerdictText(s.config(all, 0)),
               L"nicht geprüft: die Einhüllende ist noch nicht berechnet");
     const float far = s.config(all, 1).farDistance;
     ASSERT_GT(far, 1.5f);
@@ -95,12 +95,12 @@ TEST(SitePlanView, VerdictPerConfiguration)
         const double m = c.margin * 10; // pixels
         s.plan().setArea(
             {{50 - m, 50 - m}, {150 + m, 50 - m}, {150 + m, 50 + m}, {50 - m, 50 + m}});
-        all = s.display->planConfigs();
+        all = s.view->configs();
         EXPECT_TRUE(s.config(all, 0).computed);
         EXPECT_EQ(s.config(all, 0).verdict.inside, c.dipole);
         EXPECT_EQ(s.config(all, 1).verdict.inside, c.vertical);
         EXPECT_EQ(s.config(all, 1).name, s.table.GetColLabelValue(1));
-        EXPECT_EQ(FieldDisplay::verdictText(s.config(all, 1)),
+        EXPECT_EQ(planVerdictText(s.config(all, 1)),
                   c.vertical
                       ? L"Ja, innerhalb des kontrollierbaren Bereichs"
                       : L"Nein: der Sicherheitsabstand berührt oder überschreitet die Grenze");
@@ -108,7 +108,7 @@ TEST(SitePlanView, VerdictPerConfiguration)
     // Other data for the dipole: its envelope no longer belongs to it.
     s.table.SetValue(0, GridTable::POWER_PEP, "200");
     s.list->update();
-    all = s.display->planConfigs();
+    all = s.view->configs();
     EXPECT_FALSE(s.config(all, 0).computed);
     EXPECT_FALSE(s.config(all, 0).verdict.inside);
 }
@@ -141,7 +141,7 @@ TEST(SitePlanView, LoadingPlanFiles)
         dialogs().clear();
         s.display->setViewMode(VIEW_XZ);
         ASSERT_TRUE(writeFileBytes(dir.file("plan.png"), c.bytes));
-        EXPECT_EQ(s.display->loadPlan(wxString::FromUTF8(dir.file("plan.png").c_str())), c.taken);
+        EXPECT_EQ(s.view->load(wxString::FromUTF8(dir.file("plan.png").c_str())), c.taken);
         EXPECT_EQ(s.plan().hasImage(), c.taken);
         if (c.message)
         {
@@ -169,7 +169,7 @@ TEST(SitePlanView, ToolsTakeClicks)
     const double before = s.plan().metresPerPixel();
     dialogs().clear();
     repaint();
-    d.startPlanTool(FieldDisplay::PLAN_SCALE);
+    s.view->startTool(PlanView::TOOL_SCALE);
     click(d, s.at({20, 20}));
     click(d, s.at({20, 20}));
     ASSERT_EQ(dialogs().records().size(), 1u);
@@ -183,10 +183,10 @@ TEST(SitePlanView, ToolsTakeClicks)
             return wxID_OK;
         });
         repaint();
-        d.startPlanTool(FieldDisplay::PLAN_SCALE);
+        s.view->startTool(PlanView::TOOL_SCALE);
         click(d, s.at({20, 20}));
         click(d, s.at({120, 20}));
-        EXPECT_EQ(d.m_PlanTool, FieldDisplay::PLAN_NONE);
+        EXPECT_EQ(s.view->m_Tool, PlanView::TOOL_NONE);
     }
     const double pixels = std::hypot(s.plan().scalePoint(1).x - s.plan().scalePoint(0).x,
                                      s.plan().scalePoint(1).y - s.plan().scalePoint(0).y);
@@ -197,7 +197,7 @@ TEST(SitePlanView, ToolsTakeClicks)
     // Antenna place and direction: the second click points the +X axis (north is up).
     s.plan().setNorth(0);
     repaint();
-    d.startPlanTool(FieldDisplay::PLAN_PLACE, "Dipol");
+    s.view->startTool(PlanView::TOOL_PLACE, "Dipol");
     click(d, s.at({100, 50}));
     click(d, s.at({100, 20}));
     ASSERT_NE(s.plan().antenna("Dipol"), nullptr);
@@ -207,19 +207,19 @@ TEST(SitePlanView, ToolsTakeClicks)
     // Area: a bow tie is refused and the tool goes on; a quadrilateral closes.
     dialogs().clear();
     repaint();
-    d.startPlanTool(FieldDisplay::PLAN_AREA);
+    s.view->startTool(PlanView::TOOL_AREA);
     for (PlanPoint p : {PlanPoint{20, 20}, PlanPoint{180, 80}, PlanPoint{180, 20},
                         PlanPoint{20, 80}, PlanPoint{20, 20}})
         click(d, s.at(p));
     ASSERT_EQ(dialogs().records().size(), 1u);
     EXPECT_TRUE(
         dialogs().records()[0].message.StartsWith(L"Die Grenze des Bereichs überschneidet"));
-    EXPECT_EQ(d.m_PlanTool, FieldDisplay::PLAN_AREA);
-    d.startPlanTool(FieldDisplay::PLAN_AREA);
+    EXPECT_EQ(s.view->m_Tool, PlanView::TOOL_AREA);
+    s.view->startTool(PlanView::TOOL_AREA);
     for (PlanPoint p : {PlanPoint{20, 20}, PlanPoint{180, 20}, PlanPoint{180, 80},
                         PlanPoint{20, 80}, PlanPoint{20, 20}})
         click(d, s.at(p));
-    EXPECT_EQ(d.m_PlanTool, FieldDisplay::PLAN_NONE);
+    EXPECT_EQ(s.view->m_Tool, PlanView::TOOL_NONE);
     ASSERT_EQ(s.plan().area().size(), 4u);
     EXPECT_TRUE(s.plan().hasArea());
 
@@ -246,7 +246,7 @@ TEST(SitePlanView, ToolsTakeClicks)
     d.onMouseMove(move);
     wxMouseCaptureLostEvent lost;
     d.onCaptureLost(lost);
-    EXPECT_EQ(FieldDisplayTestAccess::dragCorner(d), -1);
+    EXPECT_EQ(s.view->draggedCorner(), -1);
     ASSERT_EQ(dialogs().records().size(), 1u);
     EXPECT_NEAR(s.plan().area()[1].x, corner.x, 1e-9);
     d.onMouseMove(move); // the mouse moving on no longer drags the corner

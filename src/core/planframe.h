@@ -1,0 +1,35 @@
+#pragma once
+// How a drawing of the site plan maps the plan's pixels to a target's pixels, and the frame
+// that fits what is placed on the plan into a target.
+#include <vector>
+
+#include "siteplan.h"
+
+// A whole pixel on a drawing target (a window, a picture for paper): x to the right,
+// y downward, (0, 0) the target's top-left corner.
+struct TargetPoint
+{
+    int x = 0;
+    int y = 0;
+};
+
+// A frame over the plan: the plan pixel at the target's top-left corner and the target
+// pixels per plan pixel.
+struct PlanFrame
+{
+    double zoom = 1.0;
+    PlanPoint origin;
+
+    // The target pixel a plan point falls on; points far off the target are kept within a
+    // million pixels, which every drawing back-end takes.
+    TargetPoint toTarget(PlanPoint p) const;
+    // The plan point under a target position, in target pixels.
+    PlanPoint toPlan(double x, double y) const;
+};
+
+// The frame in which the points, with a tenth of their larger extent as room on every side,
+// fill a target of width x height pixels as far as the aspect allows, centred. Points that
+// are no number are left out; when the rest spans no area, the frame shows the whole image
+// of imageWidth x imageHeight plan pixels instead.
+PlanFrame fitPlanFrame(const std::vector<PlanPoint>& points, double imageWidth, double imageHeight,
+                       int width, int height);

@@ -1,0 +1,180 @@
+// The configurations as the site plan judges them, the envelopes computed for the plan, the
+// frame a drawing of the plan covers, the decoded image, and the words and pens of the key.
+#include "siteplan/planview.h"
+
+#include <algorithm>
+
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include "fieldview/plot.h"
+#include "readnec.h"
+#include "table/griddata.h"
+
+namespace
+{
+// A decoded plan is kept at most this long a side: far more than any screen or printed
+// page shows of it, and a fraction of the memory of a large scan.
+const int kMaxDecodedSide = 4096;
+} // namespace
+
+void PlanEnvelopes::compute(const std::vector<PlanConfig>& all, const EnvelopeProgress& progress)
+{
+    m_Known.clear();
+    std::vector<PlanConfig> configs = all;
+    configs.erase(std::remove_if(configs.begin(), configs.end(),
+                                 [](const PlanConfig& c) { return c.sources.empty(); }),
+                  configs.end());
+    for (size_t i = 0; i < configs.size(); ++i)
+    {
+        const std::vector<EnvelopeSource>& sources = configs[i].sources;
+        if (envelopeLatticeTooLarge(sources))
+            continue;
+        const int n = int(configs.size());
+        std::vector<Line2D> borders[3];
+        const EnvelopeStatus status = computeBorders(sources, borders, [&](int percent) {
+            return !progress || progress((int(i) * 100 + percent) / n);
+        });
+        if (status != EnvelopeStatus::Done)
+            return;
+        Known e;
+        e.key = sourcesFingerprint(sources);
+        e.lines.swap(borders[VIEW_XY]);
+        e.gridEdge = limitAtGridEdge(sources, VIEW_XY);
+        m_Known.push_back(std::move(e));
+    }
+}
+
+void PlanEnvelopes::fill(PlanConfig& pc) const
+{
+    const std::vector<std::uint64_t> key = sourcesFingerprint(pc.sources);
+    for (const Known& e : m_Known)
+        if (e.key == key)
+        {
+            pc.computed = true;
+            pc.envelope = e.lines;
+            pc.gridEdge = e.gridEdge;
+        }
+}
+
+std::vector<PlanConfig> planConfigs(const SitePlan& plan, GridTable* table,
+                                    const PlanEnvelopes& envelopes)
+{
+    std::vector<PlanConfig> configs;
+    if (!table)
+        return configs;
+    for (int c = 0; c < table->GetNumberCols(); ++c)
+    {
+        PlanConfig pc;
+        pc.col = c;
+        pc.name = table->GetColLabelValue(c);
+        pc.antenna = std::string(table->antennaName(c).utf8_str());
+        pc.sources = table->nearFieldSources(c);
+        pc.farDistance = table->farDistance(c);
+        if (pc.sources.empty())
+            pc.verdict = plan.verdictForCircle(pc.antenna, pc.farDistance);
+        else
+        {
+            envelopes.fill(pc);
+            pc.verdict = plan.verdictForEnvelope(pc.antenna, pc.envelope, pc.gridEdge);
+            // Without its envelope a configuration is not judged at all.
+            if (!pc.computed && pc.verdict.inside)
+                pc.verdict.inside = false;
+        }
+        configs.push_back(pc);
+    }
+    return configs;
+}
+
+PlanFrame fitPlan(const SitePlan& plan, const std::vector<PlanConfig>& configs, wxSize target)
+{
+    std::vector<PlanPoint> points;
+    if (plan.hasScale())
+    {
+        points = plan.area();
+        for (const PlanConfig& c : configs)
+        {
+            const AntennaPlace* place = plan.antenna(c.antenna);
+            if (!place)
+                continue;
+            points.push_back(place->origin);
+            for (const EnvelopeSource& s : c.sources)
+                for (float x : {s.data->m_MinX, s.data->m_MaxX})
+                    for (float y : {s.data->m_MinY, s.data->m_MaxY})
+                        points.push_back(plan.toPixel(plan.modelToSite(*place, x, y)));
+            if (c.sources.empty() && c.farDistance > 0)
+            {
+                const double r = c.farDistance / plan.metresPerPixel();
+                points.push_back({place->origin.x - r, place->origin.y - r});
+                points.push_back({place->origin.x + r, place->origin.y + r});
+            }
+        }
+    }
+    // Without anything placed on it the whole plan is shown; else what is placed, with room
+    // around it, however large the image is.
+    return fitPlanFrame(points, plan.imageHeader().width, plan.imageHeader().height, target.x,
+                        target.y);
+}
+
+wxImage decodePlanImage(const SitePlan& plan)
+{
+    if (!plan.hasImage())
+        return wxImage();
+    wxMemoryInputStream in(plan.imageBytes().data(), plan.imageBytes().size());
+    wxImage image;
+    {
+        wxLogNull quiet; // an image that cannot be decoded is simply not drawn
+        if (!image.LoadFile(in, wxBITMAP_TYPE_ANY) || !image.IsOk())
+            return wxImage();
+    }
+    const int longer = std::max(image.GetWidth(), image.GetHeight());
+    if (longer > kMaxDecodedSide)
+    {
+        const double f = double(kMaxDecodedSide) / longer;
+        image.Rescale(std::max(1, int(image.GetWidth() * f)),
+                      std::max(1, int(image.GetHeight() * f)), wxIMAGE_QUALITY_BOX_AVERAGE);
+    }
+    if (image.HasAlpha())
+        image.ClearAlpha();
+    return image;
+}
+
+wxPen planPen(int index, int width)
+{
+    static const wxColour kColours[] = {wxColour(220, 0, 0),   wxColour(0, 60, 220),
+                                        wxColour(200, 0, 200), wxColour(230, 120, 0),
+                                        wxColour(0, 150, 170), wxColour(130, 80, 20)};
+    static const wxPenStyle kStyles[] = {wxPENSTYLE_SOLID, wxPENSTYLE_LONG_DASH,
+                                         wxPENSTYLE_SHORT_DASH, wxPENSTYLE_DOT_DASH};
+    const int i = std::max(0, index);
+    wxPen pen(kColours[i % 6], width, kStyles[(i / 6 + i) % 4]);
+    pen.SetCap(wxCAP_BUTT);
+    return pen;
+}
+
+wxString planVerdictText(const PlanConfig& c)
+{
+    if (c.verdict.inside)
+        return _(L"Ja, innerhalb des kontrollierbaren Bereichs");
+    switch (c.verdict.reason)
+    {
+    case SiteVerdict::NoScale:
+        return _(L"Nein: der Lageplan hat keinen Maßstab");
+    case SiteVerdict::NoArea:
+        return _(L"Nein: kein gültiger kontrollierbarer Bereich");
+    case SiteVerdict::NoPlace:
+        return _(L"Nein: der Standort der Antenne ist nicht gesetzt");
+    case SiteVerdict::NoDistance:
+        return _(L"Nein: kein Sicherheitsabstand bekannt");
+    case SiteVerdict::PlaceOutside:
+        return _(L"Nein: die Antenne steht nicht innerhalb des Bereichs");
+    case SiteVerdict::Crosses:
+        return _(L"Nein: der Sicherheitsabstand berührt oder überschreitet die Grenze");
+    case SiteVerdict::GridEdge:
+        return _(L"Nein: die Einhüllende erreicht den Rand des Rechengitters, der Abstand ist "
+                 L"nur eine Untergrenze");
+    case SiteVerdict::Inside:
+    default:
+        return _(L"nicht geprüft: die Einhüllende ist noch nicht berechnet");
+    }
+}

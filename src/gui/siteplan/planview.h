@@ -1,0 +1,177 @@
+#pragma once
+// The site plan on the window and on paper: the configurations judged on the plan, its frame
+// and image in planview.cpp; drawing it in planview_draw.cpp; PlanView, the plan's tools on a
+// window, in planview_edit.cpp.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/pen.h>
+#include <wx/string.h>
+
+#include "envelope.h"
+#include "planframe.h"
+#include "siteplan.h"
+
+class GridTable;
+class wxDC;
+class wxMenu;
+class wxWindow;
+
+// One configuration as the site plan shows and judges it.
+struct PlanConfig
+{
+    int col = -1;
+    wxString name;                       // the configuration's column label
+    std::string antenna;                 // its antenna's name, UTF-8
+    std::vector<EnvelopeSource> sources; // its near-field data sets, when it has any
+    float farDistance = -1.0f;           // its far-field safety distance in metres
+    bool computed = false;               // the envelope below belongs to the sources
+    std::vector<Line2D> envelope;        // XY envelope in model metres
+    bool gridEdge = false;
+    SiteVerdict verdict;
+};
+
+// XY envelopes of configurations computed for the plan, by the key of their data.
+class PlanEnvelopes
+{
+public:
+    // Computes the envelope of every configuration with near fields in place of those known
+    // before; stops where the progress callback cancels.
+    void compute(const std::vector<PlanConfig>& configs, const EnvelopeProgress& progress);
+    void clear() { m_Known.clear(); }
+    // Gives the configuration the envelope computed for its data as they are now, if any.
+    void fill(PlanConfig& config) const;
+
+private:
+    struct Known
+    {
+        std::vector<std::uint64_t> key;
+        std::vector<Line2D> lines;
+        bool gridEdge = false;
+    };
+    std::vector<Known> m_Known;
+};
+
+// The configurations of the table with the envelopes known for them, and their verdicts
+// against the plan's area; none without a table.
+std::vector<PlanConfig> planConfigs(const SitePlan& plan, GridTable* table,
+                                    const PlanEnvelopes& envelopes);
+// What a drawing of the plan on a target of the given size covers: every placed antenna's
+// grid and distances and the area with some room, or the whole image without them.
+PlanFrame fitPlan(const SitePlan& plan, const std::vector<PlanConfig>& configs, wxSize target);
+// The plan's image decoded for drawing, at most 4096 pixels a side; an empty image when
+// there is none or it cannot be decoded.
+wxImage decodePlanImage(const SitePlan& plan);
+
+// Colour and line style of a configuration's distance on the plan, by its place.
+wxPen planPen(int index, int width);
+// The German text of a verdict.
+wxString planVerdictText(const PlanConfig& config);
+
+// How a drawing of the plan looks, besides the plan, the configurations and the frame.
+struct PlanLook
+{
+    bool printColours = false;     // white background, black text: paper and documents
+    bool field = true;             // the near fields over the plan, and their key
+    bool envelopes = true;         // each configuration's envelope
+    bool wires = true;             // the antennas' wires
+    bool verdicts = false;         // the verdicts at the top and the tool's points below
+    std::vector<PlanPoint> clicks; // points a plan tool has collected so far
+};
+
+// The plan faded in the frame given, with the fields at the antennas' places, the area, each
+// configuration's distance, the places, scale bar and north arrow; `bottomRoom` pixels kept
+// free at the bottom. `image` is the plan's image decoded.
+void drawPlan(wxDC& dc, const SitePlan& plan, const wxImage& image, const PlanFrame& frame,
+              const std::vector<PlanConfig>& configs, const PlanLook& look, int bottomRoom = 0);
+// The plan with the field's key at the bottom right (a document's full key or the window's
+// strip) and the title along the bottom edge, when there is one.
+void drawPlanWithKey(wxDC& dc, const SitePlan& plan, const wxImage& image, const PlanFrame& frame,
+                     const std::vector<PlanConfig>& configs, const PlanLook& look, bool document,
+                     const wxString& title);
+// The plan for a document, in paper colours with the field's key and what the configurations
+// are, without the verdicts (the page lists them).
+void drawPlanPicture(wxDC& dc, const SitePlan& plan, const wxImage& image, const PlanFrame& frame,
+                     const std::vector<PlanConfig>& configs);
+
+// The project's plan on a window: the state of its tools, the corner being dragged, the frame
+// of the window's last drawing of it and what is kept for drawing it. The window draws the
+// plan through it and passes its mouse on while it shows the plan.
+class PlanView
+{
+public:
+    // The plan tool the next clicks go to.
+    enum TOOL
+    {
+        TOOL_NONE,
+        TOOL_SCALE, // two points, then the distance is asked for
+        TOOL_PLACE, // the antenna's origin, then a point along its +X axis
+        TOOL_AREA   // corners until the first is clicked again
+    };
+
+    // `window` shows the plan: messages, the mouse capture and repaints go to it.
+    explicit PlanView(wxWindow& window);
+
+    // Loads a PNG or JPEG file as the project's site plan and shows it; false, after telling
+    // the user, when it is not taken.
+    bool load(const wxString& path);
+    void startTool(TOOL tool, const std::string& antenna = std::string());
+
+    // The table's configurations with the envelopes computed here.
+    std::vector<PlanConfig> configs() const;
+    // Computes the XY envelope of every configuration shown on the plan.
+    void computeEnvelopes(const EnvelopeProgress& progress);
+    void clearEnvelopes() { m_Envelopes.clear(); }
+    // What the plan's drawing covers on a target of the given size.
+    PlanFrame frame(wxSize target) const;
+    // Draws the plan with the verdicts on a target of the given size. The window's own drawing
+    // (`window`) sets the frame its clicks go through and shows what a tool waits for.
+    void draw(wxDC& dc, wxSize size, bool window, PlanLook look, const wxString& title);
+
+    // The window's mouse while the plan is shown on it.
+    void leftDown(wxPoint p);
+    // Moves the corner being dragged; false when none is.
+    bool dragTo(wxPoint p);
+    void leftUp();
+    // Another window took the mouse during a drag: it ends there, as with the button released.
+    void captureLost();
+    // Offers to delete the corner within reach of `p`, if any, as item `id` of the window's
+    // context menu; deleteMenuCorner is that item's command.
+    void addCornerItem(wxMenu& menu, wxPoint p, int id);
+    void deleteMenuCorner();
+    // The area corner being dragged, or -1.
+    int draggedCorner() const { return m_DragCorner; }
+
+    TOOL m_Tool = TOOL_NONE;
+    std::string m_Antenna;           // the antenna being placed
+    std::vector<PlanPoint> m_Clicks; // points of the tool so far, plan pixels
+    bool m_OnWindow = false;         // the window's last drawing showed the plan
+    // Set by the window: shows the plan there and, with `forTool`, leaves the window's clicks
+    // to the plan's tool alone.
+    std::function<void(bool forTool)> m_ShowPlan;
+
+private:
+    const wxImage& image();
+    // Plan pixels of a window position through the window's last drawing, and back.
+    PlanPoint windowToPlan(wxPoint p) const;
+    wxPoint planToWindow(PlanPoint p) const;
+    // The area corner within reach of a window position, or -1.
+    int cornerAt(wxPoint p) const;
+    // A click of the current plan tool.
+    void click(wxPoint p);
+    // Ends a corner drag: the corner stays where it was dropped unless that spoils the area.
+    void endCornerDrag();
+
+    wxWindow& m_Window;
+    PlanFrame m_WindowFrame;
+    int m_DragCorner = -1;
+    PlanPoint m_DragFrom;
+    int m_MenuCorner = -1;
+    PlanEnvelopes m_Envelopes;
+    wxImage m_Image;
+    std::uint64_t m_ImageId = 0;
+};

@@ -1,0 +1,394 @@
+// The plan on a window: loading it, drawing it there with what a tool waits for, the clicks
+// of the plan tools (scale, antenna place and direction, area) and moving and deleting the
+// area's corners.
+#include "siteplan/planview.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/dc.h>
+#include <wx/file.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/mstream.h>
+#include <wx/window.h>
+
+#include "numberdialog.h"
+#include "project/io.h"
+
+namespace
+{
+// How near a click must be to a corner to take it, in window pixels.
+const int kReach = 7;
+
+wxString areaProblemText(AreaProblem problem)
+{
+    switch (problem)
+    {
+    case AreaProblem::TooFewPoints:
+        return _(L"Ein kontrollierbarer Bereich braucht mindestens drei Eckpunkte.");
+    case AreaProblem::RepeatedPoint:
+        return _(L"Zwei benachbarte Eckpunkte liegen aufeinander.");
+    case AreaProblem::SelfCrossing:
+        return _(L"Die Grenze des Bereichs überschneidet sich selbst.");
+    case AreaProblem::NoArea:
+        return _(L"Alle Eckpunkte liegen auf einer Linie.");
+    case AreaProblem::NotFinite:
+    case AreaProblem::None:
+    default:
+        return _(L"Der Bereich ist ungültig.");
+    }
+}
+
+void tell(wxWindow* parent, const wxString& text)
+{
+    wxMessageBox(text, wxMessageBoxCaptionStr, wxOK | wxCENTRE, parent);
+}
+
+SitePlan& sitePlan()
+{
+    return FileIO::getInstance()->getSitePlan();
+}
+
+// The file's bytes, or false after telling the user why not.
+bool readPlanFile(wxWindow* parent, const wxString& path, std::vector<unsigned char>& bytes)
+{
+    wxLogNull quiet;
+    wxFile file;
+    const wxFileOffset length = file.Open(path) ? file.Length() : wxInvalidOffset;
+    if (length == wxInvalidOffset)
+    {
+        tell(parent, _(L"Die Datei kann nicht gelesen werden."));
+        return false;
+    }
+    if (length > wxFileOffset(kMaxPlanFileBytes))
+    {
+        tell(parent, _(L"Die Datei ist zu groß für einen Lageplan (höchstens 64 MB)."));
+        return false;
+    }
+    bytes.resize(size_t(length));
+    if (length > 0 && file.Read(bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+    {
+        tell(parent, _(L"Die Datei kann nicht gelesen werden."));
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+PlanView::PlanView(wxWindow& window) : m_Window(window) {}
+
+bool PlanView::load(const wxString& path)
+{
+    std::vector<unsigned char> bytes;
+    if (!readPlanFile(&m_Window, path, bytes))
+        return false;
+    // The header first: wxWidgets decodes a whole image, however large it is.
+    PlanImageHeader header;
+    const PlanImageCheck check = readPlanImageHeader(bytes.data(), bytes.size(), header);
+    if (check == PlanImageCheck::TooLarge)
+    {
+        tell(&m_Window,
+             wxString::Format(_(L"Das Bild ist zu groß (%u × %u Pixel). Ein Lageplan darf "
+                                L"höchstens 40 Millionen Pixel und 30000 Pixel je Seite "
+                                L"haben."),
+                              unsigned(header.width), unsigned(header.height)));
+        return false;
+    }
+    bool decodes = check == PlanImageCheck::Ok;
+    if (decodes)
+    {
+        wxLogNull quiet;
+        wxMemoryInputStream in(bytes.data(), bytes.size());
+        wxImage image;
+        decodes = image.LoadFile(in, wxBITMAP_TYPE_ANY) && image.IsOk() &&
+                  unsigned(image.GetWidth()) == header.width &&
+                  unsigned(image.GetHeight()) == header.height;
+    }
+    if (!decodes)
+    {
+        tell(&m_Window, _(L"Das Bild kann nicht gelesen werden. Ein Lageplan muss ein PNG- oder "
+                          L"JPEG-Bild sein."));
+        return false;
+    }
+    SitePlan& plan = sitePlan();
+    if (plan.hasImage() && (plan.hasScale() || !plan.area().empty() || !plan.antennas().empty()))
+    {
+        wxMessageDialog ask(&m_Window,
+                            _(L"Der vorhandene Lageplan wird mit Maßstab, Antennenstandorten und "
+                              L"Bereich ersetzt. Fortfahren?"),
+                            _(L"Lageplan laden"), wxYES_NO | wxNO_DEFAULT);
+        if (ask.ShowModal() != wxID_YES)
+            return false;
+    }
+    plan.clear();
+    plan.setImage(std::move(bytes));
+    startTool(TOOL_NONE);
+    if (m_ShowPlan)
+        m_ShowPlan(false);
+    return true;
+}
+
+void PlanView::startTool(TOOL tool, const std::string& antenna)
+{
+    m_Tool = tool;
+    m_Antenna = antenna;
+    m_Clicks.clear();
+    if (tool != TOOL_NONE && m_ShowPlan)
+        m_ShowPlan(true);
+    m_Window.Refresh(true, nullptr);
+}
+
+std::vector<PlanConfig> PlanView::configs() const
+{
+    return planConfigs(sitePlan(), FileIO::getInstance()->getGridTable(), m_Envelopes);
+}
+
+void PlanView::computeEnvelopes(const EnvelopeProgress& progress)
+{
+    m_Envelopes.clear();
+    m_Envelopes.compute(configs(), progress);
+}
+
+PlanFrame PlanView::frame(wxSize target) const
+{
+    return fitPlan(sitePlan(), configs(), target);
+}
+
+const wxImage& PlanView::image()
+{
+    const SitePlan& plan = sitePlan();
+    if (m_ImageId != plan.imageId())
+    {
+        m_Image = decodePlanImage(plan);
+        m_ImageId = plan.imageId();
+    }
+    return m_Image;
+}
+
+void PlanView::draw(wxDC& dc, wxSize size, bool window, PlanLook look, const wxString& title)
+{
+    const SitePlan& plan = sitePlan();
+    const std::vector<PlanConfig> all = configs();
+    const PlanFrame frame = fitPlan(plan, all, size);
+    if (window)
+    {
+        m_WindowFrame = frame;
+        m_OnWindow = true;
+    }
+    look.verdicts = true;
+    look.clicks = m_Clicks;
+    drawPlanWithKey(dc, plan, image(), frame, all, look, !window, title);
+    if (!window || m_Tool == TOOL_NONE)
+        return;
+    // What the tool waits for, along the bottom of the window.
+    wxString hint;
+    if (m_Tool == TOOL_SCALE)
+        hint = m_Clicks.empty() ? _(L"Maßstab: den ersten Punkt klicken")
+                                : _(L"Maßstab: den zweiten Punkt klicken");
+    else if (m_Tool == TOOL_PLACE)
+        hint = m_Clicks.empty() ? wxString::Format(_(L"Den Standort (Fußpunkt) von \"%s\" klicken"),
+                                                   wxString::FromUTF8(m_Antenna.c_str()))
+                                : _(L"Einen Punkt in Richtung der +X-Achse des Modells klicken");
+    else
+        hint = _(L"Eckpunkte des kontrollierbaren Bereichs klicken; zum Schließen den ersten "
+                 L"Eckpunkt klicken");
+    dc.SetFont(wxFont(wxFontInfo(10).Bold()));
+    dc.SetTextForeground(wxColour(255, 0, 255));
+    dc.SetTextBackground(*wxBLACK);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    dc.DrawText(hint, 16, size.y - 16 - 2 * dc.GetCharHeight());
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+}
+
+PlanPoint PlanView::windowToPlan(wxPoint p) const
+{
+    return m_WindowFrame.toPlan(p.x, p.y);
+}
+
+wxPoint PlanView::planToWindow(PlanPoint p) const
+{
+    const TargetPoint t = m_WindowFrame.toTarget(p);
+    return wxPoint(t.x, t.y);
+}
+
+int PlanView::cornerAt(wxPoint p) const
+{
+    const std::vector<PlanPoint>& area = sitePlan().area();
+    int best = -1;
+    double bestDistance = kReach;
+    for (size_t i = 0; i < area.size(); ++i)
+    {
+        const wxPoint c = planToWindow(area[i]);
+        const double d = std::hypot(double(c.x - p.x), double(c.y - p.y));
+        if (d <= bestDistance)
+            best = int(i), bestDistance = d;
+    }
+    return best;
+}
+
+void PlanView::click(wxPoint where)
+{
+    SitePlan& plan = sitePlan();
+    const PlanPoint p = windowToPlan(where);
+    switch (m_Tool)
+    {
+    case TOOL_SCALE:
+        m_Clicks.push_back(p);
+        if (m_Clicks.size() == 2)
+        {
+            const PlanPoint a = m_Clicks[0], b = m_Clicks[1];
+            startTool(TOOL_NONE);
+            if (planToWindow(a) == planToWindow(b))
+            {
+                tell(&m_Window, _(L"Die beiden Punkte des Maßstabs liegen aufeinander. Bitte zwei "
+                                  L"verschiedene Punkte klicken."));
+                return;
+            }
+            NumberDialog ask(&m_Window, _(L"Abstand der beiden Punkte in Metern:"),
+                             _(L"Maßstab festlegen"), " m");
+            if (ask.ShowModal() != wxID_OK)
+                return;
+            double metres = 0;
+            if (!ask.getNumber(metres) || !plan.setScale(a, b, metres))
+                tell(&m_Window, _(L"Der Maßstab wurde nicht übernommen: der Abstand muss eine Zahl "
+                                  L"größer als 0 sein."));
+        }
+        break;
+    case TOOL_PLACE:
+        if (!m_Clicks.empty() && planToWindow(m_Clicks[0]) == where)
+            return; // the direction needs a second, other point
+        m_Clicks.push_back(p);
+        if (m_Clicks.size() == 2)
+        {
+            AntennaPlace place{m_Clicks[0], plan.bearingBetween(m_Clicks[0], p)};
+            plan.setAntenna(m_Antenna, place);
+            startTool(TOOL_NONE);
+        }
+        break;
+    case TOOL_AREA:
+    {
+        const bool closing = m_Clicks.size() >= 3 &&
+                             std::hypot(double(planToWindow(m_Clicks[0]).x - where.x),
+                                        double(planToWindow(m_Clicks[0]).y - where.y)) <= kReach;
+        if (!closing)
+        {
+            m_Clicks.push_back(p);
+            break;
+        }
+        std::vector<SitePoint> corners;
+        for (const PlanPoint& c : m_Clicks)
+            corners.push_back({c.x, c.y});
+        const AreaProblem problem = polygonProblem(corners);
+        if (problem != AreaProblem::None)
+        {
+            tell(&m_Window, areaProblemText(problem) +
+                                _(L" Der Bereich wurde nicht übernommen; bitte weiter klicken oder "
+                                  L"neu beginnen."));
+            return;
+        }
+        plan.setArea(m_Clicks);
+        startTool(TOOL_NONE);
+        break;
+    }
+    case TOOL_NONE:
+    default:
+        break;
+    }
+    m_Window.Refresh(true, nullptr);
+}
+
+void PlanView::leftDown(wxPoint p)
+{
+    if (m_Tool != TOOL_NONE)
+        click(p);
+    else if ((m_DragCorner = cornerAt(p)) >= 0)
+    {
+        m_DragFrom = sitePlan().area()[size_t(m_DragCorner)];
+        if (m_Window.IsShownOnScreen())
+            m_Window.CaptureMouse();
+    }
+}
+
+bool PlanView::dragTo(wxPoint p)
+{
+    if (m_DragCorner < 0)
+        return false;
+    SitePlan& plan = sitePlan();
+    std::vector<PlanPoint> area = plan.area();
+    if (size_t(m_DragCorner) < area.size())
+    {
+        area[size_t(m_DragCorner)] = windowToPlan(p);
+        plan.setArea(area);
+        m_Window.Refresh(true, nullptr);
+    }
+    return true;
+}
+
+void PlanView::leftUp()
+{
+    if (m_DragCorner >= 0)
+    {
+        if (m_Window.HasCapture())
+            m_Window.ReleaseMouse();
+        endCornerDrag();
+    }
+}
+
+void PlanView::captureLost()
+{
+    if (m_DragCorner >= 0)
+        endCornerDrag();
+}
+
+void PlanView::endCornerDrag()
+{
+    SitePlan& plan = sitePlan();
+    std::vector<PlanPoint> area = plan.area();
+    const size_t corner = size_t(m_DragCorner);
+    m_DragCorner = -1;
+    if (corner < area.size() && area.size() >= 3 && plan.areaProblem() != AreaProblem::None)
+    {
+        const wxString why = areaProblemText(plan.areaProblem());
+        area[corner] = m_DragFrom;
+        plan.setArea(area);
+        m_Window.Refresh(true, nullptr);
+        tell(&m_Window, why + _(L" Der Eckpunkt bleibt, wo er war."));
+    }
+    m_Window.Refresh(true, nullptr);
+}
+
+void PlanView::addCornerItem(wxMenu& menu, wxPoint p, int id)
+{
+    m_MenuCorner = cornerAt(p);
+    if (m_MenuCorner >= 0)
+    {
+        menu.AppendSeparator();
+        menu.Append(id, _(L"Eckpunkt löschen"));
+    }
+}
+
+void PlanView::deleteMenuCorner()
+{
+    SitePlan& plan = sitePlan();
+    std::vector<PlanPoint> area = plan.area();
+    if (m_MenuCorner < 0 || size_t(m_MenuCorner) >= area.size())
+        return;
+    area.erase(area.begin() + m_MenuCorner);
+    m_MenuCorner = -1;
+    std::vector<SitePoint> corners;
+    for (const PlanPoint& c : area)
+        corners.push_back({c.x, c.y});
+    const AreaProblem problem = polygonProblem(corners);
+    if (area.size() >= 3 && problem != AreaProblem::None)
+    {
+        tell(&m_Window, areaProblemText(problem) + _(L" Der Eckpunkt wurde nicht gelöscht."));
+        return;
+    }
+    plan.setArea(area);
+    if (problem != AreaProblem::None)
+        tell(&m_Window,
+             areaProblemText(problem) + _(L" Bis dahin gibt es keinen kontrollierbaren Bereich."));
+    m_Window.Refresh(true, nullptr);
+}

@@ -1,0 +1,172 @@
+// The German words for antenna templates and modelling rules.
+#include "antennatexts.h"
+
+#include <cmath>
+
+#include <wx/intl.h>
+
+namespace
+{
+// A measure as the user reads it: up to four significant digits, decimal comma; rounding
+// noise of a distance of nothing shown as 0.
+wxString shown(double v)
+{
+    wxString s = wxString::Format("%.4g", std::fabs(v) < 1e-9 ? 0.0 : v);
+    s.Replace(".", ",");
+    return s;
+}
+
+wxString key(const std::string& k)
+{
+    return wxString::FromUTF8(k);
+}
+
+// The segment a finding names, and how many more break the same rule.
+wxString where(const ModelFinding& f)
+{
+    if (f.count > 1)
+        return wxString::Format(_(L"Segment %d (und %d weitere)"), f.segment, f.count - 1);
+    return wxString::Format(_(L"Segment %d"), f.segment);
+}
+
+// Rules on one segment: where it is, the value found and its limit, in metres.
+struct SegmentRule
+{
+    ModelHint hint;
+    const wchar_t* format;
+};
+const SegmentRule kSegmentRules[] = {
+    {ModelHint::SegmentTooShort,
+     wxTRANSLATE(L"%s ist kürzer als ein Tausendstel der Wellenlänge (%s m statt "
+                 L"mindestens %s m): dort rechnet NEC2 ungenau.")},
+    {ModelHint::SegmentTooThick,
+     wxTRANSLATE(L"%s ist kürzer als zwei Drahtradien (%s m statt mindestens %s m): "
+                 L"so dicke Drähte kann NEC2 nicht rechnen.")},
+    {ModelHint::SegmentTooLong,
+     wxTRANSLATE(L"%s ist länger als ein Zehntel der Wellenlänge (%s m, höchstens "
+                 L"%s m): die Ströme werden nicht aufgelöst.")},
+    {ModelHint::SegmentLong,
+     wxTRANSLATE(L"%s ist länger als ein Zwanzigstel der Wellenlänge (%s m, "
+                 L"empfohlen höchstens %s m): das Ergebnis wird ungenau.")},
+    {ModelHint::SegmentThick,
+     wxTRANSLATE(L"%s ist kürzer als acht Drahtradien (%s m statt %s m): dafür "
+                 L"braucht NEC2 den erweiterten Kern (EK-Karte).")},
+    {ModelHint::NearGround, wxTRANSLATE(L"%s ist nur %s m über dem realen Boden; NEC2 braucht "
+                                        L"mindestens %s m.")},
+    {ModelHint::CoarseGround,
+     wxTRANSLATE(L"%s ist %s m über dem Boden, der nach dem Reflexionsverfahren "
+                 L"(GN 0) gerechnet wird; das gilt erst ab %s m, genauer ist das "
+                 L"Sommerfeld-Verfahren (GN 2).")},
+};
+} // namespace
+
+wxString antennaProblemText(const AntennaError& e)
+{
+    switch (e.problem)
+    {
+    case AntennaProblem::None:
+        return wxString();
+    case AntennaProblem::UnknownTemplate:
+        return wxString::Format(_(L"„%s“ ist keine Antennenvorlage."), key(e.key));
+    case AntennaProblem::UnknownParameter:
+        return wxString::Format(_(L"Die Antennenvorlage kennt keinen Wert „%s“."), key(e.key));
+    case AntennaProblem::NotANumber:
+        return wxString::Format(_(L"Für „%s“ ist „%s“ keine gültige Zahl."), key(e.key),
+                                key(e.text));
+    case AntennaProblem::OutOfRange:
+        return wxString::Format(_(L"„%s“ muss zwischen %s und %s liegen, nicht bei %s."),
+                                key(e.key), shown(e.min), shown(e.max), shown(e.value));
+    case AntennaProblem::UnknownChoice:
+        return wxString::Format(_(L"Für „%s“ gibt es die Wahl „%s“ nicht."), key(e.key),
+                                key(e.text));
+    case AntennaProblem::BadPoints:
+        if (e.key == "speisung")
+            return wxString::Format(_(L"Der Speisepunkt „%s“ ist kein Punkt aus drei Zahlen "
+                                      L"(x y z in Metern)."),
+                                    key(e.text));
+        if (e.text.empty())
+            return _(L"Die Drähte brauchen mindestens zwei Punkte.");
+        return wxString::Format(_(L"Punkt %d („%s“) ist nicht lesbar: ein Punkt sind drei Zahlen "
+                                  L"x y z in Metern, Punkte durch „;“ getrennt."),
+                                e.index, key(e.text));
+    case AntennaProblem::BadWires:
+        return wxString::Format(_(L"Draht %d ist nicht lesbar: Nummern vorhandener Punkte, mit "
+                                  L"„-“ verbunden, etwa „1-2-3“; Drähte durch „;“ getrennt."),
+                                e.index);
+    case AntennaProblem::Impossible:
+        return wxString::Format(_(L"„%s“ = %s passt nicht zu den übrigen Maßen: der Draht ist "
+                                  L"zu kurz für diesen Höhenunterschied, oder Höhen und Winkel "
+                                  L"widersprechen sich."),
+                                key(e.key), shown(e.value));
+    case AntennaProblem::FeedNotOnWire:
+        return wxString::Format(_(L"Der Speisepunkt liegt %s m neben dem nächsten Draht; er muss "
+                                  L"auf einem Draht liegen."),
+                                shown(e.value));
+    case AntennaProblem::ZeroLength:
+        return wxString::Format(_(L"Draht %d hat keine Länge: seine Punkte liegen aufeinander."),
+                                e.index);
+    case AntennaProblem::TooManySegments:
+        return wxString::Format(_(L"Das Modell bräuchte %s Segmente; mit mehr als %s rechnet "
+                                  L"NEC2 zu lange."),
+                                shown(e.value), shown(e.max));
+    case AntennaProblem::RuleBroken:
+        return modelHintText(e.finding);
+    }
+    return wxString();
+}
+
+wxString modelHintText(const ModelFinding& f)
+{
+    for (const SegmentRule& r : kSegmentRules)
+        if (r.hint == f.hint)
+            return wxString::Format(wxGetTranslation(r.format), where(f), shown(f.value),
+                                    shown(f.limit));
+    switch (f.hint)
+    {
+    case ModelHint::FeedBesideCentre:
+        return wxString::Format(_(L"Die Speisung liegt auf Segment %d neben der Mitte eines "
+                                  L"Drahts mit gerader Segmentzahl (%s); bei ungerader Zahl "
+                                  L"liegt sie genau in der Mitte."),
+                                f.segment, shown(f.value));
+    case ModelHint::WiresNotJoined:
+        return wxString::Format(_(L"Die Segmente %d und %d treffen sich fast (%s m Abstand), "
+                                  L"sind für NEC2 aber nicht verbunden: Drahtenden müssen genau "
+                                  L"aufeinander liegen."),
+                                f.segment, f.other, shown(f.value));
+    case ModelHint::WiresCross:
+        return wxString::Format(_(L"Die Segmente %d und %d berühren oder kreuzen sich (%s m "
+                                  L"Abstand)."),
+                                f.segment, f.other, shown(f.value));
+    case ModelHint::BelowGround:
+        return wxString::Format(_(L"%s reicht unter den Boden (bis %s m)."), where(f),
+                                shown(f.value));
+    case ModelHint::OnGround:
+        return wxString::Format(_(L"%s liegt auf dem Boden: Drähte auf oder im Boden kann NEC2 "
+                                  L"nicht rechnen."),
+                                where(f));
+    default:
+        return wxString();
+    }
+}
+
+wxString antennaNoteText(AntennaNote note, const AntennaModel& model)
+{
+    switch (note)
+    {
+    case AntennaNote::ExtendedKernel:
+        return _(L"Die Drähte sind dick für ihre Segmente: NEC2 rechnet mit dem erweiterten "
+                 L"Kern (EK).");
+    case AntennaNote::IdealGroundWithLoss:
+        return wxString::Format(_(L"Der Strahler steht auf dem Boden. Radials auf oder im Boden "
+                                  L"kann NEC2 nicht rechnen: gerechnet wird über ideal "
+                                  L"leitendem Boden, die Verluste von Radials und Boden als "
+                                  L"%s Ω in Reihe zur Speisung."),
+                                shown(model.loss));
+    case AntennaNote::ElevatedRadials:
+        return _(L"Die Radials sind Drähte über dem Boden (erhöhte Radials).");
+    case AntennaNote::TunedMatch:
+        return _(L"Kondensator und Koppelschleife gelten als auf die Frequenz abgestimmt; die "
+                 L"Koppelschleife ist nicht Teil des Modells.");
+    }
+    return wxString();
+}

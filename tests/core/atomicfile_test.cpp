@@ -1,0 +1,65 @@
+// Atomic saves: what processes killed during a save left beside the file goes with the next
+// save of that file, and nothing else does.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "atomicfile.h"
+#include "testutil.h"
+
+namespace
+{
+// The number of a process that has ended.
+pid_t deadProcess()
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+} // namespace
+
+TEST(AtomicFile, NextSaveRemovesTemporaryFilesOfEndedProcesses)
+{
+    TempDir dir;
+    const std::string dead = std::to_string(deadProcess());
+    const std::string living = std::to_string(getppid());
+    ASSERT_TRUE(writeFileBytes(dir.file("p.xml"), "alt"));
+    struct Case
+    {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"p.xml." + dead + "-0.tmp", true},
+        {"p.xml." + dead + "-17.tmp", true},
+        // A previous process that had this one's number: nothing of this one is in the making.
+        {"p.xml." + std::to_string(getpid()) + "-0.tmp", true},
+        {"p.xml." + living + "-0.tmp", false}, // maybe saving right now
+        {"q.xml." + dead + "-0.tmp", false},   // another file's, gone with that file's save
+        {"p.xml.x" + dead + "-0.tmp", false},
+        {"p.xml." + dead + "-0.tmp.bak", false},
+        {"p.xml." + dead + ".tmp", false},
+        {"p.xml.0" + dead + "-0.tmp", false},
+        {"p.xml.-" + dead + "-0.tmp", false},
+        {"notiz.txt", false},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(writeFileBytes(dir.file(c.name), "halb"));
+
+    ASSERT_TRUE(writeFileAtomically(wxString::FromUTF8(dir.file("p.xml").c_str()), "neu", 3));
+    EXPECT_EQ(readFileBytes(dir.file("p.xml")), "neu");
+    const std::vector<std::string> left = filesIn(dir.path());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const bool there = std::find(left.begin(), left.end(), c.name) != left.end();
+        EXPECT_EQ(there, !c.removed);
+    }
+    EXPECT_EQ(left.size(), 1 + sizeof cases / sizeof cases[0] - 3);
+}
