@@ -197,7 +197,9 @@ TEST_F(Program, PdfWithAPageWithoutItsDistanceEndsWithStatusOne)
 
 TEST_F(Program, TemplatesAreListedAndWrittenWithoutADisplay)
 {
-    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY";
+    // Under a German locale the listing and the deck still carry decimal points.
+    const std::string noDisplay =
+        "-u DISPLAY -u WAYLAND_DISPLAY LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8";
     Result list = run({"--templates"}, noDisplay);
     ASSERT_EQ(list.status, 0) << list.err;
     EXPECT_EQ(list.err, "");

@@ -274,7 +274,7 @@ void MainFrame::onClose(wxCloseEvent&)
 {
     wxMessageDialog ask(
         this,
-        _(L"Möchtest du das Fenster wirklich schließen?\nDurch das Schließen des Fensters "
+        _(L"Möchten Sie das Fenster wirklich schließen?\nDurch das Schließen des Fensters "
           L"wird das Programm\nbeendet."),
         _(L"Programm beenden?"), wxYES_NO | wxYES_DEFAULT);
     if (ask.ShowModal() != wxID_YES)

@@ -367,7 +367,7 @@ TEST_F(MainWindow, ClosingWithNoKeepsTheWindow)
     EXPECT_EQ(dialogs().records()[2].title, "Programm beenden?");
     EXPECT_EQ(
         dialogs().records()[2].message,
-        wxString(L"Möchtest du das Fenster wirklich schließen?\nDurch das Schließen des Fensters "
+        wxString(L"Möchten Sie das Fenster wirklich schließen?\nDurch das Schließen des Fensters "
                  L"wird das Programm\nbeendet."));
     EXPECT_TRUE(m_Frame->IsShown());
     EXPECT_FALSE(m_Frame->IsBeingDeleted());

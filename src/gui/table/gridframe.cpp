@@ -546,7 +546,7 @@ void GridFrame::onClose(wxCloseEvent& event)
         quitProgram();
         return;
     }
-    wxMessageDialog ask(this, _(L"Möchtest du das Programm wirklich beenden?"),
+    wxMessageDialog ask(this, _(L"Möchten Sie das Programm wirklich beenden?"),
                         _(L"Programm beenden?"), wxYES_NO);
     if (ask.ShowModal() == wxID_YES)
         quitProgram();

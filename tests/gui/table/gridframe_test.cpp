@@ -730,7 +730,7 @@ TEST_F(ConfigWindow, ClosingAsksAndNoKeepsTheWindow)
     ASSERT_EQ(dialogs().records().size(), 1u);
     EXPECT_EQ(dialogs().records()[0].title, "Programm beenden?");
     EXPECT_EQ(dialogs().records()[0].message,
-              wxString(L"Möchtest du das Programm wirklich beenden?"));
+              wxString(L"Möchten Sie das Programm wirklich beenden?"));
     EXPECT_TRUE(m_Frame->IsShown());
     EXPECT_FALSE(m_Frame->IsBeingDeleted());
     EXPECT_TRUE(wxTopLevelWindows.Find(m_Frame));
