@@ -40,6 +40,14 @@ wxString germanNumber(double value, int decimals, int width)
     return text;
 }
 
+wxString pointNumber(double value, int decimals)
+{
+    char text[512];
+    const auto r =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return r.ec == std::errc() ? wxString::FromAscii(text, size_t(r.ptr - text)) : wxString();
+}
+
 namespace
 {
 bool allDigits(const wxString& s)
@@ -124,8 +132,7 @@ wxString typedNumberText(double value, int maxDecimals)
     const std::to_chars_result end =
         maxDecimals < 0
             ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed)
-            : std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
-                            maxDecimals);
+            : std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, maxDecimals);
     if (end.ec != std::errc())
         return wxString();
     std::string s(text, end.ptr);

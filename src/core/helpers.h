@@ -7,6 +7,9 @@ long wxStringToLong(wxString s);
 // A number as the user reads it: fixed-point with the given decimals and minimum width,
 // with a decimal comma. Files keep the decimal point; this is for texts shown or printed.
 wxString germanNumber(double value, int decimals, int width = 0);
+// Fixed-point with the given decimals and a decimal point whatever the process's locale:
+// numbers in files.
+wxString pointNumber(double value, int decimals);
 // A number the user typed, or one the program showed, read by the one rule of every input
 // field. The comma is the decimal comma. A point is a thousands point where the text reads
 // as grouped thousands ("1.500", "12.000.000"): a reading must never come out lower than

@@ -153,3 +153,22 @@ TEST(Helpers, ShownNumbersReadBack)
     EXPECT_EQ(typedNumberText(-0.0001, 3), "0");
     EXPECT_EQ(typedNumberText(1500, 3), "1500");
 }
+
+// Also run under a German locale (core_de_DE): files keep the decimal point.
+TEST(Helpers, FileNumbersHaveADecimalPointInAnyLocale)
+{
+    struct Case
+    {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {14.2, 6, "14.200000"}, {-2.0, 6, "-2.000000"}, {0.000125, 7, "0.0001250"},
+        {1500, 0, "1500"},      {-0.0, 2, "-0.00"},     {1e20, 1, "100000000000000000000.0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(pointNumber(c.value, c.decimals), wxString(c.text));
+    }
+}

@@ -19,7 +19,7 @@ DEB="$(ls "$OUT"/quorvelantis_*.deb 2>/dev/null | head -n1)"
 [ -n "$DEB" ] || { echo "FAIL: no quorvelantis_*.deb in $(ls "$OUT")"; exit 1; }
 
 depends="$(dpkg-deb -f "$DEB" Depends)"
-for lib in libc6 libstdc++6 libwxgtk3.2-1 libwxbase3.2-1 libcairo2; do
+for lib in libc6 libstdc++6 libwxgtk3.2-1 libwxbase3.2-1 libcairo2 wx3.2-i18n; do
     echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qxF "$lib" ||
         fail "Depends lacks $lib: $depends"
 done

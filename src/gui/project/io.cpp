@@ -18,3 +18,12 @@ void FileIO::updateNearFieldList()
     if (m_List && !m_HoldListUpdates)
         m_List->update();
 }
+
+void FileIO::clearStationData()
+{
+    for (wxString* field :
+         {&m_LastName, &m_FirstName, &m_Call, &m_CallClass, &m_Street, &m_StreetNumber, &m_PLZ,
+          &m_City, &m_StationStreet, &m_StationStreetNumber, &m_StationPLZ, &m_StationCity,
+          &m_PhoneNumber, &m_Email, &m_Count, &m_LastDate})
+        field->clear();
+}

@@ -23,6 +23,8 @@ public:
 
     // Project files.
     bool saveXML(wxString path);
+    // The document saveXML writes, as bytes.
+    bool writeXML(std::vector<char>& bytes);
     bool loadXML(wxString path);
     bool loadXML(wxInputStream& in);
     void addTextNode(wxXmlNode* parent, wxString name, wxString text);
@@ -42,6 +44,8 @@ public:
     const std::vector<wxString>& getLoadProblems() const { return m_LoadProblems; }
 
     // Station data.
+    // Empties all sixteen fields, as a new project starts.
+    void clearStationData();
     wxString getFirstName() const { return m_FirstName; }
     void setFirstName(wxString s) { m_FirstName = s; }
     wxString getLastName() const { return m_LastName; }

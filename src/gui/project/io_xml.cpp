@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -21,11 +21,11 @@
 #include <wx/xml/xml.h>
 
 #include "atomicfile.h"
-#include "table/griddata.h"
 #include "helpers.h"
-#include "project/io.h"
 #include "list.h"
+#include "project/io.h"
 #include "readnec.h"
+#include "table/griddata.h"
 #include "xmlread.h"
 
 namespace
@@ -138,7 +138,7 @@ wxString elementTextOrEmpty(const wxXmlNode* element)
 
 void trace(const char* what, const wxString& text)
 {
-    std::fprintf(stderr, "%s%s\n", what, static_cast<const char*>(text.utf8_str()));
+    wxLogVerbose("%s%s", what, text);
 }
 
 // Fixed-point with six decimals, and more only where six would not give the same value
@@ -146,11 +146,11 @@ void trace(const char* what, const wxString& text)
 // cut to three digits or to zero. Always a decimal point, whatever the C locale says.
 wxString formatFloat(float v)
 {
-    wxString text = wxString::FromCDouble(v, 6);
     if (!std::isfinite(v))
-        return text;
+        return wxString::FromCDouble(v, 6);
+    wxString text = pointNumber(v, 6);
     for (int decimals = 7; decimals <= 60 && float(wxStringToFloat(text)) != v; ++decimals)
-        text = wxString::FromCDouble(v, decimals);
+        text = pointNumber(v, decimals);
     return text;
 }
 
@@ -246,6 +246,12 @@ struct FileIO::SavedNearField
 
 bool FileIO::saveXML(wxString path)
 {
+    std::vector<char> bytes;
+    return writeXML(bytes) && writeFileAtomically(path, bytes.data(), bytes.size());
+}
+
+bool FileIO::writeXML(std::vector<char>& bytes)
+{
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, kRootName);
     wxXmlDocument doc;
     doc.SetRoot(root);
@@ -260,10 +266,8 @@ bool FileIO::saveXML(wxString path)
     if (!doc.Save(out, 2))
         return false;
     const size_t size = out.GetSize();
-    std::vector<char> bytes(size);
-    if (size != 0 && out.CopyTo(bytes.data(), size) != size)
-        return false;
-    return writeFileAtomically(path, bytes.data(), size);
+    bytes.resize(size);
+    return size == 0 || out.CopyTo(bytes.data(), size) == size;
 }
 
 void FileIO::addTextNode(wxXmlNode* parent, wxString name, wxString text)
@@ -383,9 +387,12 @@ bool FileIO::loadXML(wxString path)
 {
     if (!wxFileExists(path) || !m_GridTable)
         return false;
-    wxLogNull quiet; // a file that cannot be opened is reported by the result alone
-    wxFileInputStream in(path);
-    return in.IsOk() && loadXML(in);
+    std::unique_ptr<wxFileInputStream> in;
+    {
+        wxLogNull quiet; // a file that cannot be opened is reported by the result alone
+        in = std::make_unique<wxFileInputStream>(path);
+    }
+    return in->IsOk() && loadXML(*in);
 }
 
 bool FileIO::loadXML(wxInputStream& in)
@@ -422,7 +429,7 @@ bool FileIO::loadXML(wxInputStream& in)
             continue;
         if (node->GetName() == "Stationsdaten")
         {
-            std::fputs("Stationsdaten gefunden\n", stderr);
+            wxLogVerbose("Stationsdaten gefunden");
             for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
             {
                 if (child->GetType() != wxXML_ELEMENT_NODE)
@@ -439,7 +446,7 @@ bool FileIO::loadXML(wxInputStream& in)
             readSitePlan(node);
         else if (node->GetName() == "Konfiguration")
         {
-            std::fputs("Konfiguration gefunden\n", stderr);
+            wxLogVerbose("Konfiguration gefunden");
             table->AppendCols(1);
             const int col = table->GetNumberCols() - 1;
             const int rows = table->GetNumberRows();
@@ -605,7 +612,7 @@ void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
          decodeFloats(text[GEOMETRY], wires * 6, geometry);
     if (!ok)
     {
-        std::fputs("Nahfelddaten unvollständig, nicht übernommen\n", stderr);
+        wxLogVerbose(L"Nahfelddaten unvollständig, nicht übernommen");
         return;
     }
 

@@ -272,6 +272,9 @@ public:
     // The safety radius of a column's own near-field data, computed with a progress dialog
     // unless known; false when there is none or it was cancelled.
     bool computeRadius(int col);
+    // Computes that radius and enters it, rounded up to the centimetre, as the column's
+    // "Personenschutzabstand, Nahfeld"; false when there is none or it was cancelled.
+    bool enterComputedRadius(int col);
 
     // Computes the near fields of column col with the NEC2 engine from a deck the user picks.
     void computeNearFields(int col);

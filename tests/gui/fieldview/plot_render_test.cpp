@@ -420,7 +420,7 @@ TEST(FieldRendering, NumbersReadTheGermanWay)
         {"view: measurement", view, "1,50 m"},
         {"view: measurement being made", view, " *[0-9]+,[0-9] m"},
         {"view: radius caption", view, "Radius vereinfachte Einhüllende: 1,25 Meter"},
-        {"page: frequency", page, "Frequenz: 14,200 Mhz"},
+        {"page: frequency", page, "Frequenz: 14,200 MHz"},
         {"page: limits", page, "Grenzwert E: 28,00 V/m"},
         {"page: limits", page, "Grenzwert H: 73,00 mA/m"},
     };

@@ -12,17 +12,20 @@
 
 namespace
 {
-// Writes the job with the program's own PDF route and checks its diagnostic line.
+// Writes the job with the program's own PDF route and checks its trace line; standard
+// output stays empty, for scripts that take the PDF.
 void printToPdf(QuickPrint& job, const std::string& path)
 {
+    TraceLines trace;
     testing::internal::CaptureStdout();
     const bool written = savePdf(job, wxString::FromUTF8(path));
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(written);
+    EXPECT_EQ(out, "");
     const std::string begin =
         wxString::Format("beginning to print document, from page 1 to %d\n", job.m_PageCount)
             .ToStdString();
-    EXPECT_EQ(out.compare(0, begin.size(), begin), 0) << out;
+    EXPECT_EQ(trace.text.compare(0, begin.size(), begin), 0) << trace.text;
 }
 
 } // namespace
@@ -76,7 +79,7 @@ TEST(QuickPrintPdf, WholeDeclarationPrintsToA4)
         {4,
          {"Konfiguration", "Speisepunktleistung", "E-Nahfelddatei", "inv_v_E", "Seite 4",
           "QUORVELANTIS: Diese Seite verbleibt bei der anzeigenden Station!", today()}},
-        {5, {"Konfiguration A", "Frequenz: 7,100 Mhz", "Grenzwert E:", "Grenzwert H:", "Seite 5"}},
+        {5, {"Konfiguration A", "Frequenz: 7,100 MHz", "Grenzwert E:", "Grenzwert H:", "Seite 5"}},
         {6, {"Konfiguration B", "Seite 6"}},
         {7, {L"Erforderlicher Schutzabstand für \"Inverted V\" über alle Bänder", "Seite 7"}},
     };
