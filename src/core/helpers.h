@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <vector>
+
 #include <wx/string.h>
 
 // Whole-text conversions: 0 unless the whole text is one number ("." as decimal point).
@@ -23,3 +26,16 @@ bool readTypedNumber(wxString text, double& value, const wxString& unit = wxStri
 // give back exactly value when read (for showing what was read from a typed text), or, with
 // maxDecimals, rounded to at most that many.
 wxString typedNumberText(double value, int maxDecimals = -1);
+
+// Axis ticks at round values: the step is 1, 2 or 5 times a power of ten, the smallest of
+// those not below minSpacing, and the values are whole multiples of it, so that 0 is a tick
+// wherever the range holds it. `decimals` is what a label needs to show the step (at least
+// one). Empty for a range or spacing that is not finite or not positive, or that would
+// give more than `maxTicks` ticks.
+struct AxisTicks
+{
+    double step = 0.0;
+    int decimals = 1;
+    std::vector<double> values;
+};
+AxisTicks roundTicks(double min, double max, double minSpacing, std::size_t maxTicks = 1000);
