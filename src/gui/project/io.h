@@ -12,7 +12,11 @@ class NearFieldList;
 class ReadNEC;
 class wxInputStream;
 class wxXmlNode;
+struct AntennaDescription;
 struct XmlReadNotes;
+
+// The text without the characters an XML 1.0 document cannot hold.
+wxString xmlText(const wxString& text);
 
 // Process-wide state: station data, the two per-user paths and the long-lived views
 // that file and print code must reach. Also reads and writes project files.
@@ -32,6 +36,13 @@ public:
     void writeNearField(wxXmlNode* parent, ReadNEC* data, const wxString& row = wxString());
     void readNearField(wxXmlNode* element, ReadNEC* data);
     static wxString toXmlKey(wxString label);
+    // The antenna a computed near field was described as, as a child of its near-field
+    // element; nothing for a deck the user chose.
+    static void addAntenna(wxXmlNode* nearField, const AntennaDescription& antenna);
+    // Reads it from a near-field element into `antenna` (empty when there is none). False,
+    // with the reason in German, when the element is damaged: what could be trusted of it is
+    // kept (a template with its values, without the engine's results), or nothing.
+    static bool readAntenna(const wxXmlNode* nearField, AntennaDescription& antenna, wxString& why);
     // The project's site plan, written after the configurations when it has an image.
     void addSitePlan(wxXmlNode* parent);
     // Takes the plan of a project's plan element; what is damaged is left out and noted.
