@@ -92,6 +92,11 @@ public:
     wxString getDocumentsPath() const { return m_DocumentsPath; }
     void setDocumentsPath(wxString s) { m_DocumentsPath = s; }
 
+    // Where the NEC-file chooser opens: the folder the user last took a deck from while it
+    // exists, else the example decks installed with the program; empty when neither is there.
+    wxString getNecDeckFolder() const;
+    void setNecDeckFolder(const wxString& dir) { m_NecDeckFolder = dir; }
+
     // Non-owning registrations of the views.
     void registerGridTable(GridTable* table) { m_GridTable = table; }
     void unregisterGridTable() { m_GridTable = nullptr; }
@@ -139,6 +144,7 @@ private:
     wxString m_LastDate;
     wxString m_ConfigPath;
     wxString m_DocumentsPath;
+    wxString m_NecDeckFolder;
     std::vector<wxString> m_LoadProblems;
     SitePlan m_SitePlan;
     // While a project loads the list is rebuilt once at the end, not after every cell.
