@@ -209,6 +209,9 @@ public:
     // The feed-point power computed for a column in watts, not rounded as the table shows it;
     // -1 while it has none.
     double feedPower(int col);
+    // The highest EIRP of all columns in watts when every one is below the 10 W from which
+    // a station has to be declared; -1 otherwise (also while one is not known).
+    float eirpBelowDeclaration();
     // The antenna name of a column.
     wxString antennaName(int col);
     // The safety radius last computed for a column's own near-field data, power and
