@@ -9,7 +9,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
-#include <wx/gbsizer.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
@@ -148,7 +147,7 @@ AntennaDialog::AntennaDialog(wxWindow* parent, const Start& start)
     left->Add(type, 0, wxEXPAND | wxBOTTOM, 8);
     m_Panel = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxSize(560, 430), wxVSCROLL);
     m_Panel->SetScrollRate(0, 10);
-    m_Grid = new wxGridBagSizer(4, 8);
+    m_Grid = new wxFlexGridSizer(2, 6, 8);
     m_Panel->SetSizer(m_Grid);
     left->Add(m_Panel, 1, wxEXPAND);
     body->Add(left, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
@@ -235,15 +234,18 @@ void AntennaDialog::makeFields()
         }
         field->SetName(utf8(p.key));
         auto* unit = new wxStaticText(m_Panel, wxID_ANY, utf8(p.unit == "Ohm" ? "Ω" : p.unit));
-        // The reason a value is wrong stands in a line of its own below its field.
+        // The reason a value is wrong stands below its field, shown only then.
         auto* problem = new wxStaticText(m_Panel, wxID_ANY, wxString());
         problem->SetForegroundColour(*wxRED);
         problem->Hide();
-        const int row = int(m_Fields.size()) * 2;
-        m_Grid->Add(label, wxGBPosition(row, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
-        m_Grid->Add(field, wxGBPosition(row, 1), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
-        m_Grid->Add(unit, wxGBPosition(row, 2), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
-        m_Grid->Add(problem, wxGBPosition(row + 1, 0), wxGBSpan(1, 3), wxBOTTOM, 4);
+        auto* line = new wxBoxSizer(wxHORIZONTAL);
+        line->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+        line->Add(unit, 0, wxALIGN_CENTER_VERTICAL);
+        auto* cell = new wxBoxSizer(wxVERTICAL);
+        cell->Add(line);
+        cell->Add(problem, 0, wxTOP, 2);
+        m_Grid->Add(label, 0, wxTOP, 6);
+        m_Grid->Add(cell);
         m_Fields[p.key] = field;
         m_Problems[p.key] = problem;
         m_Rows[p.key] = {label, field, unit};
@@ -334,7 +336,7 @@ void AntennaDialog::showProblem(const AntennaError& error)
     if (beside)
     {
         row->second->SetLabel(text);
-        row->second->Wrap(500);
+        row->second->Wrap(380);
         row->second->Show();
     }
     // A reason that belongs to no field shown stands below the sketch.

@@ -14,7 +14,7 @@ class AntennaSketch;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
-class wxGridBagSizer;
+class wxFlexGridSizer;
 class wxRadioButton;
 class wxScrolledWindow;
 class wxStaticText;
@@ -101,7 +101,7 @@ private:
     AntennaValues m_Start; // values to show when the fields are made
     double m_BandMHz = 0;
     wxScrolledWindow* m_Panel = nullptr;
-    wxGridBagSizer* m_Grid = nullptr;
+    wxFlexGridSizer* m_Grid = nullptr;
     wxButton* m_ShowDeck = nullptr;
     wxButton* m_SaveDeck = nullptr;
     bool m_Updating = false;

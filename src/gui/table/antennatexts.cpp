@@ -11,7 +11,9 @@ namespace
 // noise of a distance of nothing shown as 0.
 wxString shown(double v)
 {
-    wxString s = wxString::Format("%.4g", std::fabs(v) < 1e-9 ? 0.0 : v);
+    // Whole numbers of five digits and more in full: "10000", not "1e+04".
+    wxString s = std::fabs(v) >= 1e4 ? wxString::Format("%.0f", v)
+                                     : wxString::Format("%.4g", std::fabs(v) < 1e-9 ? 0.0 : v);
     s.Replace(".", ",");
     return s;
 }
@@ -324,9 +326,10 @@ wxString antennaNoteText(AntennaNote note, const AntennaModel& model)
 
 namespace
 {
-wxString matchingText(const AntennaAnalysis& a)
+wxString matchingText(const AntennaAnalysis& a, const AntennaModel& model)
 {
-    if (a.matchRatio <= 0)
+    // A gamma match or coupling loop is set to the feed point's resistance.
+    if (model.matchRatio <= 0)
         return _(L"nach einer auf den Speisepunkt abgestimmten Anpassung");
     if (std::fabs(a.matchRatio - 1) < 1e-9)
         return _(L"ohne Übertrager");
@@ -347,7 +350,7 @@ wxString antennaAnalysisText(const AntennaAnalysis& a, const AntennaModel& model
         wxString::Format(_(L"Impedanz am Speisepunkt: %s Ω %s j%s Ω"), germanGain(a.resistance),
                          a.reactance < 0 ? L"−" : L"+", germanGain(std::fabs(a.reactance)));
     const wxString swr = std::isfinite(a.swr) && a.swr < 100 ? germanGain(a.swr) : L"> 100";
-    text += "\n" + wxString::Format(_(L"SWR an 50 Ω: %s (%s)"), swr, matchingText(a));
+    text += "\n" + wxString::Format(_(L"SWR an 50 Ω: %s (%s)"), swr, matchingText(a, model));
     text += "\n" + wxString::Format(_(L"Größter Gewinn über Grund: %s"), gainText(a.ground));
     if (a.hasFreeSpace)
         text +=

@@ -216,7 +216,7 @@ TEST(AntennaDialog, BadValuesAreNamedBesideTheirFieldAndNothingIsComputed)
         const wchar_t* problem; // beside the field, with its label
     };
     const Case cases[] = {
-        {"laenge", L"-3", L"„Drahtlänge“ muss zwischen"},
+        {"laenge", L"-3", L"„Drahtlänge“ muss zwischen 0,001 und 10000 liegen, nicht bei -3."},
         {"laenge", L"zehn", L"Für „Drahtlänge“ ist „zehn“ keine gültige Zahl."},
         {"draht", L"1,5.0", L"„Drahtdurchmesser“"},
         {"mhz", L"0", L"„Frequenz“ muss zwischen"},
@@ -230,6 +230,7 @@ TEST(AntennaDialog, BadValuesAreNamedBesideTheirFieldAndNothingIsComputed)
         dialogs().answerNext(describe([&](AntennaDialog& d) {
             d.enter(c.key, c.text);
             beside = d.m_Problems[c.key]->GetLabel();
+            beside.Replace("\n", " "); // wrapped to the field's width
             checkable = d.m_Check->IsEnabled();
             sketched = !d.m_Sketch->model().wires.empty();
         }));
