@@ -118,13 +118,21 @@ void echoWholeGrid(std::string& line, const GridCard& card)
     if (std::sscanf(line.c_str(), "  DATA CARD No: %d %2s", &number, code) != 2 ||
         card.code != code)
         return;
-    char buf[256];
-    std::snprintf(buf, sizeof buf,
-                  "  DATA CARD No: %3d %s %3d %5ld %5ld %5ld %12.5E %12.5E %12.5E %12.5E %12.5E "
-                  "%12.5E",
-                  number, code, 0, card.counts[0], card.counts[1], card.counts[2], card.first[0],
-                  card.first[1], card.first[2], card.step[0], card.step[1], card.step[2]);
+    // As printf's "%3d %s %3d %5d %5d %5d" and six "%12.5E", with the decimal point whatever
+    // the locale.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "  DATA CARD No: %3d %s %3d %5ld %5ld %5ld", number, code, 0,
+                  card.counts[0], card.counts[1], card.counts[2]);
     line = buf;
+    for (const double* group : {card.first, card.step})
+        for (int k = 0; k < 3; ++k)
+        {
+            const auto r =
+                std::to_chars(buf, buf + sizeof buf, group[k], std::chars_format::scientific, 5);
+            std::string e(buf, r.ptr);
+            std::replace(e.begin(), e.end(), 'e', 'E');
+            line += ' ' + std::string(e.size() < 12 ? 12 - e.size() : 0, ' ') + e;
+        }
 }
 
 bool isRowEnd(const std::string& line)

@@ -218,8 +218,8 @@ TEST(AntennaDialog, BadValuesAreNamedBesideTheirFieldAndNothingIsComputed)
         const wchar_t* problem; // beside the field, with its label
     };
     const Case cases[] = {
-        {"laenge", L"-3", L"„Drahtlänge“ muss zwischen 0,001 und 10000 liegen, nicht bei -3."},
-        {"laenge", L"zehn", L"Für „Drahtlänge“ ist „zehn“ keine gültige Zahl."},
+        {"laenge", L"-3", L"„Länge“ muss zwischen 0,001 und 10000 liegen, nicht bei -3."},
+        {"laenge", L"zehn", L"Für „Länge“ ist „zehn“ keine gültige Zahl."},
         {"draht", L"1,5.0", L"„Drahtdurchmesser“"},
         {"mhz", L"0", L"„Frequenz“ muss zwischen"},
     };
