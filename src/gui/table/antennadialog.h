@@ -76,6 +76,8 @@ public:
     wxStaticText* m_Result = nullptr;
     wxCheckBox* m_All = nullptr;
     wxCheckBox* m_Compute = nullptr;
+    wxButton* m_ShowDeck = nullptr;
+    wxButton* m_SaveDeck = nullptr;
 
 private:
     void makeFields();
@@ -102,8 +104,6 @@ private:
     double m_BandMHz = 0;
     wxScrolledWindow* m_Panel = nullptr;
     wxFlexGridSizer* m_Grid = nullptr;
-    wxButton* m_ShowDeck = nullptr;
-    wxButton* m_SaveDeck = nullptr;
     bool m_Updating = false;
     bool m_Analysed = false;
     AntennaModel m_AnalysedModel; // what m_Analysis belongs to

@@ -7,6 +7,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/intl.h>
 
+#include "helpers.h"
+
 namespace
 {
 // The horizontal direction in which the model is widest: the side view looks across it, so
@@ -145,6 +147,10 @@ void drawAntennaSketch(wxDC& dc, const wxRect& area, const AntennaModel& m)
         return;
     drawWires(dc, m, top, ux, uy, true);
     drawWires(dc, m, side, ux, uy, false);
+    // A small antenna high up is a dot in the side view: its height is written on the ground.
+    dc.SetTextForeground(*wxWHITE);
+    dc.DrawText(wxString::Format(_(L"Unterkante %s m über Grund"), typedNumberText(m.lowest(), 2)),
+                sideArea.x + 4, groundY + 2);
 }
 
 AntennaSketch::AntennaSketch(wxWindow* parent, const wxSize& size)

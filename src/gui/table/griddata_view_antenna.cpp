@@ -79,6 +79,9 @@ std::vector<int> Grid::columnsWithSameAntenna(int col)
 void Grid::applyAntenna(int col, const AntennaModel& model, const AntennaAnalysis& analysis,
                         const wxString& name)
 {
+    // A column without a band takes the frequency the antenna was described for.
+    if (m_Table->columnFrequency(col) <= 0)
+        m_Table->SetValue(col, GridTable::FREQUENCY, typedNumberText(model.mhz));
     m_Table->SetValue(col, GridTable::ANTENNA_GAIN, germanNumber(analysis.ground.gain, 2));
     // A name the user gave stays: it ties the columns of one antenna and its place on the
     // site plan together.
@@ -116,6 +119,17 @@ void Grid::describeAntenna(int col, bool compute)
     if (!dialog.buildModel(work[0].model, error))
     {
         wxMessageBox(antennaProblemText(error), _(L"Antenne beschreiben"), wxOK | wxCENTRE, this);
+        return;
+    }
+    // Gain and near fields belong to the column's band: a model for another band would fill
+    // it with numbers of a frequency it is not used on.
+    if (start.bandMHz > 0 && !nearFieldFitsFrequency(start.bandMHz, work[0].model.mhz))
+    {
+        wxMessageBox(wxString::Format(_(L"Die Antenne ist für %s MHz beschrieben, die Spalte "
+                                        L"für %s MHz: bitte die Frequenz der Spalte angeben."),
+                                      typedNumberText(work[0].model.mhz),
+                                      typedNumberText(start.bandMHz)),
+                     _(L"Antenne beschreiben"), wxOK | wxCENTRE, this);
         return;
     }
     if (!dialog.analysisFor(work[0].model, work[0].analysis) &&

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/bitmap.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -11,6 +12,7 @@
 
 #include "helpers.h"
 #include "nec_fixture.h"
+#include "necdeck.h"
 #include "table/antennasketch.h"
 #include "table/necdialog.h"
 
@@ -216,8 +218,8 @@ TEST(AntennaDialog, BadValuesAreNamedBesideTheirFieldAndNothingIsComputed)
         const wchar_t* problem; // beside the field, with its label
     };
     const Case cases[] = {
-        {"laenge", L"-3", L"„Drahtlänge“ muss zwischen 0,001 und 10000 liegen, nicht bei -3."},
-        {"laenge", L"zehn", L"Für „Drahtlänge“ ist „zehn“ keine gültige Zahl."},
+        {"laenge", L"-3", L"„Länge“ muss zwischen 0,001 und 10000 liegen, nicht bei -3."},
+        {"laenge", L"zehn", L"Für „Länge“ ist „zehn“ keine gültige Zahl."},
         {"draht", L"1,5.0", L"„Drahtdurchmesser“"},
         {"mhz", L"0", L"„Frequenz“ muss zwischen"},
     };
@@ -246,6 +248,17 @@ TEST(AntennaDialog, BadValuesAreNamedBesideTheirFieldAndNothingIsComputed)
         EXPECT_FALSE(w.fileCell(0, GridData::TYPE_NEAR_E)->isValid());
         EXPECT_TRUE(filesIn(w.docs.path()).empty());
     }
+
+    // Good values for another band than the column's are refused as well.
+    dialogs().clear();
+    dialogs().answerNext(describe([](AntennaDialog& d) { d.enter("mhz", "7,1"); }));
+    w.command(w.fileRow(GridData::TYPE_NEAR_E), 0, kCompute);
+    ASSERT_EQ(dialogs().records().size(), 2u);
+    EXPECT_NE(dialogs().records()[1].message.Find(L"für 7,1 MHz beschrieben, die Spalte für "
+                                                  L"14,2 MHz"),
+              wxNOT_FOUND)
+        << dialogs().records()[1].message;
+    EXPECT_FLOAT_EQ(cell(w, 0, GridTable::ANTENNA_GAIN)->getFloatValue(), 0.0f);
 }
 
 TEST(AntennaDialog, UsersDeckShowsHintsBeforeComputing)
@@ -266,4 +279,43 @@ TEST(AntennaDialog, UsersDeckShowsHintsBeforeComputing)
     w.command(w.fileRow(GridData::TYPE_NEAR_E), 0, kCompute);
     EXPECT_NE(hints.Find(L"neben der Mitte"), wxNOT_FOUND) << hints;
     EXPECT_TRUE(filesIn(w.docs.path()).empty());
+}
+
+TEST(AntennaDialog, TemplateFromTheAntennaRowFillsTheColumnAndSavesItsDeck)
+{
+    NecWindow w;
+    const std::string saved = w.work.file("vertikal"); // ".nec" is added
+    bool computeOffered = true;
+    wxString notes;
+    dialogs().answerNext(describe([&](AntennaDialog& d) {
+        computeOffered = d.m_Compute->GetValue();
+        d.chooseTemplate("vertikal");
+        d.enter("mhz", "145");
+        d.enter("hoehe", "6");
+        wxCommandEvent click(wxEVT_BUTTON, d.m_SaveDeck->GetId());
+        click.SetEventObject(d.m_SaveDeck);
+        d.m_SaveDeck->ProcessWindowEvent(click);
+    }));
+    dialogs().answerFileDialog(wxString::FromUTF8(saved));
+    const int templateCommand = 7; // "Antenne aus Vorlage …"
+    w.command(w.row(GridTable::ANTENNA), 0, templateCommand);
+
+    EXPECT_FALSE(computeOffered); // from the antenna row the near fields are left to the user
+    EXPECT_EQ(w.table().antennaName(0), "Vertikal 2 m");
+    EXPECT_FLOAT_EQ(w.table().columnFrequency(0), 145.0f); // the column had no band
+    // The radials slope down from the feed point: the lowest point is below 6 m.
+    const float lowest = cell(w, 0, GridTable::HEIGHT)->getFloatValue();
+    EXPECT_GT(lowest, 5.5f);
+    EXPECT_LT(lowest, 6.0f);
+    EXPECT_GT(cell(w, 0, GridTable::ANTENNA_GAIN)->getFloatValue(), 0.0f);
+    EXPECT_FALSE(w.fileCell(0, GridData::TYPE_NEAR_E)->isValid());
+    EXPECT_TRUE(filesIn(w.docs.path()).empty());
+
+    // The saved deck is the model's, one the deck chooser takes.
+    NecDeck deck;
+    ASSERT_TRUE(deck.read(readFileBytes(saved + ".nec")));
+    double mhz = 0;
+    EXPECT_TRUE(deck.getFrequency(mhz));
+    EXPECT_DOUBLE_EQ(mhz, 145.0);
+    EXPECT_TRUE(deck.hasGround());
 }
