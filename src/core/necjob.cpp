@@ -7,17 +7,22 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <unistd.h>
 
 #include "farfield.h"
 #include "necsegments.h"
+#include "readnec.h"
 
 namespace
 {
 // Decks are text of a few kilobytes; anything far larger is not one.
 const std::streamoff kMaxDeckBytes = 4 * 1024 * 1024;
+
+// A grid's floor this close to z = 0 stands on the ground (the data keep coordinates as floats).
+const float kOnTheGround = 0.0005f;
 
 NecJobError jobError(NecJobStatus status, const std::string& path = std::string())
 {
@@ -255,12 +260,18 @@ NecJobResult runNecJob(const NecDeck& deck, const NecJob& job, const NecRequest&
     return result;
 }
 
-bool necGridTooSmall(const std::vector<EnvelopeSource>& sources)
+bool necGridTooSmall(const std::vector<EnvelopeSource>& sources, bool ground)
 {
-    if (sources.empty())
-        return false;
-    for (VIEWS v : {VIEW_XZ, VIEW_YZ, VIEW_XY})
-        if (limitAtGridEdge(sources, v))
-            return true;
-    return false;
+    unsigned sides = limitAtGridSides(sources);
+    // A floor on the ground cannot go lower: the envelope spreading along it is whole.
+    if (ground)
+    {
+        float floor = std::numeric_limits<float>::max();
+        for (const EnvelopeSource& s : sources)
+            if (s.data)
+                floor = std::min(floor, s.data->m_MinZ);
+        if (floor <= kOnTheGround)
+            sides &= ~gridSideMin(2);
+    }
+    return sides != 0;
 }

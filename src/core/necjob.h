@@ -104,6 +104,7 @@ void necOutputNames(const NecJob& job, double mhz, std::string (&paths)[2]);
 // dot, minus and underscore only, with no underscore at either end.
 std::string necNamePart(const std::string& text);
 
-// Whether the envelope of computed near fields reaches the edge of their grid in any view:
-// the distances read from it are then only lower bounds, and a larger grid is due.
-bool necGridTooSmall(const std::vector<EnvelopeSource>& sources);
+// Whether the envelope of computed near fields reaches a side of their grid that a larger
+// grid would move: the distances read from it are then only lower bounds, and a larger grid
+// is due. Over ground a floor on the ground cannot move.
+bool necGridTooSmall(const std::vector<EnvelopeSource>& sources, bool ground);

@@ -322,6 +322,7 @@ TEST(NecJob, GridTooSmallWhereTheLimitReachesAnEdge)
     {
         const char* name;
         FieldBuilder field;
+        bool ground;
         bool tooSmall;
     };
     FieldBuilder side = disc(true, 0, 0);
@@ -329,16 +330,30 @@ TEST(NecJob, GridTooSmallWhereTheLimitReachesAnEdge)
     side.min[2] = -2;
     side.max[2] = 2;
     side.xz = [](float, float) { return 2 * 28.0f; }; // over the limit in the whole XZ view
+    // Over the limit only low down in the middle: the envelope touches the grid's floor.
+    auto floorAt = [](float z0) {
+        FieldBuilder f;
+        f.min[2] = z0;
+        f.max[2] = z0 + 4;
+        f.xz = f.yz = [z0](float a, float z) {
+            return std::fabs(a) < 1 && z < z0 + 0.25f ? 2 * 28.0f : 0.0f;
+        };
+        return f;
+    };
     const Case cases[] = {
-        {"inside the grid", disc(true, 0, 0), false},
-        {"at the edge seen from above", disc(true, 1.5f, 0), true},
-        {"at the edge in a side view", side, true},
+        {"inside the grid", disc(true, 0, 0), false, false},
+        {"at the edge seen from above", disc(true, 1.5f, 0), false, true},
+        {"at the edge in a side view", side, false, true},
+        {"at the edge in a side view over ground", side, true, true},
+        {"on a floor on the ground", floorAt(0), true, false},
+        {"on a floor at z = 0 in free space", floorAt(0), false, true},
+        {"on a floor above the ground", floorAt(1), true, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         const auto data = c.field.build();
-        EXPECT_EQ(necGridTooSmall({{data.get(), 1.0f, 0.0f}}), c.tooSmall);
+        EXPECT_EQ(necGridTooSmall({{data.get(), 1.0f, 0.0f}}, c.ground), c.tooSmall);
     }
-    EXPECT_FALSE(necGridTooSmall({}));
+    EXPECT_FALSE(necGridTooSmall({}, true));
 }

@@ -11,10 +11,10 @@
 #include <wx/grid.h>
 #include <wx/string.h>
 
+#include "antenna.h"
 #include "coax.h"
 #include "envelope.h"
 #include "farfield.h"
-#include "antenna.h"
 #include "readnec.h"
 
 class Grid;
@@ -209,6 +209,9 @@ public:
     // The feed-point power computed for a column in watts, not rounded as the table shows it;
     // -1 while it has none.
     double feedPower(int col);
+    // The power a column's near fields are judged at: its feed-point power unrounded, 0 while
+    // it has none.
+    float nearFieldPower(int col);
     // The antenna name of a column.
     wxString antennaName(int col);
     // The safety radius last computed for a column's own near-field data, power and
@@ -282,8 +285,9 @@ public:
                        const NecRequest& request,
                        const std::function<bool(double)>& progress = nullptr);
     // Whether the envelope of the column's computed near fields, at its feed-point power and
-    // margin, reaches the edge of their grid.
-    bool envelopeAtGridEdge(int col);
+    // margin, reaches a side of their grid that a larger grid would move (over ground the
+    // floor on the ground cannot).
+    bool envelopeAtGridEdge(int col, bool ground);
 
 private:
     // The NEC job of column col for a deck of this file name.

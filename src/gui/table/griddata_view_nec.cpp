@@ -142,7 +142,7 @@ void Grid::computeNearFields(int col)
         wxString reason;
         if (dialog.ShowModal() != wxID_OK || !dialog.getRequest(request, reason))
             return;
-        if (!runNearFields(col, deck, name, request) || !envelopeAtGridEdge(col))
+        if (!runNearFields(col, deck, name, request) || !envelopeAtGridEdge(col, deck.hasGround()))
             return;
         // A distance read from an envelope cut off by the grid is only a lower bound.
         if (wxMessageBox(_(L"Die Einhüllende reicht bis an den Rand des berechneten Gitters; "
@@ -154,17 +154,16 @@ void Grid::computeNearFields(int col)
     }
 }
 
-bool Grid::envelopeAtGridEdge(int col)
+bool Grid::envelopeAtGridEdge(int col, bool ground)
 {
-    GridData* power = m_Table->findCell(col, GridTable::FEED_POWER);
+    const float power = m_Table->nearFieldPower(col);
     GridData* margin = m_Table->findCell(col, GridTable::SAFETY_MARGIN_NEAR);
     std::vector<EnvelopeSource> sources;
     for (int row = 0; row < m_Table->GetNumberRows(); ++row)
     {
         GridData* c = m_Table->getCell(row, col);
         if (c && !c->getNecDeck().empty() && c->isValid())
-            sources.push_back({c->getNecData(), power ? power->getFloatValue() : 0.0f,
-                               margin ? margin->getFloatValue() : 0.0f});
+            sources.push_back({c->getNecData(), power, margin ? margin->getFloatValue() : 0.0f});
     }
-    return necGridTooSmall(sources);
+    return necGridTooSmall(sources, ground);
 }
