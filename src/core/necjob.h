@@ -23,14 +23,17 @@ struct NecRequest
 // configuration knows of the antenna. File names are UTF-8.
 struct NecJob
 {
-    std::string engine;      // the engine's program; empty when there is none
-    std::string folder;      // where the outputs are kept; created when missing
-    std::string antenna;     // the configuration's antenna name: the outputs are named after it
-    std::string deckName;    // the deck's file name, for the outputs of an unnamed antenna
-    std::string unnamed;     // the outputs' name where neither antenna nor deck gives one
-    double bandMHz = 0;      // the configuration's frequency; 0 or less without a band
-    double farDistance = -1; // its far-field safety distance in metres; not finite: unknown
-    unsigned parallel = 0;   // engines at a time; 0: one per field kind where there are cores
+    std::string engine;          // the engine's program; empty when there is none
+    std::string folder;          // where the outputs are kept; created when missing
+    std::string antenna;         // the configuration's antenna name: the outputs are named after it
+    std::string deckName;        // the deck's file name, for the outputs of an unnamed antenna
+    std::string unnamed;         // the outputs' name where neither antenna nor deck gives one
+    double bandMHz = 0;          // the configuration's frequency; 0 or less without a band
+    double farDistance = -1;     // its far-field safety distance in metres; not finite: unknown
+    unsigned parallel = 0;       // engines at a time; 0: one per field kind where there are cores
+    double geometrySeconds = 60; // the run of the structure alone takes a second: a limit
+    double power = 0;            // the feed-point power in W, unrounded; 0 or less: not known
+    double safetydB = 0;         // the near-field safety margin
 };
 
 enum class NecJobStatus
@@ -65,7 +68,8 @@ enum class NecFrequencySource
 
 // The computation suggested for a deck: the frequency, and a grid with room for the
 // far-field safety distance and at least the reactive near field around the structure
-// the engine builds.
+// the engine builds; at a known power, the grid around where a coarse computation finds the
+// limit reached.
 struct NecPlan
 {
     NecJobError error;
@@ -96,8 +100,9 @@ NecJobResult runNecJob(const NecDeck& deck, const NecJob& job, const NecRequest&
                        const NecRunner::Progress& progress);
 
 // The outputs' names for a computation at `mhz`: after the antenna (else the deck),
-// frequency and field kind, with a number added where a file of that name exists, so
-// that no earlier result is replaced. E first.
+// frequency and field kind, with a number added where anything has that name (a link to
+// nothing too), so that no earlier result is replaced. The antenna's part is cut to about
+// 100 bytes. E first.
 void necOutputNames(const NecJob& job, double mhz, std::string (&paths)[2]);
 
 // A file name part from a free text (UTF-8): umlauts spelled out, then letters, digits,

@@ -58,6 +58,9 @@ NecJob Grid::necJob(int col, const wxString& deckName)
     GridData* far = m_Table->getCell(m_Table->getIndex(col, GridTable::DISTANCE_FAR), col);
     if (far && far->isValid())
         job.farDistance = far->getFloatValue();
+    job.power = m_Table->nearFieldPower(col);
+    if (GridData* margin = m_Table->findCell(col, GridTable::SAFETY_MARGIN_NEAR))
+        job.safetydB = margin->isValid() ? margin->getFloatValue() : 0.0;
     return job;
 }
 
@@ -125,9 +128,16 @@ void Grid::computeNearFields(int col)
     const wxString name = wxFileName(path).GetFullName();
     NecPlan plan;
     {
-        wxBusyCursor busy;
-        plan = planNecJob(deck, necJob(col, name));
+        // The structure, and at a known power a coarse look at the field: seconds, and should
+        // the engine hang, it can be cancelled.
+        ProgressWindow window(
+            wxGetTranslation(kTitle),
+            wxString::Format(_(L"NEC2 bereitet die Berechnung von %s vor …"), name), this,
+            ProgressWindow::CANCELLABLE);
+        plan = planNecJob(deck, necJob(col, name), window.fractionCallback());
     }
+    if (plan.error.status == NecJobStatus::Cancelled)
+        return;
     if (plan.error.status != NecJobStatus::Done)
     {
         showMessage(necJobMessage(plan.error));
