@@ -16,28 +16,6 @@ std::string readWhole(const std::string& path)
     return s.str();
 }
 
-// A folder of our own for the two outputs, removed with everything in it.
-struct WorkDir
-{
-    std::string path;
-    WorkDir()
-    {
-        std::error_code ec;
-        std::string tmpl = std::filesystem::temp_directory_path(ec).string();
-        if (ec)
-            tmpl = "/tmp";
-        tmpl += "/qv-antenna-XXXXXX";
-        if (mkdtemp(tmpl.data()))
-            path = tmpl;
-    }
-    ~WorkDir()
-    {
-        std::error_code ec;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ec);
-    }
-};
-
 AntennaRunProblem readPattern(const std::string& text, NecPatternMaximum& maximum)
 {
     std::vector<NecPatternPoint> points;
@@ -53,8 +31,8 @@ AntennaRunProblem analyseAntenna(const std::string& engine, const AntennaModel& 
 {
     analysis = AntennaAnalysis();
     engineError = NecRunError();
-    WorkDir dir;
-    if (dir.path.empty())
+    const NecWorkFolder dir("antenna");
+    if (dir.path().empty())
     {
         engineError.problem = NecRunProblem::NoWorkFolder;
         return AntennaRunProblem::EngineFailed;
@@ -63,7 +41,7 @@ AntennaRunProblem analyseAntenna(const std::string& engine, const AntennaModel& 
     // another antenna.
     const bool freeSpace = model.lowest() > 0;
     NecRunner runner(engine);
-    const std::string overGround = dir.path + "/ground.out", free = dir.path + "/free.out";
+    const std::string overGround = dir.path() + "/ground.out", free = dir.path() + "/free.out";
     const unsigned segments = unsigned(model.segmentCount());
     runner.add(writeAntennaDeck(model, AntennaDeckKind::Pattern), overGround,
                necOutputEstimate(46 * 72, segments));

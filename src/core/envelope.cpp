@@ -309,30 +309,108 @@ void computeBordersLiteral(const std::vector<EnvelopeSource>& sources,
     }
 }
 
+namespace
+{
+// The sides of its own grid where a data set reaches its lowered limit in the plane of a view.
+unsigned sidesInView(const ReadNEC* d, VIEWS view)
+{
+    // The view's horizontal and vertical axes (0 = X, 1 = Y, 2 = Z).
+    const int h = view == VIEW_YZ ? 1 : 0;
+    const int v = view == VIEW_XY ? 1 : 2;
+    const float mins[3] = {d->m_MinX, d->m_MinY, d->m_MinZ};
+    const float maxs[3] = {d->m_MaxX, d->m_MaxY, d->m_MaxZ};
+    const unsigned counts[3] = {d->getNumX(), d->getNumY(), d->getNumZ()};
+    const unsigned n1 = counts[h], n2 = counts[v];
+    auto at = [](float min, float max, unsigned n, unsigned i) {
+        return n > 1 ? min + (max - min) * float(i) / float(n - 1) : min;
+    };
+    auto reached = [&](unsigned i, unsigned j) {
+        return limitReached(d, view, at(mins[h], maxs[h], n1, i), at(mins[v], maxs[v], n2, j));
+    };
+    // Along an edge the look-up is linear between grid points: testing the grid points
+    // finds every place the edge reaches the limit.
+    unsigned sides = 0;
+    for (unsigned i = 0; i < n1; ++i)
+    {
+        if (reached(i, 0))
+            sides |= gridSideMin(v);
+        if (reached(i, n2 - 1))
+            sides |= gridSideMax(v);
+    }
+    for (unsigned j = 0; j < n2; ++j)
+    {
+        if (reached(0, j))
+            sides |= gridSideMin(h);
+        if (reached(n1 - 1, j))
+            sides |= gridSideMax(h);
+    }
+    return sides;
+}
+} // namespace
+
 bool limitAtGridEdge(const std::vector<EnvelopeSource>& sources, VIEWS view)
 {
     const AppliedSources applied(sources);
     for (const ReadNEC* d : applied.data())
-    {
-        float min1 = d->m_MinX, max1 = d->m_MaxX, min2 = d->m_MinZ, max2 = d->m_MaxZ;
-        unsigned n1 = d->getNumX(), n2 = d->getNumZ();
-        if (view == VIEW_YZ)
-            min1 = d->m_MinY, max1 = d->m_MaxY, n1 = d->getNumY();
-        else if (view == VIEW_XY)
-            min2 = d->m_MinY, max2 = d->m_MaxY, n2 = d->getNumY();
-        auto at = [](float min, float max, unsigned n, unsigned i) {
-            return n > 1 ? min + (max - min) * float(i) / float(n - 1) : min;
-        };
-        // Along an edge the look-up is linear between grid points: testing the grid points
-        // finds every place the edge reaches the limit.
-        for (unsigned i = 0; i < n1; ++i)
-            for (unsigned j : {0u, n2 - 1})
-                if (limitReached(d, view, at(min1, max1, n1, i), at(min2, max2, n2, j)))
-                    return true;
-        for (unsigned j = 0; j < n2; ++j)
-            for (unsigned i : {0u, n1 - 1})
-                if (limitReached(d, view, at(min1, max1, n1, i), at(min2, max2, n2, j)))
-                    return true;
-    }
+        if (sidesInView(d, view) != 0)
+            return true;
     return false;
+}
+
+unsigned limitAtGridSides(const std::vector<EnvelopeSource>& sources)
+{
+    const AppliedSources applied(sources);
+    unsigned sides = 0;
+    for (const ReadNEC* d : applied.data())
+        for (VIEWS view : {VIEW_XZ, VIEW_YZ, VIEW_XY})
+            sides |= sidesInView(d, view);
+    return sides;
+}
+
+bool envelopeExtent(const std::vector<EnvelopeSource>& sources, float step, float (&min)[3],
+                    float (&max)[3])
+{
+    for (int k = 0; k < 3; ++k)
+        min[k] = FLT_MAX, max[k] = -FLT_MAX;
+    if (!(step > 0))
+        return false;
+    const AppliedSources applied(sources);
+    bool found = false;
+    for (const ReadNEC* d : applied.data())
+    {
+        const float lo[3] = {d->m_MinX, d->m_MinY, d->m_MinZ};
+        const float hi[3] = {d->m_MaxX, d->m_MaxY, d->m_MaxZ};
+        for (VIEWS view : {VIEW_XZ, VIEW_YZ, VIEW_XY})
+        {
+            const int h = view == VIEW_YZ ? 1 : 0;
+            const int v = view == VIEW_XY ? 1 : 2;
+            // A lattice of whole steps from the grid's corner, and the far edges themselves.
+            const unsigned nh = unsigned(std::ceil((hi[h] - lo[h]) / step)) + 1;
+            const unsigned nv = unsigned(std::ceil((hi[v] - lo[v]) / step)) + 1;
+            for (unsigned i = 0; i < nh; ++i)
+            {
+                const float a = std::min(hi[h], lo[h] + float(i) * step);
+                for (unsigned j = 0; j < nv; ++j)
+                {
+                    const float b = std::min(hi[v], lo[v] + float(j) * step);
+                    if (!limitReached(d, view, a, b))
+                        continue;
+                    found = true;
+                    min[h] = std::min(min[h], a), max[h] = std::max(max[h], a);
+                    min[v] = std::min(min[v], b), max[v] = std::max(max[v], b);
+                }
+            }
+        }
+    }
+    // The views see one region; should sampling find it in one view only, the axis it does
+    // not fix spans the grids.
+    for (int k = 0; found && k < 3; ++k)
+        if (min[k] > max[k])
+            for (const ReadNEC* d : applied.data())
+            {
+                const float lo[3] = {d->m_MinX, d->m_MinY, d->m_MinZ};
+                const float hi[3] = {d->m_MaxX, d->m_MaxY, d->m_MaxZ};
+                min[k] = std::min(min[k], lo[k]), max[k] = std::max(max[k], hi[k]);
+            }
+    return found;
 }

@@ -103,3 +103,23 @@ void computeSimpleBordersLiteral(const std::vector<EnvelopeSource>& sources, flo
 // plane of a view: its envelope runs off the computed grid there, and any distance taken
 // from it is only a lower bound.
 bool limitAtGridEdge(const std::vector<EnvelopeSource>& sources, VIEWS view);
+
+// The sides of a grid as bits: the low and the high end of an axis (0 = X, 1 = Y, 2 = Z).
+constexpr unsigned gridSideMin(int axis)
+{
+    return 1u << (2 * axis);
+}
+constexpr unsigned gridSideMax(int axis)
+{
+    return 2u << (2 * axis);
+}
+
+// The sides of their own grids where the sources reach their lowered limits, in any view.
+unsigned limitAtGridSides(const std::vector<EnvelopeSource>& sources);
+
+// The box of the positions, on a lattice of `step` metres over each source's grid, where a
+// source reaches its lowered limit in some view; false when it does nowhere. Between data
+// points the look-up is linear, so coarse data give a box on the safe side of a field that
+// falls off with distance.
+bool envelopeExtent(const std::vector<EnvelopeSource>& sources, float step, float (&min)[3],
+                    float (&max)[3]);

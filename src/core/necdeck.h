@@ -122,5 +122,6 @@ double suggestNecSpacing(double mhz);
 NecGrid suggestNecGrid(const double min[3], const double max[3], double margin, double spacing,
                        bool ground);
 // The grid grown by a quarter of its size on every side (at least one step), for a
-// computation again when the envelope ran off it; over ground its floor stays.
+// computation again when the envelope ran off it; over ground its floor goes no lower than
+// the ground.
 NecGrid enlargeNecGrid(const NecGrid& grid, bool ground);

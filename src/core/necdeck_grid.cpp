@@ -46,6 +46,15 @@ NecGrid enlargeNecGrid(const NecGrid& grid, bool ground)
     for (int k = 0; k < 3; ++k)
     {
         const unsigned more = std::max(1u, (*count[k] - 1) / 4);
+        if (k == 2 && ground && *first[k] > 0)
+        {
+            // Over ground the floor goes down to the ground at most; the top rises as far
+            // as whole steps from the new floor reach.
+            const double top = *first[k] + (*count[k] - 1 + more) * step[k];
+            *first[k] = std::max(0.0, *first[k] - more * step[k]);
+            *count[k] = unsigned(std::ceil((top - *first[k]) / step[k] - 1e-9)) + 1;
+            continue;
+        }
         const bool floorStays = k == 2 && ground;
         if (!floorStays)
             *first[k] -= more * step[k];

@@ -8,18 +8,24 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <locale>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
 
 #include "farfield.h"
 #include "necsegments.h"
 #include "necslabs.h"
+#include "readnec.h"
 
 namespace
 {
 // Decks are text of a few kilobytes; anything far larger is not one.
 const std::streamoff kMaxDeckBytes = 4 * 1024 * 1024;
+
+// A grid's floor this close to z = 0 stands on the ground (the data keep coordinates as floats).
+const float kOnTheGround = 0.0005f;
 
 NecJobError jobError(NecJobStatus status, const std::string& path = std::string())
 {
@@ -52,44 +58,42 @@ std::string inFolder(const std::string& folder, const std::string& name)
     return folder + '/' + name;
 }
 
-bool exists(const std::string& path)
+// Whether anything has the name, a link to nothing as well.
+bool taken(const std::string& path)
 {
     std::error_code ec;
-    return std::filesystem::exists(path, ec);
+    return std::filesystem::symlink_status(path, ec).type() !=
+           std::filesystem::file_type::not_found;
 }
+
+// Names of outputs stay well within what file systems take (255 bytes) with the frequency,
+// the field kind and a number added; the project keeps the antenna's full name.
+const std::size_t kNameBytes = 100;
 
 // The structure as the engine builds it, after the deck's own moves and copies: a run of
 // the geometry alone in a temporary folder of its own.
-NecJobError structureExtent(const NecDeck& deck, const std::string& engine,
+NecJobError structureExtent(const NecDeck& deck, const NecJob& job,
                             const NecRunner::Progress& progress, double (&min)[3], double (&max)[3],
                             std::vector<NecSegment>& segments)
 {
-    std::error_code ec;
-    const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
-    std::string dir = (ec ? std::string("/tmp") : tmp.string()) + "/qv-geometry-XXXXXX";
-    if (!mkdtemp(dir.data()))
+    const NecWorkFolder dir("geometry");
+    if (dir.path().empty())
         return jobError(NecJobStatus::NoTempFile);
     std::string text;
-    NecJobError error;
     {
-        NecRunner geometry(engine);
-        geometry.add(deck.writeGeometry(), dir + "/geometry.out", necOutputEstimate(0, 0));
-        if (geometry.run(progress, 1))
+        NecRunner geometry(job.engine);
+        geometry.setTimeout(job.geometrySeconds);
+        geometry.add(deck.writeGeometry(), dir.path() + "/geometry.out", necOutputEstimate(0, 0));
+        if (!geometry.run(progress, 1))
         {
-            std::ifstream out(dir + "/geometry.out", std::ios::binary);
-            text = readWhole(out);
-        }
-        else if (geometry.wasCancelled())
-            error.status = NecJobStatus::Cancelled;
-        else
-        {
-            error.status = NecJobStatus::EngineFailed;
+            NecJobError error = jobError(geometry.wasCancelled() ? NecJobStatus::Cancelled
+                                                                 : NecJobStatus::EngineFailed);
             error.run = geometry.getError();
+            return error;
         }
+        std::ifstream out(dir.path() + "/geometry.out", std::ios::binary);
+        text = readWhole(out);
     }
-    std::filesystem::remove_all(dir, ec);
-    if (error.status != NecJobStatus::Done)
-        return error;
     readNecSegments(text, segments);
     if (!necSegmentExtent(segments, min, max))
         return jobError(NecJobStatus::NoStructure);
@@ -105,29 +109,89 @@ unsigned enginesAtOnce(const NecJob& job)
     return unsigned(std::clamp(cores, 1L, 256L));
 }
 
-// A folder of its own for the outputs of slab runs, gone with the job; named like the
-// runner's work folders, so that what a killed program leaves is cleared the same way.
-struct SlabFolder
+
+// A spacing of 1, 2 or 5 times a power of ten, not below `least`.
+double roundSpacingUp(double least)
 {
-    std::string path;
-    bool make()
+    const double decade = std::pow(10.0, std::floor(std::log10(least)));
+    for (double f : {1.0, 2.0, 5.0, 10.0})
+        if (f * decade >= least * (1 - 1e-9))
+            return f * decade;
+    return 10 * decade;
+}
+
+// Computes both fields on a coarse grid in `folder` and loads them; false with the error when
+// the engine fails or is cancelled, false without one when the data cannot be read.
+bool runCoarse(const NecDeck& deck, const NecJob& job, const NecGrid& grid, double mhz,
+               const std::string& folder, const NecRunner::Progress& progress, ReadNEC (&data)[2],
+               NecJobError& error)
+{
+    NecRunner runner(job.engine);
+    for (int k = 0; k < 2; ++k)
+        runner.add(deck.write(mhz, k == 0, grid), folder + (k == 0 ? "/e.out" : "/h.out"),
+                   necOutputEstimate(grid.points(), 0));
+    if (!runner.run(progress, enginesAtOnce(job)))
     {
-        if (!path.empty())
-            return true;
-        std::error_code ec;
-        std::string tmpl = (std::filesystem::temp_directory_path(ec) / "qv-nec-XXXXXX").string();
-        if (ec || !mkdtemp(tmpl.data()))
+        error =
+            jobError(runner.wasCancelled() ? NecJobStatus::Cancelled : NecJobStatus::EngineFailed);
+        error.run = runner.getError();
+        return false;
+    }
+    for (int k = 0; k < 2; ++k)
+        if (!data[k].load(folder + (k == 0 ? "/e.out" : "/h.out"), nullptr))
+        {
+            error = NecJobError(); // the grid as suggested, then
             return false;
-        path = tmpl;
-        return true;
-    }
-    ~SlabFolder()
+        }
+    return true;
+}
+
+// Fits the plan's grid to the envelope at the job's power: a coarse computation of about
+// kCoarsePoints points on a box grown until the limit stays inside it, then the fine grid
+// around where the coarse data reach the limit. Without any point over the limit the
+// grid stays as suggested.
+NecJobError fitGridToEnvelope(const NecDeck& deck, const NecJob& job, double margin,
+                              const NecRunner::Progress& progress, NecPlan& plan)
+{
+    const double kCoarsePoints = 12000;
+    const int kRounds = 4;
+    const bool ground = deck.hasGround();
+    const double fine = plan.request.grid.dx;
+    const NecWorkFolder folder("coarse");
+    if (folder.path().empty())
+        return jobError(NecJobStatus::NoTempFile);
+    for (int round = 0; round < kRounds; ++round, margin *= 2)
     {
-        std::error_code ec;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ec);
+        const NecGrid box = suggestNecGrid(plan.min, plan.max, margin, fine, ground);
+        const double volume =
+            (box.nx - 1.0) * (box.ny - 1.0) * std::max(1.0, box.nz - 1.0) * fine * fine * fine;
+        const double coarse = std::max(fine, roundSpacingUp(std::cbrt(volume / kCoarsePoints)));
+        const NecGrid grid = suggestNecGrid(plan.min, plan.max, margin, coarse, ground);
+        ReadNEC data[2];
+        NecJobError error;
+        if (!runCoarse(deck, job, grid, plan.request.mhz, folder.path(), progress, data, error))
+            return error;
+        std::filesystem::remove(folder.path() + "/e.out");
+        std::filesystem::remove(folder.path() + "/h.out");
+        const float power = float(job.power), margindB = float(job.safetydB);
+        const std::vector<EnvelopeSource> sources = {{&data[0], power, margindB},
+                                                     {&data[1], power, margindB}};
+        if (necGridTooSmall(sources, ground) && round + 1 < kRounds)
+            continue;
+        float lo[3], hi[3];
+        if (!envelopeExtent(sources, float(fine), lo, hi))
+            return NecJobError();
+        // The look-up between coarse points is linear: the limit lies within a fine step of
+        // what it finds where the field falls off smoothly. A lobe may peak between two
+        // coarse planes and reach a little further: a coarse step more holds it.
+        const double pad = fine + coarse;
+        const double min[3] = {lo[0] - pad, lo[1] - pad, lo[2] - pad};
+        const double max[3] = {hi[0] + pad, hi[1] + pad, hi[2] + pad};
+        plan.request.grid = suggestNecGrid(min, max, 0, fine, ground);
+        return NecJobError();
     }
-};
+    return NecJobError();
+}
 } // namespace
 
 NecJobError readNecDeckFile(const std::string& path, NecDeck& deck)
@@ -153,7 +217,7 @@ NecPlan planNecJob(const NecDeck& deck, const NecJob& job, const NecRunner::Prog
         plan.error = jobError(NecJobStatus::NoEngine);
         return plan;
     }
-    plan.error = structureExtent(deck, job.engine, progress, plan.min, plan.max, plan.segments);
+    plan.error = structureExtent(deck, job, progress, plan.min, plan.max, plan.segments);
     if (plan.error.status != NecJobStatus::Done)
         return plan;
 
@@ -175,6 +239,9 @@ NecPlan planNecJob(const NecDeck& deck, const NecJob& job, const NecRunner::Prog
         margin = std::max(margin, job.farDistance);
     request.grid = suggestNecGrid(plan.min, plan.max, margin, suggestNecSpacing(request.mhz),
                                   deck.hasGround());
+    // At a known power a coarse look first finds where the limit lies.
+    if (job.power > 0 && request.mhz > 0)
+        plan.error = fitGridToEnvelope(deck, job, margin, progress, plan);
     return plan;
 }
 
@@ -223,13 +290,16 @@ void necOutputNames(const NecJob& job, double mhz, std::string (&paths)[2])
         base = necNamePart(job.unnamed);
     if (base.empty())
         base = "NEC";
+    // The name part is ASCII: cut anywhere, then no underscore at its end.
+    if (base.size() > kNameBytes)
+        base.erase(base.find_last_not_of('_', kNameBytes - 1) + 1);
     base = inFolder(job.folder, base + "_" + necNamePart(plainNumber(mhz)) + "MHz_");
     for (int n = 1;; ++n)
     {
         const std::string suffix = n == 1 ? std::string() : "_" + std::to_string(n);
         paths[0] = base + "E" + suffix + ".out";
         paths[1] = base + "H" + suffix + ".out";
-        if (!exists(paths[0]) && !exists(paths[1]))
+        if (!taken(paths[0]) && !taken(paths[1]))
             return;
     }
 }
@@ -259,7 +329,8 @@ NecJobResult runNecJob(const NecDeck& deck, const NecJob& job, const NecRequest&
         job.slabs > 0
             ? job.slabs
             : necSlabCount(request.grid.points(), unsigned(kinds[0]) + unsigned(kinds[1]), cores);
-    SlabFolder slabFolder;
+    // The slab outputs' folder, made when a field is cut into slabs.
+    std::unique_ptr<NecWorkFolder> slabFolder;
     std::vector<std::string> parts[2];
     NecRunner runner(job.engine);
     for (int k = 0; k < 2; ++k)
@@ -274,7 +345,9 @@ NecJobResult runNecJob(const NecDeck& deck, const NecJob& job, const NecRequest&
                 runner.add(result.decks[k], paths[k], bytes);
                 continue;
             }
-            if (!slabFolder.make())
+            if (!slabFolder)
+                slabFolder = std::make_unique<NecWorkFolder>("slabs");
+            if (slabFolder->path().empty())
             {
                 result.error = jobError(NecJobStatus::EngineFailed);
                 result.error.run.problem = NecRunProblem::NoWorkFolder;
@@ -282,7 +355,7 @@ NecJobResult runNecJob(const NecDeck& deck, const NecJob& job, const NecRequest&
             }
             for (std::size_t i = 0; i < decks.size(); ++i)
             {
-                parts[k].push_back(slabFolder.path + "/" + std::to_string(k) + "-" +
+                parts[k].push_back(slabFolder->path() + "/" + std::to_string(k) + "-" +
                                    std::to_string(i) + ".out");
                 runner.add(decks[i], parts[k].back(), bytes);
             }
@@ -304,7 +377,7 @@ NecJobResult runNecJob(const NecDeck& deck, const NecJob& job, const NecRequest&
             result.error = jobError(NecJobStatus::EngineFailed);
             result.error.run.problem = NecRunProblem::OutputNotCreated;
             result.error.run.file = paths[k];
-            result.error.run.systemError = errno;
+            result.error.run.fileReason = necFileReason(errno);
             for (int j = 0; j < k; ++j)
                 if (kinds[j])
                     unlink(paths[j].c_str());
@@ -319,12 +392,18 @@ NecJobResult runNecJob(const NecDeck& deck, const NecJob& job, const NecRequest&
     return result;
 }
 
-bool necGridTooSmall(const std::vector<EnvelopeSource>& sources)
+bool necGridTooSmall(const std::vector<EnvelopeSource>& sources, bool ground)
 {
-    if (sources.empty())
-        return false;
-    for (VIEWS v : {VIEW_XZ, VIEW_YZ, VIEW_XY})
-        if (limitAtGridEdge(sources, v))
-            return true;
-    return false;
+    unsigned sides = limitAtGridSides(sources);
+    // A floor on the ground cannot go lower: the envelope spreading along it is whole.
+    if (ground)
+    {
+        float floor = std::numeric_limits<float>::max();
+        for (const EnvelopeSource& s : sources)
+            if (s.data)
+                floor = std::min(floor, s.data->m_MinZ);
+        if (floor <= kOnTheGround)
+            sides &= ~gridSideMin(2);
+    }
+    return sides != 0;
 }

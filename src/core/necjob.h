@@ -24,15 +24,18 @@ struct NecRequest
 // configuration knows of the antenna. File names are UTF-8.
 struct NecJob
 {
-    std::string engine;      // the engine's program; empty when there is none
-    std::string folder;      // where the outputs are kept; created when missing
-    std::string antenna;     // the configuration's antenna name: the outputs are named after it
-    std::string deckName;    // the deck's file name, for the outputs of an unnamed antenna
-    std::string unnamed;     // the outputs' name where neither antenna nor deck gives one
-    double bandMHz = 0;      // the configuration's frequency; 0 or less without a band
-    double farDistance = -1; // its far-field safety distance in metres; not finite: unknown
-    unsigned parallel = 0;   // engines at a time; 0: one per core
-    unsigned slabs = 0;      // runs per field kind; 0: as many as pay on the cores there are
+    std::string engine;          // the engine's program; empty when there is none
+    std::string folder;          // where the outputs are kept; created when missing
+    std::string antenna;         // the configuration's antenna name: the outputs are named after it
+    std::string deckName;        // the deck's file name, for the outputs of an unnamed antenna
+    std::string unnamed;         // the outputs' name where neither antenna nor deck gives one
+    double bandMHz = 0;          // the configuration's frequency; 0 or less without a band
+    double farDistance = -1;     // its far-field safety distance in metres; not finite: unknown
+    unsigned parallel = 0;       // engines at a time; 0: one per core
+    unsigned slabs = 0;          // runs per field kind; 0: as many as pay on the cores there are
+    double geometrySeconds = 60; // the run of the structure alone takes a second: a limit
+    double power = 0;            // the feed-point power in W, unrounded; 0 or less: not known
+    double safetydB = 0;         // the near-field safety margin
 };
 
 enum class NecJobStatus
@@ -67,7 +70,8 @@ enum class NecFrequencySource
 
 // The computation suggested for a deck: the frequency, and a grid with room for the
 // far-field safety distance and at least the reactive near field around the structure
-// the engine builds.
+// the engine builds; at a known power, the grid around where a coarse computation finds the
+// limit reached.
 struct NecPlan
 {
     NecJobError error;
@@ -99,14 +103,16 @@ NecJobResult runNecJob(const NecDeck& deck, const NecJob& job, const NecRequest&
                        const NecRunner::Progress& progress);
 
 // The outputs' names for a computation at `mhz`: after the antenna (else the deck),
-// frequency and field kind, with a number added where a file of that name exists, so
-// that no earlier result is replaced. E first.
+// frequency and field kind, with a number added where anything has that name (a link to
+// nothing too), so that no earlier result is replaced. The antenna's part is cut to about
+// 100 bytes. E first.
 void necOutputNames(const NecJob& job, double mhz, std::string (&paths)[2]);
 
 // A file name part from a free text (UTF-8): umlauts spelled out, then letters, digits,
 // dot, minus and underscore only, with no underscore at either end.
 std::string necNamePart(const std::string& text);
 
-// Whether the envelope of computed near fields reaches the edge of their grid in any view:
-// the distances read from it are then only lower bounds, and a larger grid is due.
-bool necGridTooSmall(const std::vector<EnvelopeSource>& sources);
+// Whether the envelope of computed near fields reaches a side of their grid that a larger
+// grid would move: the distances read from it are then only lower bounds, and a larger grid
+// is due. Over ground a floor on the ground cannot move.
+bool necGridTooSmall(const std::vector<EnvelopeSource>& sources, bool ground);

@@ -7,8 +7,9 @@
 
 // The NEC2 engine's program on the PATH given (colon-separated); empty when it is not there.
 std::string findNecEngine(const std::string& path);
-// The engine's name and version as it reports them ("nec2c 1.3"); empty when it cannot.
-std::string necEngineVersion(const std::string& engine);
+// The engine's name and version as it reports them ("nec2c 1.3"); empty when it cannot
+// within `seconds`.
+std::string necEngineVersion(const std::string& engine, double seconds = 10);
 
 // A new empty file next to `output`, hidden, for writing it before it takes its name (on the
 // same file system, so the last step is a rename); empty when none can be made.
@@ -20,27 +21,64 @@ bool necMoveNoReplace(const std::string& from, const std::string& to);
 // this many segments; progress is judged by how much of it has been written.
 unsigned long long necOutputEstimate(unsigned long long points, unsigned segments);
 
+// Why a file of a run could not be written, from the system's error number.
+enum class NecFileReason
+{
+    Other,
+    Exists,       // something has the name already
+    NoPermission, // the folder or file may not be written
+    NoSpace,      // the disk or the user's quota is full
+    NameTooLong,  // the name is longer than the file system takes
+    ReadOnly,     // the file system is mounted read-only
+    NoFolder      // a folder on the way does not exist
+};
+NecFileReason necFileReason(int systemError);
+
 // Why a run of the engine failed; `NecRunError` holds what the message names.
 enum class NecRunProblem
 {
     None,
-    NoWorkFolder,    // no temporary folder for the decks
-    EngineFailed,    // exitStatus; engineText: the engine's last lines or why it did not start
-    OutputNotCreated // file: the output that could not take its name; systemError: errno
+    NoWorkFolder,     // no temporary folder for the decks
+    EngineFailed,     // exitStatus; engineText: the engine's last lines
+    OutputNotCreated, // file: the output that could not take its name; fileReason
+    FileNotWritten,   // file: a file the run needs that could not be written; fileReason
+    NotStarted,       // the engine's program could not be started
+    TimedOut          // the engine ran longer than the run allows and was ended
 };
 
 struct NecRunError
 {
     NecRunProblem problem = NecRunProblem::None;
     int exitStatus = 0;     // exit code, -1 when ended by a signal or never started
-    std::string engineText; // UTF-8 or whatever the engine wrote
+    std::string engineText; // UTF-8 or whatever the engine wrote: a few short lines
     std::string file;       // UTF-8
-    int systemError = 0;
+    NecFileReason fileReason = NecFileReason::Other;
 };
 
-// Runs the engine on decks, each as a child process of its own with no shell between, and
-// watches them. An output appears under its final name only when its run succeeded; a
-// failed or cancelled run leaves no file behind and no process running.
+// A folder of its own for one run's temporary files in the temporary folder, removed with
+// everything in it. Its name carries this process's id, so that a later run can tell one that
+// a killed program left behind. Empty path when none could be made.
+class NecWorkFolder
+{
+public:
+    explicit NecWorkFolder(const std::string& what = "nec");
+    ~NecWorkFolder();
+    NecWorkFolder(const NecWorkFolder&) = delete;
+    NecWorkFolder& operator=(const NecWorkFolder&) = delete;
+    const std::string& path() const { return m_Path; }
+
+private:
+    std::string m_Path;
+};
+
+// Removes what runs of processes that no longer live left behind: their work folders in the
+// temporary folder and their unfinished outputs in `outputFolder` (empty: none).
+void removeStaleNecFiles(const std::string& outputFolder);
+
+// Runs the engine on decks, each as a child process of its own with no shell between, in a
+// process group of its own, and watches them. An output appears under its final name only
+// when its run succeeded, with the permissions the user's umask gives; a failed, cancelled or
+// timed-out run leaves no file behind and no process of its group running.
 class NecRunner
 {
 public:
@@ -66,6 +104,8 @@ public:
     NecRunner& operator=(const NecRunner&) = delete;
 
     void add(const std::string& deck, const std::string& output, unsigned long long expectedBytes);
+    // Ends the run as failed (TimedOut) when it takes longer than this; 0: no limit.
+    void setTimeout(double seconds) { m_Timeout = seconds; }
     // Runs at most `parallel` jobs at a time; true when all succeeded. The progress is
     // called at least once while the engines run.
     bool run(const Progress& progress, unsigned parallel);
@@ -78,11 +118,13 @@ public:
 private:
     bool start(Job& job);
     void finish(Job& job, int status);
+    bool fail(NecRunProblem problem, const std::string& file = std::string(), int error = 0);
     void killAll();
     void removeFiles();
 
     std::string m_Engine;
     std::string m_WorkDir;
+    double m_Timeout = 0;
     std::vector<Job> m_Jobs;
     bool m_Cancelled = false;
     NecRunError m_Error;

@@ -8,11 +8,11 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
-#include "table/griddata.h"
+#include "fieldview/plot.h"
 #include "helpers.h"
 #include "project/io.h"
-#include "fieldview/plot.h"
 #include "readnec.h"
+#include "table/griddata.h"
 
 wxBEGIN_EVENT_TABLE(NearFieldList, wxListCtrl)
     EVT_RIGHT_DOWN(NearFieldList::onMouseRight)
@@ -140,7 +140,7 @@ void NearFieldList::update()
                 if (!cell)
                     continue;
                 ReadNEC* data = cell->getNecData();
-                data->setPower(numberFromCell(table->getIndex(c, GridTable::FEED_POWER), c));
+                data->setPower(table->nearFieldPower(c));
                 data->setSafetydB(
                     numberFromCell(table->getIndex(c, GridTable::SAFETY_MARGIN_NEAR), c));
                 m_NearFields.push_back(data);

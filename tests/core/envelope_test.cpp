@@ -600,6 +600,47 @@ TEST(SafetyEnvelope, LimitAtTheEdgeOfTheGrid)
     EXPECT_FALSE(limitAtGridEdge({}, VIEW_XY));
 }
 
+// Which sides the limit reaches, and the box of where it is reached.
+TEST(SafetyEnvelope, SidesReachedAndExtentOfTheEnvelope)
+{
+    struct Case
+    {
+        const char* name;
+        float cx;
+        float dB;
+        unsigned sides;
+        float xMin, xMax, yHalf; // where the limit is reached: 1 m around, 1.5 m at 6 dB
+    } cases[] = {
+        {"inside", 0, 0, 0, -1, 1, 1},
+        {"at the high X side", 1, 0, gridSideMax(0), 0, 2, 1},
+        {"at the low X side", -1, 0, gridSideMin(0), -2, 0, 1},
+        {"the margin widens it", 0, 6, 0, -1.5f, 1.5f, 1.5f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Sources s;
+        s.add(disc(true, c.cx, 0).build(), c.dB);
+        EXPECT_EQ(limitAtGridSides(s.list()), c.sides);
+        float lo[3], hi[3];
+        ASSERT_TRUE(envelopeExtent(s.list(), 0.125f, lo, hi));
+        EXPECT_NEAR(lo[0], c.xMin, 0.13f);
+        EXPECT_NEAR(hi[0], c.xMax, 0.13f);
+        EXPECT_NEAR(lo[1], -c.yHalf, 0.13f);
+        EXPECT_NEAR(hi[1], c.yHalf, 0.13f);
+        // Flat in Z: the box spans the grid's one plane.
+        EXPECT_EQ(lo[2], 0.0f);
+        EXPECT_EQ(hi[2], 0.0f);
+    }
+    // Far below the limit: nothing reached, no box.
+    Sources weak;
+    weak.add(disc(true, 0, 0).build());
+    weak.list()[0].power = 0.01f;
+    float lo[3], hi[3];
+    EXPECT_FALSE(envelopeExtent(weak.list(), 0.125f, lo, hi));
+    EXPECT_EQ(limitAtGridSides(weak.list()), 0u);
+}
+
 // The key of computed envelopes and radii: equal data give equal fingerprints wherever they
 // are kept, and every value, wire, power and margin counts.
 TEST(Fingerprint, FollowsEveryValueAndNothingElse)

@@ -477,6 +477,25 @@ TEST(NecDeck, SuggestedGrid)
     EXPECT_DOUBLE_EQ(big.z0, 0.0);
     EXPECT_EQ(big.nz, small.nz + 6);
     EXPECT_DOUBLE_EQ(enlargeNecGrid(small, false).z0, -6 * 0.5);
+    // A floor above the ground goes down, to the ground at most, and the top keeps whole
+    // steps from it.
+    const struct
+    {
+        double z0, dz;
+        unsigned nz;
+        double grownZ0;
+        unsigned grownNz;
+    } floors[] = {{3, 0.5, 9, 2, 13}, {1, 2, 4, 0, 6}, {0.5, 0.5, 2, 0, 4}};
+    for (const auto& f : floors)
+    {
+        SCOPED_TRACE(f.z0);
+        NecGrid above = small;
+        above.z0 = f.z0, above.dz = f.dz, above.nz = f.nz;
+        const NecGrid grown = enlargeNecGrid(above, true);
+        EXPECT_DOUBLE_EQ(grown.z0, f.grownZ0);
+        EXPECT_EQ(grown.nz, f.grownNz);
+        EXPECT_GE(grown.z0 + (grown.nz - 1) * grown.dz, f.z0 + (f.nz - 1) * f.dz + f.dz);
+    }
     NecGrid one;
     one = enlargeNecGrid(one, false);
     EXPECT_EQ(one.nx, 3u);

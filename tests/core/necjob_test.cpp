@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "field_builder.h"
 #include "necjob.h"
+#include "readnec.h"
 #include "testutil.h"
 
 namespace
@@ -129,6 +131,46 @@ TEST(NecJob, SuggestsFrequencyAndGridAroundTheBuiltStructure)
     }
 }
 
+// At a known power a coarse computation comes first: the grid it suggests holds the whole
+// envelope at once, with no more than twice the points of the tightest box that does.
+TEST(NecJob, GridFromACoarseRunHoldsTheEnvelope)
+{
+    ASSERT_FALSE(engine().empty());
+    TempDir dir;
+    double points[2] = {0, 0};
+    for (int p = 0; p < 2; ++p)
+    {
+        const double power = p == 0 ? 100.0 : 750.0;
+        SCOPED_TRACE(power);
+        NecJob job;
+        job.engine = engine();
+        job.folder = dir.path();
+        job.power = power;
+        const NecPlan plan = planNecJob(dipole(), job);
+        ASSERT_EQ(plan.error.status, NecJobStatus::Done);
+        const NecJobResult r = runNecJob(dipole(), job, plan.request, nullptr);
+        ASSERT_EQ(r.error.status, NecJobStatus::Done);
+        ReadNEC data[2];
+        std::vector<EnvelopeSource> sources;
+        for (int k = 0; k < 2; ++k)
+        {
+            ASSERT_TRUE(data[k].load(r.outputs[k], nullptr));
+            sources.push_back({&data[k], float(power), 0.0f});
+        }
+        EXPECT_FALSE(necGridTooSmall(sources, true));
+        const double step = plan.request.grid.dx;
+        float lo[3], hi[3];
+        ASSERT_TRUE(envelopeExtent(sources, float(step), lo, hi));
+        const double min[3] = {lo[0] - step, lo[1] - step, lo[2] - step};
+        const double max[3] = {hi[0] + step, hi[1] + step, hi[2] + step};
+        const double tight = double(suggestNecGrid(min, max, 0, step, true).points());
+        points[p] = double(plan.request.grid.points());
+        EXPECT_LE(points[p], 2 * tight);
+    }
+    // The envelope grows with the power, and so does the grid.
+    EXPECT_LT(points[0], points[1]);
+}
+
 TEST(NecJob, PlanFailuresAreNamed)
 {
     TempDir dir;
@@ -227,6 +269,15 @@ TEST(NecJob, OutputNamesNeverReplaceAFile)
         necOutputNames(job, c.mhz, again);
         EXPECT_EQ(again[0], paths[0]);
     }
+    // A link to nothing holds its name too: the run would fail at its very end on it.
+    TempDir dir;
+    ASSERT_EQ(symlink(dir.file("nirgends").c_str(), dir.file("L_7MHz_H.out").c_str()), 0);
+    NecJob job;
+    job.folder = dir.path();
+    job.antenna = "L";
+    std::string paths[2];
+    necOutputNames(job, 7, paths);
+    EXPECT_EQ(paths[0], dir.file("L_7MHz_E_2.out"));
 }
 
 TEST(NecJob, RunsTheRequestedFieldsIntoNewFiles)
@@ -265,6 +316,17 @@ TEST(NecJob, RunsTheRequestedFieldsIntoNewFiles)
     EXPECT_EQ(filesIn(job.folder),
               (std::vector<std::string>{"Dipol_ue_14.2MHz_E.out", "Dipol_ue_14.2MHz_E_2.out",
                                         "Dipol_ue_14.2MHz_H.out"}));
+
+    // A name of 300 characters in a folder of a long path: the name part is cut at 100 bytes
+    // (and the underscore there), and the engine, which takes only short names, still runs.
+    job.folder = dir.file(std::string(120, 'o'));
+    job.antenna = std::string(99, 'x') + " " + std::string(200, 'y');
+    request.h = true;
+    const NecJobResult named = runNecJob(dipole(), job, request, nullptr);
+    ASSERT_EQ(named.error.status, NecJobStatus::Done) << named.error.run.engineText;
+    EXPECT_EQ(named.outputs[0], job.folder + "/" + std::string(99, 'x') + "_14.2MHz_E.out");
+    EXPECT_EQ(named.outputs[1], job.folder + "/" + std::string(99, 'x') + "_14.2MHz_H.out");
+    EXPECT_NE(readFileBytes(named.outputs[1]).find("NEAR"), std::string::npos);
 }
 
 TEST(NecJob, RunFailuresLeaveNoFile)
@@ -322,6 +384,7 @@ TEST(NecJob, GridTooSmallWhereTheLimitReachesAnEdge)
     {
         const char* name;
         FieldBuilder field;
+        bool ground;
         bool tooSmall;
     };
     FieldBuilder side = disc(true, 0, 0);
@@ -329,16 +392,30 @@ TEST(NecJob, GridTooSmallWhereTheLimitReachesAnEdge)
     side.min[2] = -2;
     side.max[2] = 2;
     side.xz = [](float, float) { return 2 * 28.0f; }; // over the limit in the whole XZ view
+    // Over the limit only low down in the middle: the envelope touches the grid's floor.
+    auto floorAt = [](float z0) {
+        FieldBuilder f;
+        f.min[2] = z0;
+        f.max[2] = z0 + 4;
+        f.xz = f.yz = [z0](float a, float z) {
+            return std::fabs(a) < 1 && z < z0 + 0.25f ? 2 * 28.0f : 0.0f;
+        };
+        return f;
+    };
     const Case cases[] = {
-        {"inside the grid", disc(true, 0, 0), false},
-        {"at the edge seen from above", disc(true, 1.5f, 0), true},
-        {"at the edge in a side view", side, true},
+        {"inside the grid", disc(true, 0, 0), false, false},
+        {"at the edge seen from above", disc(true, 1.5f, 0), false, true},
+        {"at the edge in a side view", side, false, true},
+        {"at the edge in a side view over ground", side, true, true},
+        {"on a floor on the ground", floorAt(0), true, false},
+        {"on a floor at z = 0 in free space", floorAt(0), false, true},
+        {"on a floor above the ground", floorAt(1), true, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         const auto data = c.field.build();
-        EXPECT_EQ(necGridTooSmall({{data.get(), 1.0f, 0.0f}}), c.tooSmall);
+        EXPECT_EQ(necGridTooSmall({{data.get(), 1.0f, 0.0f}}, c.ground), c.tooSmall);
     }
-    EXPECT_FALSE(necGridTooSmall({}));
+    EXPECT_FALSE(necGridTooSmall({}, true));
 }

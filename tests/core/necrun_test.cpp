@@ -257,7 +257,7 @@ TEST(NecRun, FailuresAreReportedAndLeaveNothing)
         if (c.existing)
         {
             EXPECT_EQ(e.file, dir.file("out.out"));
-            EXPECT_EQ(e.systemError, EEXIST);
+            EXPECT_EQ(e.fileReason, NecFileReason::Exists);
         }
         if (c.existing)
         {

@@ -1,21 +1,23 @@
 // The near-field list: assembled from the table, its texts, and switching drawing on/off.
 #include <unistd.h>
 
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
+
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
-#include "table/griddata.h"
+#include "fieldview/plot.h"
 #include "griddata_access.h"
 #include "guitest.h"
-#include "project/io.h"
 #include "list.h"
-#include "fieldview/plot.h"
+#include "project/io.h"
 #include "readnec.h"
+#include "table/griddata.h"
 #include "table_fixture.h"
 #include "testutil.h"
 
@@ -129,9 +131,9 @@ TEST(NearFieldList, PowerAndMarginComeFromTheColumn)
     for (const auto& t : texts)
         EXPECT_EQ(f.list->OnGetItemText(t.item, t.column), t.text) << t.item << "/" << t.column;
 
-    // What the display shows is what the list passes on: a rounded power.
+    // The list passes on the power as computed; only the display rounds it.
     f.table.SetValue(1, GridTable::EXTRA_LOSS, L"1");
-    EXPECT_FLOAT_EQ(f.fields[0]->getPower(), 79.0f);
+    EXPECT_NEAR(f.fields[0]->getPower(), 100.0 * std::pow(10.0, -0.1), 1e-3);
     EXPECT_EQ(f.list->OnGetItemText(0, 3), " 79 Watt");
 
     // A column without a feed power gives power 0, and its default margin.

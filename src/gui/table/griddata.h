@@ -212,6 +212,9 @@ public:
     // The highest EIRP of all columns in watts when every one is below the 10 W from which
     // a station has to be declared; -1 otherwise (also while one is not known).
     float eirpBelowDeclaration();
+    // The power a column's near fields are judged at: its feed-point power unrounded, 0 while
+    // it has none.
+    float nearFieldPower(int col);
     // The antenna name of a column.
     wxString antennaName(int col);
     // The safety radius last computed for a column's own near-field data, power and
@@ -300,8 +303,9 @@ public:
                        const std::function<bool(double)>& progress = nullptr,
                        const AntennaDescription& description = AntennaDescription());
     // Whether the envelope of the column's computed near fields, at its feed-point power and
-    // margin, reaches the edge of their grid.
-    bool envelopeAtGridEdge(int col);
+    // margin, reaches a side of their grid that a larger grid would move (over ground the
+    // floor on the ground cannot).
+    bool envelopeAtGridEdge(int col, bool ground);
 
 private:
     // Fills column col's gain over ground, antenna name (where it has none) and height of its

@@ -1,14 +1,15 @@
 // The far-field calculation of one configuration column, and its near-field data sets with
 // the safety radius computed for them.
+#include <algorithm>
 #include <vector>
 
 #include <wx/intl.h>
 
-#include "table/griddata.h"
 #include "farfield.h"
 #include "helpers.h"
-#include "project/io.h"
 #include "list.h"
+#include "project/io.h"
+#include "table/griddata.h"
 
 namespace
 {
@@ -120,6 +121,11 @@ double GridTable::feedPower(int col)
     return cell && cell->isValid() ? cell->getFloatValue() : -1.0;
 }
 
+float GridTable::nearFieldPower(int col)
+{
+    return float(std::max(0.0, feedPower(col)));
+}
+
 float GridTable::farDistance(int col)
 {
     GridData* cell = findCell(col, DISTANCE_FAR);
@@ -140,22 +146,21 @@ std::vector<EnvelopeSource> GridTable::nearFieldSources(int col)
     std::vector<EnvelopeSource> sources;
     if (col < 0 || col >= GetNumberCols())
         return sources;
-    // A cell without a number counts as 0, as in the near-field list.
-    auto number = [this, col](GridTable::ID id) {
-        const int row = getIndex(col, id);
-        GridData* cell = getCell(row, col);
-        double x = 0.0;
-        return cell && readTypedNumber(GetValue(row, col), x, cell->getUnit()) ? float(x) : 0.0f;
-    };
-    const float power = number(FEED_POWER);
-    const float margin = number(SAFETY_MARGIN_NEAR);
+    // The power as computed, not as the table rounds it; a margin without a number counts
+    // as 0, as in the near-field list.
+    const float power = nearFieldPower(col);
+    const int marginRow = getIndex(col, SAFETY_MARGIN_NEAR);
+    GridData* marginCell = getCell(marginRow, col);
+    double margin = 0.0;
+    if (!marginCell || !readTypedNumber(GetValue(marginRow, col), margin, marginCell->getUnit()))
+        margin = 0.0;
     for (GridData::TYPE type : {GridData::TYPE_NEAR_E, GridData::TYPE_NEAR_H})
         for (int row = 0; row < GetNumberRows(); ++row)
         {
             GridData* cell = getCell(row, col);
             if (cell && cell->getType() == type && !GetValue(row, col).empty())
             {
-                sources.push_back({cell->getNecData(), power, margin});
+                sources.push_back({cell->getNecData(), power, float(margin)});
                 break;
             }
         }

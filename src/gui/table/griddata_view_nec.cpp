@@ -60,6 +60,9 @@ NecJob Grid::necJob(int col, const wxString& deckName)
     GridData* far = m_Table->getCell(m_Table->getIndex(col, GridTable::DISTANCE_FAR), col);
     if (far && far->isValid())
         job.farDistance = far->getFloatValue();
+    job.power = m_Table->nearFieldPower(col);
+    if (GridData* margin = m_Table->findCell(col, GridTable::SAFETY_MARGIN_NEAR))
+        job.safetydB = margin->isValid() ? margin->getFloatValue() : 0.0;
     return job;
 }
 
@@ -136,9 +139,16 @@ bool Grid::computeDeck(int col, const NecDeck& deck, const wxString& name,
 {
     NecPlan plan;
     {
-        wxBusyCursor busy;
-        plan = planNecJob(deck, necJob(col, name));
+        // The structure, and at a known power a coarse look at the field: seconds, and should
+        // the engine hang, it can be cancelled.
+        ProgressWindow window(
+            wxGetTranslation(kTitle),
+            wxString::Format(_(L"NEC2 bereitet die Berechnung von %s vor …"), name), this,
+            ProgressWindow::CANCELLABLE);
+        plan = planNecJob(deck, necJob(col, name), window.fractionCallback());
     }
+    if (plan.error.status == NecJobStatus::Cancelled)
+        return false;
     if (plan.error.status != NecJobStatus::Done)
     {
         showMessage(necJobMessage(plan.error));
@@ -162,7 +172,7 @@ bool Grid::computeDeck(int col, const NecDeck& deck, const wxString& name,
             return false;
         if (!runNearFields(col, deck, name, request, nullptr, description))
             return false;
-        if (!envelopeAtGridEdge(col))
+        if (!envelopeAtGridEdge(col, deck.hasGround()))
             return true;
         // A distance read from an envelope cut off by the grid is only a lower bound.
         if (wxMessageBox(_(L"Die Einhüllende reicht bis an den Rand des berechneten Gitters; "
@@ -174,17 +184,16 @@ bool Grid::computeDeck(int col, const NecDeck& deck, const wxString& name,
     }
 }
 
-bool Grid::envelopeAtGridEdge(int col)
+bool Grid::envelopeAtGridEdge(int col, bool ground)
 {
-    GridData* power = m_Table->findCell(col, GridTable::FEED_POWER);
+    const float power = m_Table->nearFieldPower(col);
     GridData* margin = m_Table->findCell(col, GridTable::SAFETY_MARGIN_NEAR);
     std::vector<EnvelopeSource> sources;
     for (int row = 0; row < m_Table->GetNumberRows(); ++row)
     {
         GridData* c = m_Table->getCell(row, col);
         if (c && !c->getNecDeck().empty() && c->isValid())
-            sources.push_back({c->getNecData(), power ? power->getFloatValue() : 0.0f,
-                               margin ? margin->getFloatValue() : 0.0f});
+            sources.push_back({c->getNecData(), power, margin ? margin->getFloatValue() : 0.0f});
     }
-    return necGridTooSmall(sources);
+    return necGridTooSmall(sources, ground);
 }

@@ -1,8 +1,6 @@
 // The NEC computation's reasons worded for the user.
 #include "table/necmessages.h"
 
-#include <cstring>
-
 #include <wx/intl.h>
 
 namespace
@@ -45,6 +43,29 @@ wxString termReason(const NecTermError& error)
         break;
     }
     return wxString();
+}
+
+// Why a file could not be written, as the end of a sentence.
+wxString fileReason(NecFileReason reason)
+{
+    switch (reason)
+    {
+    case NecFileReason::Exists:
+        return _(L"Unter diesem Namen gibt es schon eine Datei oder eine Verknüpfung.");
+    case NecFileReason::NoPermission:
+        return _(L"Sie haben dort keine Schreibrechte.");
+    case NecFileReason::NoSpace:
+        return _(L"Der Datenträger ist voll.");
+    case NecFileReason::NameTooLong:
+        return _(L"Der Name ist für das Dateisystem zu lang.");
+    case NecFileReason::ReadOnly:
+        return _(L"Der Datenträger ist schreibgeschützt.");
+    case NecFileReason::NoFolder:
+        return _(L"Der Ordner existiert nicht.");
+    case NecFileReason::Other:
+        break;
+    }
+    return _(L"Das Betriebssystem hat das Schreiben abgelehnt.");
 }
 
 // The sentence without the line it refers to.
@@ -118,9 +139,17 @@ wxString necRunMessage(const NecRunError& error)
         return text;
     }
     case NecRunProblem::OutputNotCreated:
-        return wxString::Format(_(L"Die Datei „%s“ konnte nicht angelegt werden: %s"),
-                                utf8(error.file),
-                                wxString::FromUTF8(std::strerror(error.systemError)));
+        return wxString::Format(_(L"Die Datei „%s“ konnte nicht angelegt werden. %s"),
+                                utf8(error.file), fileReason(error.fileReason));
+    case NecRunProblem::FileNotWritten:
+        return wxString::Format(
+            _(L"Für die NEC2-Rechnung konnte die Datei „%s“ nicht geschrieben werden. %s"),
+            utf8(error.file), fileReason(error.fileReason));
+    case NecRunProblem::NotStarted:
+        return wxString::Format(_(L"Das NEC2-Rechenprogramm „%s“ konnte nicht gestartet werden."),
+                                utf8(error.file));
+    case NecRunProblem::TimedOut:
+        return _(L"Das NEC2-Rechenprogramm hat nicht rechtzeitig geantwortet und wurde beendet.");
     case NecRunProblem::None:
         break;
     }

@@ -173,12 +173,13 @@ TEST(GridNec, EnvelopeAtTheGridEdgeOffersALargerGrid)
     ASSERT_EQ(dialogs().records().size(), 5u);
     EXPECT_NE(dialogs().records()[3].message.Find("Rand des berechneten Gitters"), wxNOT_FOUND)
         << dialogs().records()[3].message;
-    EXPECT_TRUE(w.grid->envelopeAtGridEdge(0));
-    // Grown by a step on every side but the floor over the ground.
+    EXPECT_TRUE(w.grid->envelopeAtGridEdge(0, true));
+    // Grown by a step on every side; the floor 1 m above the ground goes down to it, the top
+    // to whole steps from there.
     EXPECT_DOUBLE_EQ(second.grid.x0, -6.0);
     EXPECT_EQ(second.grid.nx, 7u);
-    EXPECT_DOUBLE_EQ(second.grid.z0, 1.0);
-    EXPECT_EQ(second.grid.nz, 5u);
+    EXPECT_DOUBLE_EQ(second.grid.z0, 0.0);
+    EXPECT_EQ(second.grid.nz, 6u);
     // Cancelled the second time: the first results stay.
     EXPECT_EQ(filesIn(w.docs.path()),
               (std::vector<std::string>{"Dipol_14MHz_E.out", "Dipol_14MHz_H.out"}));
@@ -187,7 +188,7 @@ TEST(GridNec, EnvelopeAtTheGridEdgeOffersALargerGrid)
     // At a watt the same grid holds the whole envelope: no question.
     w.table().SetValue(0, GridTable::POWER_PEP, "1");
     w.table().calculateCol(0);
-    EXPECT_FALSE(w.grid->envelopeAtGridEdge(0));
+    EXPECT_FALSE(w.grid->envelopeAtGridEdge(0, true));
 }
 
 TEST(GridNec, WithoutBandTheDecksFrequencyIsOffered)

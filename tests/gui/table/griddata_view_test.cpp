@@ -648,3 +648,43 @@ TEST(GridView, NearFieldDistanceIsComputedTakenAndChecked)
     EXPECT_LT(w.table().computedRadius(1), 0);
     EXPECT_FLOAT_EQ(w.table().computedRadius(copy), at750);
 }
+
+// The near fields are judged at the feed-point power as computed, not as the table rounds it
+// for showing: in the envelope's sources, the near-field list and the grid-edge check.
+TEST(GridView, NearFieldsAtTheUnroundedFeedPower)
+{
+    struct Case
+    {
+        const char* pep;
+        const char* shown; // the rounded display stays
+        float power;
+    } cases[] = {{"5", "  2 Watt", 2.5f}, {"0,8", "  0 Watt", 0.4f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pep);
+        GridWindow w;
+        w.table().SetValue(0, GridTable::FREQUENCY, "7");
+        w.table().SetValue(0, GridTable::POWER_PEP, c.pep);
+        w.table().SetValue(0, GridTable::TXRX_RATIO, "0,5");
+        w.table().SetValue(0, GridTable::ANTENNA_GAIN, "2");
+        w.table().SetValue(0, GridTable::CABLE_LOSS_100M, "0");
+        w.table().SetValue(0, GridTable::CABLE_LENGTH, "0");
+        w.table().SetValue(0, GridTable::EXTRA_LOSS, "0");
+        w.cell(kRowE, 0)->getNecData()->load(necSamplePath("inv_v_E.out"), nullptr);
+        w.cell(kRowH, 0)->getNecData()->load(necSamplePath("inv_v_H.out"), nullptr);
+        w.table().calculateCol(0);
+        EXPECT_EQ(w.text(w.row(GridTable::FEED_POWER), 0), c.shown);
+
+        const std::vector<EnvelopeSource> sources = w.table().nearFieldSources(0);
+        ASSERT_EQ(sources.size(), 2u);
+        for (const EnvelopeSource& s : sources)
+            EXPECT_FLOAT_EQ(s.power, c.power);
+        ASSERT_EQ(w.fields.size(), 2u);
+        for (const ReadNEC* d : w.fields)
+            EXPECT_FLOAT_EQ(d->getPower(), c.power);
+        // Close to the wires the limit is reached even at the smaller power.
+        float radius = 0;
+        ASSERT_EQ(computeSaveDistance(sources, radius), EnvelopeStatus::Done);
+        EXPECT_GT(radius, 0.0f);
+    }
+}

@@ -2,8 +2,9 @@
 // it names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <vector>
 
 #include "table/necmessages.h"
 
@@ -40,7 +41,7 @@ TEST(NecMessages, EveryReasonHasAGermanSentence)
         EXPECT_GT(necDeckMessage(e).length(),
                   wxString(L"Zeile 3: Die Karte „GW“ ist nicht lesbar: .").length());
     }
-    for (int r = int(NecRunProblem::None) + 1; r <= int(NecRunProblem::OutputNotCreated); ++r)
+    for (int r = int(NecRunProblem::None) + 1; r <= int(NecRunProblem::TimedOut); ++r)
     {
         SCOPED_TRACE(r);
         NecRunError e;
@@ -127,10 +128,21 @@ TEST(NecMessages, RunAndJobSentences)
     NecRunError exists;
     exists.problem = NecRunProblem::OutputNotCreated;
     exists.file = "/home/dl0abc/Müller_E.out";
-    exists.systemError = EEXIST;
+    exists.fileReason = NecFileReason::Exists;
     EXPECT_EQ(necRunMessage(exists),
-              wxString(L"Die Datei „/home/dl0abc/Müller_E.out“ konnte nicht angelegt werden: ") +
-                  wxString::FromUTF8(std::strerror(EEXIST)));
+              wxString(L"Die Datei „/home/dl0abc/Müller_E.out“ konnte nicht angelegt werden. "
+                       L"Unter diesem Namen gibt es schon eine Datei oder eine Verknüpfung."));
+    // Every reason in the program's own words, each its own.
+    std::vector<wxString> reasons;
+    for (int r = int(NecFileReason::Other); r <= int(NecFileReason::NoFolder); ++r)
+    {
+        exists.fileReason = NecFileReason(r);
+        const wxString text = necRunMessage(exists);
+        EXPECT_EQ(std::count(reasons.begin(), reasons.end(), text), 0) << text;
+        reasons.push_back(text);
+    }
+    EXPECT_EQ(necFileReason(ENAMETOOLONG), NecFileReason::NameTooLong);
+    EXPECT_EQ(necFileReason(EIO), NecFileReason::Other);
 
     struct Case
     {
