@@ -31,7 +31,8 @@ for f in ./usr/bin/quorvelantis \
          ./usr/share/metainfo/de.quorvelantis.Quorvelantis.metainfo.xml \
          ./usr/share/mime/packages/de.quorvelantis.Quorvelantis.xml \
          ./usr/share/icons/hicolor/scalable/apps/de.quorvelantis.Quorvelantis.svg \
-         ./usr/share/icons/hicolor/48x48/apps/de.quorvelantis.Quorvelantis.png; do
+         ./usr/share/icons/hicolor/48x48/apps/de.quorvelantis.Quorvelantis.png \
+         ./usr/share/quorvelantis/examples/dipole_20m_E.nec; do
     echo "$files" | grep -qx "$f" || fail "package lacks $f"
 done
 # Only the prefix: a package writing into /usr/local or /home would be a bug.

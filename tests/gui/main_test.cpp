@@ -442,6 +442,14 @@ TEST_F(MainWindow, HelpOpensTheBuiltInGuideOnce)
          {L"Stationsdaten", L"Spalte hinzufügen", L"Nahfeld mit NEC2 berechnen",
           L"Einhüllende berechnen", L"Lageplan", L"Als PDF speichern", L"Drucken"})
         EXPECT_NE(text.find(step), wxString::npos) << wxString(step);
+    // The described antenna comes first, the user's own deck with the installed examples after.
+    const size_t describe = text.find(L"Antenne beschreiben");
+    const size_t check = text.find(L"Antenne prüfen");
+    const size_t ownDeck = text.find(L"NEC-Datei wählen");
+    EXPECT_LT(describe, check);
+    EXPECT_LT(check, ownDeck);
+    EXPECT_NE(text.find(L"Antenne aus Vorlage"), wxString::npos);
+    EXPECT_NE(text.find(L"dipole_20m_E.nec", ownDeck), wxString::npos);
     // Asked again, the open guide comes forward instead of a second one.
     EXPECT_EQ(openGuide(), guide);
     guide->Destroy();

@@ -107,27 +107,6 @@ bool elementText(const wxXmlNode* element, wxString& text)
     return true;
 }
 
-// The text without the characters an XML 1.0 document cannot hold (control characters other
-// than tab, line feed and carriage return, surrogates, U+FFFE and U+FFFF). Written raw they
-// would make the whole file unreadable; typed or pasted into a field they carry no meaning.
-wxString xmlText(const wxString& text)
-{
-    auto allowed = [](wxUint32 c) {
-        return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-               (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-    };
-    bool clean = true;
-    for (wxUniChar c : text)
-        clean = clean && allowed(c.GetValue());
-    if (clean)
-        return text;
-    wxString kept;
-    for (wxUniChar c : text)
-        if (allowed(c.GetValue()))
-            kept += c;
-    return kept;
-}
-
 wxString elementTextOrEmpty(const wxXmlNode* element)
 {
     wxString text;
@@ -202,16 +181,20 @@ bool parseCount(const wxString& text, uint64_t limit, uint64_t& count)
     return true;
 }
 
-// The deck a computed near field was run with, inside its "Nahfelddaten" element; readers
-// that do not know the element pass over it.
-void addNecDeck(wxXmlNode* config, const GridData& cell)
+// The near-field element a configuration element ends with, or null.
+wxXmlNode* lastNearField(wxXmlNode* config)
 {
-    if (cell.getNecDeck().empty())
-        return;
     wxXmlNode* element = config->GetChildren();
     while (element && element->GetNext())
         element = element->GetNext();
-    if (!element || element->GetName() != "Nahfelddaten")
+    return element && element->GetName() == "Nahfelddaten" ? element : nullptr;
+}
+
+// The deck a computed near field was run with, inside its "Nahfelddaten" element; readers
+// that do not know the element pass over it.
+void addNecDeck(wxXmlNode* element, const GridData& cell)
+{
+    if (cell.getNecDeck().empty())
         return;
     auto* deck = new wxXmlNode(wxXML_ELEMENT_NODE, "NECDeck");
     deck->AddAttribute("Engine", xmlText(wxString::FromUTF8(cell.getNecEngine())));
@@ -235,6 +218,27 @@ void readNecDeck(const wxXmlNode* nearField, std::string& deck, std::string& eng
 }
 } // namespace
 
+// The text without the characters an XML 1.0 document cannot hold (control characters other
+// than tab, line feed and carriage return, surrogates, U+FFFE and U+FFFF). Written raw they
+// would make the whole file unreadable; typed or pasted into a field they carry no meaning.
+wxString xmlText(const wxString& text)
+{
+    auto allowed = [](wxUint32 c) {
+        return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+               (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    };
+    bool clean = true;
+    for (wxUniChar c : text)
+        clean = clean && allowed(c.GetValue());
+    if (clean)
+        return text;
+    wxString kept;
+    for (wxUniChar c : text)
+        if (allowed(c.GetValue()))
+            kept += c;
+    return kept;
+}
+
 // A near-field data set of one configuration element, before it goes into a row.
 struct FileIO::SavedNearField
 {
@@ -242,6 +246,8 @@ struct FileIO::SavedNearField
     bool damaged = false;
     wxString row;             // the row it names, or the row of its field kind in older files
     std::string deck, engine; // what a computed data set was run with
+    AntennaDescription antenna;
+    wxString antennaProblem; // why its antenna was not, or not wholly, read
 };
 
 bool FileIO::saveXML(wxString path)
@@ -305,7 +311,11 @@ void FileIO::addTable(wxXmlNode* parent, GridTable* table)
                      cell->isValid())
             {
                 writeNearField(config, cell->getNecData(), cell->getName());
-                addNecDeck(config, *cell);
+                if (wxXmlNode* nearField = lastNearField(config))
+                {
+                    addNecDeck(nearField, *cell);
+                    addAntenna(nearField, cell->getAntenna());
+                }
             }
         }
     }
@@ -461,7 +471,10 @@ bool FileIO::loadXML(wxInputStream& in)
                     readNearField(child, &saved.data);
                     saved.damaged = saved.data.getNumX() == 0;
                     if (!saved.damaged)
+                    {
                         readNecDeck(child, saved.deck, saved.engine);
+                        readAntenna(child, saved.antenna, saved.antennaProblem);
+                    }
                     for (wxXmlNode* n = child->GetChildren(); n; n = n->GetNext())
                         if (n->GetType() == wxXML_ELEMENT_NODE && n->GetName() == kRowElement)
                             saved.row = elementTextOrEmpty(n);
@@ -540,6 +553,9 @@ void FileIO::placeNearFields(GridTable* table, int col, const std::vector<SavedN
         {
             *target->getNecData() = s.data;
             target->setNecRun(s.deck, s.engine);
+            target->setAntenna(s.antenna);
+            if (!s.antennaProblem.empty())
+                report(s.row, s.antennaProblem);
         }
     }
 }

@@ -209,6 +209,9 @@ public:
     // The feed-point power computed for a column in watts, not rounded as the table shows it;
     // -1 while it has none.
     double feedPower(int col);
+    // The highest EIRP of all columns in watts when every one is below the 10 W from which
+    // a station has to be declared; -1 otherwise (also while one is not known).
+    float eirpBelowDeclaration();
     // The antenna name of a column.
     wxString antennaName(int col);
     // Where in its band a column's limit is taken when that is not its own frequency ("obere

@@ -17,6 +17,7 @@
 #include <wx/print.h>
 #include <wx/sizer.h>
 #include <wx/wrapsizer.h>
+#include <wx/stattext.h>
 
 #include "app.h"
 #include "fieldview/plot.h"
@@ -28,6 +29,7 @@
 #include "resources.h"
 #include "table/griddata.h"
 #include "userguide.h"
+#include "helpers.h"
 
 namespace
 {
@@ -181,8 +183,16 @@ GridFrame::GridFrame()
         widest = std::max(widest, button->GetBestSize().x);
     }
 
+    // Between the commands and the table, where it is read before printing; hidden while
+    // a declaration is needed.
+    m_EirpNote = new wxStaticText(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                  "eirpNote");
+    m_EirpNote->Hide();
+    m_EirpNote->Bind(wxEVT_UPDATE_UI, &GridFrame::onUpdateEirpNote, this);
+
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(buttonRows, 0, wxEXPAND | wxALL, 2);
+    column->Add(m_EirpNote, 0, wxALL, 4);
     column->Add(m_Grid, 1, wxEXPAND);
     panel->SetSizerAndFit(column);
     Fit();
@@ -483,8 +493,43 @@ bool GridFrame::confirmMissingPlan(const QuickPrint& job, const wxString& action
     return ask.ShowModal() == wxID_YES;
 }
 
+wxString GridFrame::eirpNote()
+{
+    const float highest = m_Grid->getTable()->eirpBelowDeclaration();
+    if (highest < 0)
+        return wxString();
+    // 9,996 W must not read as 10,00 W below the limit.
+    return wxString::Format(_(L"Die EIRP jeder Konfiguration liegt unter 10 W (höchstens %s W). "
+                              L"Erst ab 10 W EIRP verlangt § 9 BEMFV eine Anzeige der "
+                              L"Amateurfunkanlage."),
+                            germanNumber(std::min(double(highest), 9.99), 2));
+}
+
+void GridFrame::onUpdateEirpNote(wxUpdateUIEvent&)
+{
+    const wxString note = eirpNote();
+    if (note == m_EirpNote->GetLabel() && m_EirpNote->IsShown() == !note.empty())
+        return;
+    m_EirpNote->SetLabel(note);
+    m_EirpNote->Show(!note.empty());
+    m_EirpNote->GetParent()->Layout();
+}
+
+bool GridFrame::declarationWanted(const wxString& action)
+{
+    const wxString note = eirpNote();
+    if (note.empty())
+        return true;
+    wxMessageDialog ask(this, note + "\n\n" + _(L"Sie können die Anzeige trotzdem erstellen."),
+                        _(L"Keine Anzeige nötig?"), wxYES_NO | wxYES_DEFAULT | wxICON_INFORMATION);
+    ask.SetYesNoLabels(action, _(L"Abbrechen"));
+    return ask.ShowModal() == wxID_YES;
+}
+
 void GridFrame::onPrint(wxCommandEvent&)
 {
+    if (!declarationWanted(_(L"Trotzdem drucken")))
+        return;
     auto printout = std::make_unique<QuickPrint>(_(L"Drucken"));
     if (!confirmMissingPlan(*printout, _(L"Trotzdem drucken")))
         return;
@@ -506,6 +551,8 @@ void GridFrame::onPrint(wxCommandEvent&)
 
 void GridFrame::onSavePdf(wxCommandEvent&)
 {
+    if (!declarationWanted(_(L"Trotzdem speichern")))
+        return;
     QuickPrint job(_(L"Drucken"));
     if (!confirmMissingPlan(job, _(L"Trotzdem speichern")))
         return;

@@ -6,6 +6,7 @@
 class Grid;
 class QuickPrint;
 class wxMenuBar;
+class wxStaticText;
 
 // The configuration window: the table of antenna configurations and its commands.
 class GridFrame : public wxFrame
@@ -34,8 +35,17 @@ public:
     void onClose(wxCloseEvent& event);
 
     Grid* m_Grid = nullptr;
+    // Says, while it holds, that no configuration needs a declaration for its EIRP.
+    wxStaticText* m_EirpNote = nullptr;
 
 private:
+    // Why the declaration may not be needed at all (every EIRP below 10 W); empty when it is.
+    wxString eirpNote();
+    // Keeps the note above the table up to date as the configurations change.
+    void onUpdateEirpNote(wxUpdateUIEvent& event);
+    // Before printing or saving the declaration: asks whether to go on when it may not be
+    // needed at all; true to go on.
+    bool declarationWanted(const wxString& action);
     // Asks before columns with entered values or near fields are deleted; true to go on.
     bool confirmDeleting(wxArrayInt columns);
     // Asks what to do with unsaved changes before they would be dropped: true when they

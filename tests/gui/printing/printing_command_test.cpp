@@ -138,3 +138,57 @@ TEST_F(QuickPrintCommand, SavePdfButtonWritesTheDeclarationWithoutThePrintDialog
     wxDir::GetAllFiles(wxString::FromUTF8(dir.path()), &files, "*.tmp");
     EXPECT_TRUE(files.empty());
 }
+
+// With every EIRP below 10 W no declaration is needed: the window says so above the table,
+// and printing or saving asks first; at 10 W on one configuration neither happens.
+TEST_F(QuickPrintCommand, EirpBelowTenWattsIsPointedOutBeforePrinting)
+{
+    openWindow();
+    GridTable& table = *frame->m_Grid->getTable();
+    for (int col = 0; col < table.GetNumberCols(); ++col)
+    {
+        fillPlainInputs(table, col);
+        // 9,996 W are below the limit and must not read as 10,00 W.
+        table.SetValue(col, GridTable::POWER_PEP, col == 0 ? "9,996" : "2");
+        table.SetValue(col, GridTable::ANTENNA_GAIN, "0");
+    }
+    auto press = [this](int id) {
+        wxCommandEvent e(wxEVT_BUTTON, id);
+        e.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(e);
+        processEvents();
+    };
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(frame->m_EirpNote->IsShown());
+    EXPECT_TRUE(frame->m_EirpNote->GetLabel().Contains(L"unter 10 W (höchstens 9,99 W)"))
+        << frame->m_EirpNote->GetLabel();
+
+    // Declined, neither the print dialog nor the file dialog opens.
+    for (int id : {6, 7})
+    {
+        dialogs().clear();
+        dialogs().answerNext(wxID_NO);
+        press(id);
+        ASSERT_EQ(dialogs().records().size(), 1u) << id;
+        EXPECT_EQ(dialogs().records()[0].title, L"Keine Anzeige nötig?");
+        EXPECT_TRUE(dialogs().records()[0].message.Contains(L"§ 9 BEMFV"));
+    }
+    // Wanted all the same, the PDF is written.
+    dialogs().clear();
+    dialogs().answerNext(wxID_YES);
+    dialogs().answerFileDialog(wxString::FromUTF8(dir.file("anzeige.pdf")));
+    testing::internal::CaptureStdout();
+    press(7);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(dialogs().records().size(), 2u);
+    EXPECT_TRUE(wxFileExists(wxString::FromUTF8(dir.file("anzeige.pdf"))));
+
+    // 10 W on one configuration: no note, no question.
+    table.SetValue(2, GridTable::POWER_PEP, "10");
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(frame->m_EirpNote->IsShown());
+    dialogs().clear();
+    press(7);
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].className, "wxFileDialog");
+}
