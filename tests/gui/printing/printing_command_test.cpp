@@ -174,13 +174,15 @@ TEST_F(QuickPrintCommand, EirpBelowTenWattsIsPointedOutBeforePrinting)
         EXPECT_TRUE(dialogs().records()[0].message.Contains(L"§ 9 BEMFV"));
     }
     // Wanted all the same, the PDF is written.
+    // (The project has no site plan: that question is answered with "go on" too.)
     dialogs().clear();
+    dialogs().answerNext(wxID_YES);
     dialogs().answerNext(wxID_YES);
     dialogs().answerFileDialog(wxString::FromUTF8(dir.file("anzeige.pdf")));
     testing::internal::CaptureStdout();
     press(7);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(dialogs().records().size(), 2u);
+    EXPECT_EQ(dialogs().records().size(), 3u);
     EXPECT_TRUE(wxFileExists(wxString::FromUTF8(dir.file("anzeige.pdf"))));
 
     // 10 W on one configuration: no note, no question.
@@ -188,7 +190,9 @@ TEST_F(QuickPrintCommand, EirpBelowTenWattsIsPointedOutBeforePrinting)
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_FALSE(frame->m_EirpNote->IsShown());
     dialogs().clear();
+    dialogs().answerNext(wxID_YES);
     press(7);
-    ASSERT_EQ(dialogs().records().size(), 1u);
-    EXPECT_EQ(dialogs().records()[0].className, "wxFileDialog");
+    ASSERT_EQ(dialogs().records().size(), 2u);
+    EXPECT_EQ(dialogs().records()[0].title, "Kein Lageplan");
+    EXPECT_EQ(dialogs().records()[1].className, "wxFileDialog");
 }
