@@ -24,6 +24,11 @@ float substituteBand(float f)
 }
 } // namespace
 
+float ICNIRPLimits::referenceFrequency(float f)
+{
+    return substituteBand(f);
+}
+
 float ICNIRPLimits::getLimitE(float f)
 {
     const float a = substituteBand(f);

@@ -9,4 +9,7 @@ public:
     static float getLimitE(float f);
     // Magnetic field strength limit in A/m at f MHz.
     static float getLimitH(float f);
+    // The frequency in MHz whose levels apply at f: inside an amateur band the band's edge
+    // where the levels are lowest, so that one limit holds for the whole band; f elsewhere.
+    static float referenceFrequency(float f);
 };

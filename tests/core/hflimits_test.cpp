@@ -41,3 +41,16 @@ TEST(ICNIRPLimits, ReferenceLevelsAndBandEdges)
         EXPECT_FLOAT_EQ(ICNIRPLimits::getLimitH(c.f), c.h);
     }
 }
+
+// Inside a band one limit holds: that of the edge where it is lowest.
+TEST(ICNIRPLimits, ReferenceFrequencyIsTheBandsStrictestEdge)
+{
+    const float cases[][2] = {{7.0f, 7.2f},     {7.1f, 7.2f},       {7.2f, 7.2f},
+                              {3.5f, 3.8f},     {14.2f, 14.2f},     {435.0f, 430.0f},
+                              {430.0f, 430.0f}, {1300.0f, 1240.0f}, {50.0f, 50.0f}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(ICNIRPLimits::referenceFrequency(c[0]), c[1]) << c[0];
+        EXPECT_EQ(ICNIRPLimits::getLimitE(c[0]), ICNIRPLimits::getLimitE(c[1])) << c[0];
+    }
+}

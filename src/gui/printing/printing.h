@@ -162,6 +162,11 @@ private:
     // The background of a cell: grey for labels and headings (band or row -1), light grey
     // on odd rows, red for a distance below the computed one.
     static wxBrush tableBrush(int band, int row, int col);
+    // A cell's text on the page: the table's, a limit taken at its band's edge marked "*".
+    static wxString tableText(int row, int col);
+    // The note under the table that names the band edges of the marked limits; empty
+    // without any.
+    static wxString limitFootnote(const std::vector<int>& columns);
 };
 
 // Draws every page of the job into an A4 PDF file with selectable text, without a print

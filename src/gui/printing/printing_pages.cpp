@@ -199,7 +199,7 @@ void QuickPrint::printConfigTable(wxDC& dc, int tablePage)
     {
         int width = mm(20);
         for (int row = 0; row < rows; ++row)
-            width = std::max(width, dc.GetTextExtent(table->GetValue(row, col)).x + mm(3));
+            width = std::max(width, dc.GetTextExtent(tableText(row, col)).x + mm(3));
         widths.push_back(width);
         total += width;
     }
@@ -255,12 +255,44 @@ void QuickPrint::printTableUpright(wxDC& dc, const wxString& title, const std::v
             const int col = columns[i];
             dc.SetFont(row < 0 ? m_FontTableBold : m_FontTable);
             tableCell(dc, wxRect(x, m_CursorY, widths[i], strip),
-                      row < 0 ? table->GetColLabelValue(col) : table->GetValue(row, col),
+                      row < 0 ? table->GetColLabelValue(col) : tableText(row, col),
                       tableBrush(0, row, col), false, false);
             x += widths[i];
         }
         m_CursorY += strip;
     }
+    const wxString footnote = limitFootnote(columns);
+    if (!footnote.empty())
+    {
+        dc.SetFont(m_FontTable);
+        dc.DrawText(footnote, 0, m_CursorY + mm(2));
+    }
+}
+
+wxString QuickPrint::tableText(int row, int col)
+{
+    GridTable* table = FileIO::getInstance()->getGridTable();
+    const wxString value = table->GetValue(row, col);
+    // A limit taken at its band's edge is marked and named under the table.
+    if (row == table->getIndex(col, GridTable::LIMIT) && !value.empty() &&
+        !table->limitNote(col).empty())
+        return value + " *";
+    return value;
+}
+
+wxString QuickPrint::limitFootnote(const std::vector<int>& columns)
+{
+    GridTable* table = FileIO::getInstance()->getGridTable();
+    wxString edges;
+    for (int col : columns)
+    {
+        const wxString note = table->limitNote(col);
+        if (!note.empty() && !table->GetValue(table->getIndex(col, GridTable::LIMIT), col).empty())
+            edges += (edges.empty() ? "" : "; ") + table->GetColLabelValue(col) + ": " + note;
+    }
+    if (edges.empty())
+        return edges;
+    return _(L"* Im ganzen Band gilt sein niedrigster Grenzwert, der an der Bandkante: ") + edges;
 }
 
 wxBrush QuickPrint::tableBrush(int band, int row, int col)
@@ -300,13 +332,20 @@ void QuickPrint::printTableSideways(wxDC& dc, const wxString& title,
             if (band < 0)
                 text = row < 0 ? wxString(_(L"Konfiguration")) : table->GetRowLabelValue(row);
             else
-                text = row < 0 ? table->GetColLabelValue(col) : table->GetValue(row, col);
+                text = row < 0 ? table->GetColLabelValue(col) : tableText(row, col);
             dc.SetFont(band >= 0 && row >= 0 ? m_FontTable : m_FontTableBold);
             tableCell(dc, wxRect(m_CursorX, m_CursorY - length, strip, length), text,
                       tableBrush(band, row, col), band < 0, true);
             m_CursorX += strip;
         }
         m_CursorY -= length;
+    }
+    // The footnote reads upwards beside the strips.
+    const wxString footnote = limitFootnote(columns);
+    if (!footnote.empty())
+    {
+        dc.SetFont(m_FontTable);
+        dc.DrawRotatedText(footnote, xStart + (rows + 1) * strip + mm(2), bottom, 90);
     }
     m_CursorX = xStart;
 }

@@ -217,6 +217,10 @@ public:
     float nearFieldPower(int col);
     // The antenna name of a column.
     wxString antennaName(int col);
+    // Where in its band a column's limit is taken when that is not its own frequency ("obere
+    // Bandkante 7,200 MHz"): inside a band the lowest limit of the band holds. Empty
+    // otherwise.
+    wxString limitNote(int col);
     // The safety radius last computed for a column's own near-field data, power and
     // margin; -1 when none is known for them as they are now.
     float computedRadius(int col);
@@ -324,4 +328,5 @@ private:
     GridTable* m_Table = nullptr;
     // The row whose tooltip the grid shows; -1 for none.
     int m_ToolTipRow = -1;
+    int m_ToolTipCol = -1;
 };

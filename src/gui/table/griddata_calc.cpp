@@ -7,6 +7,7 @@
 
 #include "farfield.h"
 #include "helpers.h"
+#include "hflimits.h"
 #include "list.h"
 #include "project/io.h"
 #include "table/griddata.h"
@@ -72,6 +73,16 @@ void GridTable::calculateCol(int col)
         storeOrInvalidate(findCell(col, ERP), r.erp);
         storeOrInvalidate(findCell(col, EIRP), r.eirp);
         storeOrInvalidate(findCell(col, LIMIT), r.limit);
+        if (GridData* limit = findCell(col, LIMIT))
+        {
+            const wxString note = limitNote(col);
+            limit->setToolTip(note.empty() ? note
+                                           : wxString::Format(_(L"Grenzwert für die %s: Im "
+                                                                L"ganzen Band gilt der "
+                                                                L"niedrigste Grenzwert des "
+                                                                L"Bandes."),
+                                                              note));
+        }
         storeOrInvalidate(findCell(col, DISTANCE_REACTIVE), r.distanceReactive);
         storeOrInvalidate(findCell(col, DISTANCE_FAR), r.distanceFar);
         if (GridData* nearRequired = findCell(col, NEARFIELD_REQUIRED))
@@ -133,6 +144,19 @@ float GridTable::farDistance(int col)
     if (!cell || !readTypedNumber(GetValue(getIndex(col, DISTANCE_FAR), col), x, cell->getUnit()))
         return -1.0f;
     return float(x);
+}
+
+wxString GridTable::limitNote(int col)
+{
+    const FarFieldValue f = read(findCell(col, FREQUENCY));
+    if (!f.valid)
+        return wxString();
+    const float at = ICNIRPLimits::referenceFrequency(f.value);
+    if (at == f.value)
+        return wxString();
+    return wxString::Format(at > f.value ? _(L"obere Bandkante %s MHz")
+                                         : _(L"untere Bandkante %s MHz"),
+                            germanNumber(at, 3));
 }
 
 wxString GridTable::antennaName(int col)

@@ -274,7 +274,7 @@ void GridTable::AddGridColumn()
     column.push_back(withToolTip(
         floatRow(POWER_PEP, L"Senderausgangsleistung, PEP", L"Watt", 0.0f, false, 0.0f, 1500.0f),
         wxString(_(L"Bitte Senderausgangsleistung in Watt(PEP)\n")) +
-            _(L"eingeben! Bedenke, dass für A3E dieser Wert\n") +
+            _(L"eingeben! Bedenken Sie, dass für A3E dieser Wert\n") +
             _(L"2,632 mal größer als die Trägerleistung ist.")));
 
     GridData ratio = floatRow(TXRX_RATIO, L"TX/RX-Ratio-Faktor", L"", 0.5f, false, 0.0f, 1.0f);

@@ -391,7 +391,8 @@ void Grid::onMouseMove(wxMouseEvent& event)
     const wxGridCellCoords cell = cellUnder(event);
     const int col = cell.GetCol();
     const int row = cell.GetRow();
-    if (row != m_ToolTipRow)
+    // Cells of one row may have tips of their own (the limit's band edge).
+    if (row != m_ToolTipRow || col != m_ToolTipCol)
     {
         wxToolTip::SetDelay(1000);
         wxString tip;
@@ -401,5 +402,6 @@ void Grid::onMouseMove(wxMouseEvent& event)
         GetGridWindow()->SetToolTip(tip);
     }
     m_ToolTipRow = row;
+    m_ToolTipCol = col;
     event.Skip();
 }

@@ -491,6 +491,24 @@ TEST(QuickPrintPages, TablePageStaysUprightWhereItsColumnsFitAndLeavesNoEmptyOne
         EXPECT_EQ(page.find(other), nullptr) << other;
 }
 
+// A limit taken at its band's edge says so on paper too, and still fits its column.
+TEST(QuickPrintPages, TablePageNamesTheBandEdgeOfALimit)
+{
+    PrintSetup setup(2);
+    setup.table.SetValue(setup.table.getIndex(0, GridTable::FREQUENCY), 0, "7");
+    setup.table.SetValue(setup.table.getIndex(1, GridTable::FREQUENCY), 1, "14,2");
+    QuickPrint job("Drucken");
+    SvgPage page = renderSvgPage(job, 4);
+    EXPECT_NE(page.find(L"32,42 V/m *"), nullptr) << page.dump();
+    EXPECT_NE(page.find(L"28,00 V/m"), nullptr) << page.dump();
+    const SvgText* note = page.find(L"* Im ganzen Band gilt sein niedrigster Grenzwert, der an "
+                                    L"der Bandkante: A: obere Bandkante 7,200 MHz");
+    ASSERT_NE(note, nullptr) << page.dump();
+    EXPECT_NEAR(note->angle, 0, 0.01);
+    EXPECT_LE(note->x + note->width, job.m_PageWidth + 1);
+    EXPECT_EQ(page.findContaining("Bandkante 14"), nullptr);
+}
+
 namespace
 {
 // The picture of one plane that the field view draws of its shown data sets with the

@@ -97,7 +97,7 @@ struct TipCase
 
 const TipCase kTips[] = {
     {0, L"Bitte in dieses Feld die Banduntergrenze\nin MHz eingeben! Für 70cm also 430,000 MHz."},
-    {1, L"Bitte Senderausgangsleistung in Watt(PEP)\neingeben! Bedenke, dass für A3E dieser "
+    {1, L"Bitte Senderausgangsleistung in Watt(PEP)\neingeben! Bedenken Sie, dass für A3E dieser "
         L"Wert\n2,632 mal größer als die Trägerleistung ist."},
     {2, L"0,0 bedeutet nur Empfang\n1,0 bedeutet nur Senden\nDer Vorgabewert von 0,5 bedeutet "
         L"drei\nMinuten Senden und drei Minuten Hören\nin einem Sechsminutenintervall."},
@@ -307,4 +307,39 @@ TEST(GridTableModel, Tooltips)
     }
     EXPECT_EQ(GridTableCells::at(table, 31, 0), nullptr);
     EXPECT_EQ(GridTableCells::at(table, 0, 1), nullptr);
+}
+
+// Inside a band the limit of its strictest edge holds; the limit's cell says which edge, in
+// its tooltip and on the printed table.
+TEST(GridTableModel, LimitTakenAtABandEdgeSaysSo)
+{
+    struct Case
+    {
+        const char* frequency;
+        const char* limit;
+        const wchar_t* note;
+    } cases[] = {
+        {"7", "32,42 V/m", L"obere Bandkante 7,200 MHz"},
+        {"3,6", "44,63 V/m", L"obere Bandkante 3,800 MHz"},
+        {"435", "28,51 V/m", L"untere Bandkante 430,000 MHz"},
+        {"7,2", "32,42 V/m", L""},
+        {"14,2", "28,00 V/m", L""},
+        {"50", "28,00 V/m", L""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.frequency);
+        GridTable table;
+        table.AddGridColumn();
+        table.SetValue(table.getIndex(0, GridTable::FREQUENCY), 0, c.frequency);
+        const int row = table.getIndex(0, GridTable::LIMIT);
+        EXPECT_EQ(table.GetValue(row, 0), c.limit);
+        EXPECT_EQ(table.limitNote(0), c.note);
+        const wxString tip = GridTableCells::at(table, row, 0)->getToolTip();
+        if (*c.note)
+            EXPECT_EQ(tip, wxString(L"Grenzwert für die ") + c.note +
+                               L": Im ganzen Band gilt der niedrigste Grenzwert des Bandes.");
+        else
+            EXPECT_EQ(tip, "");
+    }
 }
