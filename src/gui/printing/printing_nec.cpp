@@ -1,6 +1,7 @@
 // The appendix page of a configuration whose near fields the program computed with NEC2.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include <wx/dc.h>
@@ -69,6 +70,53 @@ wxString gainText(const NecPatternMaximum& m)
     return text;
 }
 
+// Whether a value says anything about the model: the constants of an ideal ground do not,
+// nor elements beyond the Yagi's count.
+bool applies(const AntennaDescription& a, const std::string& k)
+{
+    const auto value = [&a](const char* name) {
+        const auto it = a.values.find(name);
+        return it == a.values.end() ? std::string() : it->second;
+    };
+    if ((k == "er" || k == "sigma") && value("boden") == "ideal")
+        return false;
+    if (a.key == "yagi" && k.size() == 2 && (k[0] == 'l' || k[0] == 'a') && k[1] >= '1' &&
+        k[1] <= '6')
+        return k[1] - '0' <= std::atoi(value("elemente").c_str());
+    return true;
+}
+
+wxString valueText(const AntennaParam& p, const std::string& written)
+{
+    wxString v = wxString::FromUTF8(written).Strip(wxString::both);
+    if (p.kind == AntennaParam::CHOICE)
+        return antennaChoiceLabel(p.key, written);
+    if (p.kind == AntennaParam::TEXT)
+        return v;
+    v.Replace(".", ",");
+    if (p.key == "anpassung")
+        return v == "0" ? _(L"abgestimmt auf den Widerstand am Speisepunkt") : v + ":1";
+    if (p.unit.empty())
+        return v;
+    return v + " " + (p.unit == "Ohm" ? wxString(L"Ω") : wxString::FromUTF8(p.unit));
+}
+
+// The values of a description, one "label: value unit" each, in the template's order.
+std::vector<wxString> valueTexts(const AntennaDescription& a)
+{
+    std::vector<wxString> texts;
+    const AntennaTemplate* t = findAntennaTemplate(a.key);
+    if (!t)
+        return texts;
+    for (const AntennaParam& p : t->params)
+    {
+        const auto it = a.values.find(p.key);
+        if (it != a.values.end() && applies(a, p.key))
+            texts.push_back(antennaParamLabel(a.key, p.key) + ": " + valueText(p, it->second));
+    }
+    return texts;
+}
+
 // What the description says of the antenna, as lines of the page.
 std::vector<wxString> antennaLines(const AntennaDescription& antenna)
 {
@@ -76,7 +124,7 @@ std::vector<wxString> antennaLines(const AntennaDescription& antenna)
     lines.push_back(
         wxString::Format(_(L"Antenne aus Vorlage: %s"), antennaTemplateLabel(antenna.key)));
     wxString values;
-    for (const wxString& v : antennaValueTexts(antenna))
+    for (const wxString& v : valueTexts(antenna))
         values += (values.empty() ? "" : "; ") + v;
     lines.push_back(values);
     if (antenna.analysed)

@@ -2,7 +2,6 @@
 #include "antennatexts.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <iterator>
 
 #include <wx/intl.h>
@@ -334,36 +333,6 @@ wxString labelOf(const Label* begin, const Label* end, const std::string& k)
     return key(k);
 }
 
-// Whether a value says anything about the model: the constants of an ideal ground do not,
-// nor elements beyond the Yagi's count.
-bool applies(const AntennaDescription& a, const std::string& k)
-{
-    const auto value = [&a](const char* name) {
-        const auto it = a.values.find(name);
-        return it == a.values.end() ? std::string() : it->second;
-    };
-    if ((k == "er" || k == "sigma") && value("boden") == "ideal")
-        return false;
-    if (a.key == "yagi" && k.size() == 2 && (k[0] == 'l' || k[0] == 'a') && k[1] >= '1' &&
-        k[1] <= '6')
-        return k[1] - '0' <= std::atoi(value("elemente").c_str());
-    return true;
-}
-
-wxString valueText(const AntennaParam& p, const std::string& written)
-{
-    wxString v = wxString::FromUTF8(written).Strip(wxString::both);
-    if (p.kind == AntennaParam::CHOICE)
-        return antennaChoiceLabel(p.key, written);
-    if (p.kind == AntennaParam::TEXT)
-        return v;
-    v.Replace(".", ",");
-    if (p.key == "anpassung")
-        return v == "0" ? _(L"abgestimmt auf den Widerstand am Speisepunkt") : v + ":1";
-    if (p.unit.empty())
-        return v;
-    return v + " " + (p.unit == "Ohm" ? wxString(L"Ω") : wxString::FromUTF8(p.unit));
-}
 } // namespace
 
 wxString antennaTemplateLabel(const std::string& k)
@@ -398,19 +367,4 @@ wxString antennaChoiceLabel(const std::string& paramKey, const std::string& choi
         if (paramKey == l.key && choice == l.choice)
             return wxGetTranslation(l.text);
     return key(choice);
-}
-
-std::vector<wxString> antennaValueTexts(const AntennaDescription& a)
-{
-    std::vector<wxString> texts;
-    const AntennaTemplate* t = findAntennaTemplate(a.key);
-    if (!t)
-        return texts;
-    for (const AntennaParam& p : t->params)
-    {
-        const auto it = a.values.find(p.key);
-        if (it != a.values.end() && applies(a, p.key))
-            texts.push_back(antennaParamLabel(a.key, p.key) + ": " + valueText(p, it->second));
-    }
-    return texts;
 }

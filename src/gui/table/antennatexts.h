@@ -1,7 +1,6 @@
 #pragma once
 // The German words for what the antenna templates and NEC's modelling rules report.
 #include <string>
-#include <vector>
 
 #include <wx/string.h>
 
@@ -23,10 +22,6 @@ wxString antennaShortName(const std::string& key);
 wxString antennaParamLabel(const std::string& templateKey, const std::string& paramKey);
 // The German word for one choice of a parameter (grounds, materials, feed sides).
 wxString antennaChoiceLabel(const std::string& paramKey, const std::string& choice);
-// The values of a description as printed, one "label: value unit" each, in the template's
-// order; values that do not apply (the ground's constants over ideal ground, elements a Yagi
-// does not have) are left out.
-std::vector<wxString> antennaValueTexts(const AntennaDescription& antenna);
 // What the engine said of a model: feed-point impedance, SWR after the model's matching,
 // the largest gain over ground with its direction and in free space, then the model's notes;
 // one line each.

@@ -10,6 +10,7 @@
 
 #include "guitest.h"
 #include "printtest.h"
+#include "table/antennatexts.h"
 
 namespace
 {
@@ -195,6 +196,7 @@ TEST(QuickPrintPdf, DescribedAntennaIsNamedOnItsNecPage)
         e->setAntenna(col == 0 ? v : g);
     }
 
+    auto label = [](const char* t, const char* p) { return antennaParamLabel(t, p); };
     QuickPrint job("Drucken");
     ASSERT_EQ(job.countPages(PrintPage::NEC_DATA), 2);
     TempDir dir;
@@ -206,9 +208,12 @@ TEST(QuickPrintPdf, DescribedAntennaIsNamedOnItsNecPage)
         std::vector<wxString> texts, absent;
     } pages[] = {
         {8,
-         {L"Antenne aus Vorlage: Inverted V",
-          L"Frequenz: 7,1 MHz; Länge: 20,5 m; Höhe der Spitze: 10,5 m; Boden: sehr guter Boden; "
-          L"Permittivität εr: 20; Leitfähigkeit σ: 0,03 S/m; Anpassung auf 50 Ω: 1:1",
+         {L"Antenne aus Vorlage: " + antennaTemplateLabel("invertedv"),
+          label("invertedv", "mhz") + L": 7,1 MHz; " + label("invertedv", "laenge") +
+              L": 20,5 m; " + label("invertedv", "hoehe") + L": 10,5 m; " +
+              label("invertedv", "boden") + L": sehr guter Boden; " + label("invertedv", "er") +
+              L": 20; " + label("invertedv", "sigma") + L": 0,03 S/m; " +
+              label("invertedv", "anpassung") + L": 1:1",
           L"Impedanz am Speisepunkt: (45,2 − j12,3) Ω",
           L"SWR auf 50 Ω nach der Anpassung 1:1: 1,46",
           L"Größter Gewinn über Grund: 6,90 dBi bei 52° Erhebung, Azimut 90° (rückwärts -1,50 dBi)",
@@ -216,13 +221,14 @@ TEST(QuickPrintPdf, DescribedAntennaIsNamedOnItsNecPage)
           L"Die Speiseleitung ist nicht Teil des Modells", L"CM V"},
          {}},
         {9,
-         {L"Antenne aus Vorlage: Vertikal λ/4 mit Radials",
-          L"Höhe des Fußpunkts: 0 m; Verlustwiderstand: 15 Ω; Boden: ideal leitend",
-          L"abgestimmt auf den Widerstand am Speisepunkt",
+         {L"Antenne aus Vorlage: " + antennaTemplateLabel("vertikal"),
+          label("vertikal", "hoehe") + L": 0 m; " + label("vertikal", "verlust") + L": 15 Ω; " +
+              label("vertikal", "boden") + L": ideal leitend",
+          label("vertikal", "anpassung") + L": abgestimmt auf den Widerstand am Speisepunkt",
           L"Impedanz am Speisepunkt: (-2,0 + j30,0) Ω",
           L"SWR auf 50 Ω nach der Anpassung 0,5:1: nicht anpassbar",
           L"Gewinn im Freiraum: entfällt, die Antenne steht auf dem Boden"},
-         {L"Permittivität", L"rückwärts"}},
+         {label("vertikal", "er"), L"rückwärts"}},
     };
     for (const Page& p : pages)
     {
