@@ -11,13 +11,13 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
-#include "table/griddata.h"
+#include "fieldview/plot.h"
 #include "guitest.h"
-#include "project/io.h"
 #include "list.h"
 #include "main.h"
-#include "fieldview/plot.h"
+#include "project/io.h"
 #include "readnec.h"
+#include "table/griddata.h"
 #include "table_fixture.h"
 #include "testutil.h"
 
@@ -131,6 +131,7 @@ TEST_F(MainWindow, LayoutMenuAndButtons)
                              L"Nordrichtung eingeben …",
                              L"Antennenstandort setzen (Standort und +X-Richtung klicken) …",
                              L"Antennenrichtung eingeben …", L"Kontrollierbaren Bereich zeichnen",
+                             L"Beschriftung setzen (Stelle klicken) …", L"", L"Ganzen Plan zeigen",
                              L"", L"Lageplan entfernen"}));
     wxMenu* file = bar->GetMenu(0);
     ASSERT_EQ(file->GetMenuItemCount(), 2u);
