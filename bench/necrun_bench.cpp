@@ -48,15 +48,9 @@ int main()
     const std::string engine = benchEngine();
     if (engine.empty())
         return 1;
-    std::ifstream in(std::string(QV_SOURCE_DIR) + "/examples/inv_v_40m_E.nec");
-    std::stringstream text;
-    text << in.rdbuf();
     NecDeck deck;
-    if (!deck.read(text.str()))
-    {
-        std::fprintf(stderr, "%s\n", necDeckMessage(deck.getError()).utf8_str().data());
+    if (!benchDeck("inv_v_40m_E.nec", deck))
         return 1;
-    }
     NecGrid grid;
     grid.x0 = -6;
     grid.y0 = -12.25;

@@ -8,7 +8,7 @@ BUILD="$ROOT/build"
 PACKAGES=(g++ make cmake pkg-config libwxgtk3.2-dev libgtest-dev libbenchmark-dev
           xvfb xauth xfonts-base fonts-dejavu-core locales nec2c poppler-utils ccache
           libcairo2-dev libexpat1-dev clang libclang-rt-14-dev librsvg2-bin desktop-file-utils appstream
-          shared-mime-info libglib2.0-bin file dpkg-dev)
+          shared-mime-info libglib2.0-bin file dpkg-dev wx3.2-i18n)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -10,6 +10,7 @@
 #include "app.h"
 #include "cmdline.h"
 #include "cmdlinetext.h"
+#include "language.h"
 #include "printing/printproject.h"
 #include "readnec.h"
 #include "table/antennacommand.h"
@@ -39,6 +40,24 @@ bool displayNamed()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+// With --verbose in the windows: the trace lines go to standard error, every other
+// message to the windows as without it.
+class TraceToStderr : public wxLog
+{
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override
+    {
+        if (level == wxLOG_Info)
+            printUtf8(stderr, msg + "\n");
+        else
+            m_Windows.LogRecord(level, msg, info);
+    }
+    void Flush() override { m_Windows.Flush(); }
+
+private:
+    wxLogGui m_Windows;
+};
+
 void reportNoDisplay()
 {
     printUtf8(stderr, _(L"quorvelantis: keine grafische Anzeige erreichbar. Das Programm braucht "
@@ -50,6 +69,7 @@ void reportNoDisplay()
 
 int main(int argc, char** argv)
 {
+    useUserLocale();
     wxArrayString args;
     for (int i = 1; i < argc; ++i)
         args.push_back(wxString(argv[i], *wxConvFileName));
@@ -72,6 +92,8 @@ int main(int argc, char** argv)
     default:
         break;
     }
+    // The trace lines of loading, drawing and printing, off unless asked for.
+    wxLog::SetVerbose(line.m_Verbose);
     if (!displayNamed())
     {
         reportNoDisplay();
@@ -87,9 +109,14 @@ int main(int argc, char** argv)
         return EXIT_NO_DISPLAY;
     }
 
+    useGermanToolkitTexts();
+
     int status = EXIT_OK;
     if (line.m_Mode == CommandLine::PDF)
     {
+        // Without windows every message, the trace lines too, goes to the terminal: the
+        // toolkit's start dropped the target set above.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
         wxInitAllImageHandlers();
         const wxString error = printProjectToPdf(line.m_Project, line.m_Output);
         if (!error.empty())
@@ -109,7 +136,7 @@ int main(int argc, char** argv)
         }
         ReadNEC::setTimingLogPath(std::string((cache + "/timing.txt").utf8_str()));
         // Messages of the running program are shown in its windows.
-        delete wxLog::SetActiveTarget(nullptr);
+        delete wxLog::SetActiveTarget(line.m_Verbose ? new TraceToStderr : nullptr);
         if (wxTheApp->CallOnInit())
         {
             status = wxTheApp->OnRun();

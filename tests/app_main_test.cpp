@@ -1,11 +1,17 @@
 // The installed program's command line, run as a user runs it: a process of its own with
 // HOME and the XDG folders in a temporary directory, which is also its working folder.
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <thread>
+
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -31,15 +37,22 @@ std::string quote(const std::string& s)
 class Program : public ::testing::Test
 {
 protected:
-    // Runs the program with `args`; `env` is put before it (e.g. "-u DISPLAY").
-    Result run(const std::vector<std::string>& args, const std::string& env = "")
+    // The command line that runs the program with `args` in the sandbox; `env` is put
+    // before it (e.g. "-u DISPLAY").
+    std::string commandLine(const std::vector<std::string>& args, const std::string& env = "")
     {
         std::string command =
-            "cd " + quote(m_Dir.path()) + " && env " + env + " HOME=" + quote(m_Dir.file("home")) +
+            "cd " + quote(m_Dir.path()) + " && exec env " + env +
+            " HOME=" + quote(m_Dir.file("home")) +
             " XDG_DATA_HOME= XDG_CONFIG_HOME= XDG_CACHE_HOME= XDG_RUNTIME_DIR= " + QV_PROGRAM;
         for (const std::string& a : args)
             command += " " + quote(a);
-        command += " >" + quote(m_Dir.file("out.txt")) + " 2>" + quote(m_Dir.file("err.txt"));
+        return command + " >" + quote(m_Dir.file("out.txt")) + " 2>" + quote(m_Dir.file("err.txt"));
+    }
+    // Runs the program with `args` to its end.
+    Result run(const std::vector<std::string>& args, const std::string& env = "")
+    {
+        const std::string command = commandLine(args, env);
         Result r;
         const int raw = std::system(command.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -115,6 +128,9 @@ TEST_F(Program, PdfOfAProjectHasTheWholePrintoutAndWritesNothingElse)
 {
     Result r = run({"--pdf", kDemo, "anzeige.pdf"});
     ASSERT_EQ(r.status, 0) << r.err;
+    // Scripts take the PDF's file, not a trace of how it was made.
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
     // Only the PDF: no state file, no window's leftovers in the working folder or HOME.
     EXPECT_EQ(files(), "./anzeige.pdf\n");
 
@@ -181,7 +197,9 @@ TEST_F(Program, PdfWithAPageWithoutItsDistanceEndsWithStatusOne)
 
 TEST_F(Program, TemplatesAreListedAndWrittenWithoutADisplay)
 {
-    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY";
+    // Under a German locale the listing and the deck still carry decimal points.
+    const std::string noDisplay =
+        "-u DISPLAY -u WAYLAND_DISPLAY LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8";
     Result list = run({"--templates"}, noDisplay);
     ASSERT_EQ(list.status, 0) << list.err;
     EXPECT_EQ(list.err, "");
@@ -243,4 +261,81 @@ TEST_F(Program, TemplateMistakesWriteNothing)
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
     }
     EXPECT_EQ(files(), "");
+}
+
+TEST_F(Program, VerboseTracesOnStandardErrorOnly)
+{
+    Result r = run({"--verbose", "--pdf", kDemo, "anzeige.pdf"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    for (const char* line : {"Stationsdaten gefunden", "Konfiguration gefunden",
+                             "m_Step = ", "beginning to print document, from page 1 to 7"})
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << " in\n" << r.err;
+}
+
+namespace
+{
+bool waitFor(const std::function<bool()>& condition, int seconds)
+{
+    for (int i = 0; i < seconds * 20; ++i)
+    {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+}
+
+size_t count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+} // namespace
+
+// The desktop's logout ends the program with SIGTERM and waits a few seconds: what the
+// user did is kept in the state for the next start.
+TEST_F(Program, SigtermKeepsTheState)
+{
+    ASSERT_TRUE(writeFileBytes(m_Dir.file("projekt.xml"),
+                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QUORVELANTIS-DATA>"
+                               "<Stationsdaten><Rufzeichen>DL2TRM</Rufzeichen></Stationsdaten>"
+                               "<Konfiguration><Frequenzband>14</Frequenzband></Konfiguration>"
+                               "</QUORVELANTIS-DATA>\n"));
+    // The shell execs the program, so that the child is the program itself.
+    const std::string command = commandLine({"--verbose", "projekt.xml"});
+    const pid_t program = fork();
+    if (program == 0)
+    {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(program, 0);
+    int status = -1;
+    auto ended = [&] { return waitpid(program, &status, WNOHANG) == program; };
+    // Up with the project: the built-in demo and the project were read.
+    const bool up = waitFor(
+        [&] { return count(readFileBytes(m_Dir.file("err.txt")), "Stationsdaten gefunden") >= 2; },
+        30);
+    if (!up)
+    {
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+    }
+    ASSERT_TRUE(up) << readFileBytes(m_Dir.file("err.txt"));
+
+    ASSERT_EQ(kill(program, SIGTERM), 0);
+    if (!waitFor(ended, 10))
+    {
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+        FAIL() << "still running ten seconds after SIGTERM";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string state =
+        readFileBytes(m_Dir.file("home/.local/share/quorvelantis/userdata.xml"));
+    EXPECT_NE(state.find("<Rufzeichen>DL2TRM</Rufzeichen>"), std::string::npos) << state;
+    EXPECT_EQ(readFileBytes(m_Dir.file("out.txt")), "");
 }

@@ -2,12 +2,15 @@
 #include "testutil.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+
+#include <locale.h>
 
 std::string testDataPath(const std::string& name)
 {
@@ -94,4 +97,50 @@ std::string runCommand(const std::string& command)
         out.append(buffer, n);
     pclose(pipe);
     return out;
+}
+
+EnvVar::EnvVar(const char* name, const std::optional<std::string>& value) : m_Name(name)
+{
+    if (const char* old = std::getenv(name))
+        m_Old = old;
+    if (value)
+        setenv(name, value->c_str(), 1);
+    else
+        unsetenv(name);
+}
+
+EnvVar::~EnvVar()
+{
+    if (m_Old)
+        setenv(m_Name, m_Old->c_str(), 1);
+    else
+        unsetenv(m_Name);
+}
+
+namespace
+{
+locale_t cNumbers()
+{
+    static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+    return c;
+}
+} // namespace
+
+double strtodC(const char* text, char** end)
+{
+    return strtod_l(text, end, cNumbers());
+}
+
+std::string formatC(const char* format, ...)
+{
+    // Switched for this thread only, and back.
+    const locale_t previous = uselocale(cNumbers());
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    uselocale(previous);
+    return n < 0 ? std::string()
+                 : std::string(buffer, std::min<size_t>(size_t(n), sizeof buffer - 1));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ std::vector<std::string> filesIn(const std::string& dir);
 // Runs the NEC2 engine nec2c on a deck and writes its output to out; false when it fails.
 bool runNec2cOn(const std::string& deck, const std::string& out);
 
+// printf in the "C" conventions whatever the process's locale: numbers as NEC2 and the
+// project files write them, with a decimal point.
+std::string formatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// strtod in the "C" conventions whatever the process's locale.
+double strtodC(const char* text, char** end);
+
 // Runs a shell command and returns what it wrote to standard output.
 std::string runCommand(const std::string& command);
 
@@ -38,4 +46,18 @@ public:
 
 private:
     std::string m_Path;
+};
+
+// Sets an environment variable (or removes it, for no value) for the lifetime of the object.
+class EnvVar
+{
+public:
+    EnvVar(const char* name, const std::optional<std::string>& value);
+    ~EnvVar();
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+
+private:
+    const char* m_Name;
+    std::optional<std::string> m_Old;
 };

@@ -36,6 +36,8 @@ CommandLine parseCommandLine(const wxArrayString& args)
         }
         else if (a == "--pdf")
             pdf = true;
+        else if (a == "--verbose")
+            c.m_Verbose = true;
         else if (a == "--templates" || a == "--template")
         {
             // The antenna template command reads the rest itself; help still comes first.

@@ -31,6 +31,8 @@ struct CommandLine
     wxString m_Option;
     // Everything after --templates or --template, for the template command to read.
     wxArrayString m_Arguments;
+    // --verbose: the program's trace lines go to standard error.
+    bool m_Verbose = false;
 };
 
 // Reads the arguments after the program's name.

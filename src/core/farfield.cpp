@@ -1,6 +1,7 @@
 // The far-field arithmetic of one configuration.
 #include "farfield.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "hflimits.h"
@@ -90,4 +91,17 @@ FarFieldResult computeFarField(const FarFieldInput& in)
         r.nearField = ld(r.distanceReactive) > ld(r.distanceFar) ? NearFieldVerdict::Required
                                                                  : NearFieldVerdict::NotRequired;
     return r;
+}
+
+float highestEirpBelowDeclaration(const std::vector<FarFieldValue>& eirps)
+{
+    float highest = -1.0f;
+    for (const FarFieldValue& e : eirps)
+    {
+        // Written so that NaN fails the test too.
+        if (!e.valid || !(e.value < kDeclarationEirp))
+            return -1.0f;
+        highest = std::max(highest, e.value);
+    }
+    return highest;
 }

@@ -3,6 +3,7 @@
 // ERP and EIRP, the reference level, the far-field safety distance, the extent of the reactive
 // near field and whether the near field has to be simulated.
 #include <string>
+#include <vector>
 
 // A quantity and whether it holds a value: an input never entered, or a result that cannot be
 // computed, does not.
@@ -70,3 +71,12 @@ float modulationFactor(const std::string& designation);
 long double reactiveNearFieldDistance(long double mhz);
 
 FarFieldResult computeFarField(const FarFieldInput& in);
+
+// The EIRP in watts from which a fixed amateur radio station has to be declared to the
+// Federal Network Agency (§ 9 BEMFV).
+constexpr float kDeclarationEirp = 10.0f;
+
+// The highest of the configurations' EIRPs when every one is known and below
+// kDeclarationEirp: then none needs a declaration. -1 when there are none, one is unknown
+// or one reaches the limit.
+float highestEirpBelowDeclaration(const std::vector<FarFieldValue>& eirps);

@@ -1,6 +1,7 @@
 // Whole-text number conversions, and the numbers the user types and reads.
 #include "helpers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -38,6 +39,14 @@ wxString germanNumber(double value, int decimals, int width)
         text = wxString::Format("%*.*f", width, decimals, 0.0);
     text.Replace(".", ",");
     return text;
+}
+
+wxString pointNumber(double value, int decimals)
+{
+    char text[512];
+    const auto r =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return r.ec == std::errc() ? wxString::FromAscii(text, size_t(r.ptr - text)) : wxString();
 }
 
 namespace
@@ -124,8 +133,7 @@ wxString typedNumberText(double value, int maxDecimals)
     const std::to_chars_result end =
         maxDecimals < 0
             ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed)
-            : std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
-                            maxDecimals);
+            : std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, maxDecimals);
     if (end.ec != std::errc())
         return wxString();
     std::string s(text, end.ptr);
@@ -141,4 +149,30 @@ wxString typedNumberText(double value, int maxDecimals)
     if (point != std::string::npos)
         s[point] = ',';
     return wxString::FromUTF8(s);
+}
+
+AxisTicks roundTicks(double min, double max, double minSpacing, std::size_t maxTicks)
+{
+    AxisTicks ticks;
+    if (!std::isfinite(min) || !std::isfinite(max) || !(max >= min) || !std::isfinite(minSpacing) ||
+        !(minSpacing > 0))
+        return ticks;
+    const double power = std::pow(10.0, std::floor(std::log10(minSpacing)));
+    double step = power;
+    for (double factor : {1.0, 2.0, 5.0, 10.0})
+        if (factor * power >= minSpacing * (1 - 1e-12))
+        {
+            step = factor * power;
+            break;
+        }
+    // Multiples of the step, counted as whole numbers so that no sum drifts off 0.
+    const double first = std::ceil(min / step - 1e-9);
+    const double last = std::floor(max / step + 1e-9);
+    if (!(last >= first) || last - first + 1 > double(maxTicks))
+        return ticks;
+    ticks.step = step;
+    ticks.decimals = std::max(1, int(std::ceil(-std::log10(step) - 1e-9)));
+    for (double k = first; k <= last; ++k)
+        ticks.values.push_back(k == 0 ? 0.0 : k * step);
+    return ticks;
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <vector>
+
 #include <wx/string.h>
 
 // Whole-text conversions: 0 unless the whole text is one number ("." as decimal point).
@@ -7,6 +10,9 @@ long wxStringToLong(wxString s);
 // A number as the user reads it: fixed-point with the given decimals and minimum width,
 // with a decimal comma. Files keep the decimal point; this is for texts shown or printed.
 wxString germanNumber(double value, int decimals, int width = 0);
+// Fixed-point with the given decimals and a decimal point whatever the process's locale:
+// numbers in files.
+wxString pointNumber(double value, int decimals);
 // A number the user typed, or one the program showed, read by the one rule of every input
 // field. The comma is the decimal comma. A point is a thousands point where the text reads
 // as grouped thousands ("1.500", "12.000.000"): a reading must never come out lower than
@@ -20,3 +26,16 @@ bool readTypedNumber(wxString text, double& value, const wxString& unit = wxStri
 // give back exactly value when read (for showing what was read from a typed text), or, with
 // maxDecimals, rounded to at most that many.
 wxString typedNumberText(double value, int maxDecimals = -1);
+
+// Axis ticks at round values: the step is 1, 2 or 5 times a power of ten, the smallest of
+// those not below minSpacing, and the values are whole multiples of it, so that 0 is a tick
+// wherever the range holds it. `decimals` is what a label needs to show the step (at least
+// one). Empty for a range or spacing that is not finite or not positive, or that would
+// give more than `maxTicks` ticks.
+struct AxisTicks
+{
+    double step = 0.0;
+    int decimals = 1;
+    std::vector<double> values;
+};
+AxisTicks roundTicks(double min, double max, double minSpacing, std::size_t maxTicks = 1000);

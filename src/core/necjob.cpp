@@ -2,6 +2,7 @@
 #include "necjob.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "farfield.h"
 #include "necsegments.h"
+#include "necslabs.h"
 
 namespace
 {
@@ -98,10 +100,34 @@ unsigned enginesAtOnce(const NecJob& job)
 {
     if (job.parallel > 0)
         return job.parallel;
-    // One engine per field kind at the same time where there are cores for it.
+    // One engine per core: the field kinds first, slabs of a field where cores are left.
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-    return unsigned(std::clamp(cores, 1L, 2L));
+    return unsigned(std::clamp(cores, 1L, 256L));
 }
+
+// A folder of its own for the outputs of slab runs, gone with the job; named like the
+// runner's work folders, so that what a killed program leaves is cleared the same way.
+struct SlabFolder
+{
+    std::string path;
+    bool make()
+    {
+        if (!path.empty())
+            return true;
+        std::error_code ec;
+        std::string tmpl = (std::filesystem::temp_directory_path(ec) / "qv-nec-XXXXXX").string();
+        if (ec || !mkdtemp(tmpl.data()))
+            return false;
+        path = tmpl;
+        return true;
+    }
+    ~SlabFolder()
+    {
+        std::error_code ec;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ec);
+    }
+};
 } // namespace
 
 NecJobError readNecDeckFile(const std::string& path, NecDeck& deck)
@@ -228,14 +254,40 @@ NecJobResult runNecJob(const NecDeck& deck, const NecJob& job, const NecRequest&
     std::string paths[2];
     necOutputNames(job, request.mhz, paths);
     const bool kinds[2] = {request.e, request.h};
+    const unsigned cores = enginesAtOnce(job);
+    const unsigned slabs =
+        job.slabs > 0
+            ? job.slabs
+            : necSlabCount(request.grid.points(), unsigned(kinds[0]) + unsigned(kinds[1]), cores);
+    SlabFolder slabFolder;
+    std::vector<std::string> parts[2];
     NecRunner runner(job.engine);
     for (int k = 0; k < 2; ++k)
         if (kinds[k])
         {
             result.decks[k] = deck.write(request.mhz, k == 0, request.grid);
-            runner.add(result.decks[k], paths[k], necOutputEstimate(request.grid.points(), 0));
+            const std::vector<std::string> decks = necSlabDecks(result.decks[k], slabs);
+            const unsigned long long bytes =
+                necOutputEstimate(request.grid.points() / decks.size(), 0);
+            if (decks.size() == 1)
+            {
+                runner.add(result.decks[k], paths[k], bytes);
+                continue;
+            }
+            if (!slabFolder.make())
+            {
+                result.error = jobError(NecJobStatus::EngineFailed);
+                result.error.run.problem = NecRunProblem::NoWorkFolder;
+                return result;
+            }
+            for (std::size_t i = 0; i < decks.size(); ++i)
+            {
+                parts[k].push_back(slabFolder.path + "/" + std::to_string(k) + "-" +
+                                   std::to_string(i) + ".out");
+                runner.add(decks[i], parts[k].back(), bytes);
+            }
         }
-    if (!runner.run(progress, enginesAtOnce(job)))
+    if (!runner.run(progress, cores))
     {
         if (runner.wasCancelled())
             result.error = jobError(NecJobStatus::Cancelled);
@@ -246,6 +298,18 @@ NecJobResult runNecJob(const NecDeck& deck, const NecJob& job, const NecRequest&
         }
         return result;
     }
+    for (int k = 0; k < 2; ++k)
+        if (kinds[k] && !parts[k].empty() && !joinNecSlabs(result.decks[k], parts[k], paths[k]))
+        {
+            result.error = jobError(NecJobStatus::EngineFailed);
+            result.error.run.problem = NecRunProblem::OutputNotCreated;
+            result.error.run.file = paths[k];
+            result.error.run.systemError = errno;
+            for (int j = 0; j < k; ++j)
+                if (kinds[j])
+                    unlink(paths[j].c_str());
+            return result;
+        }
     for (int k = 0; k < 2; ++k)
         if (kinds[k])
             result.outputs[k] = paths[k];

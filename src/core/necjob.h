@@ -30,7 +30,8 @@ struct NecJob
     std::string unnamed;     // the outputs' name where neither antenna nor deck gives one
     double bandMHz = 0;      // the configuration's frequency; 0 or less without a band
     double farDistance = -1; // its far-field safety distance in metres; not finite: unknown
-    unsigned parallel = 0;   // engines at a time; 0: one per field kind where there are cores
+    unsigned parallel = 0;   // engines at a time; 0: one per core
+    unsigned slabs = 0;      // runs per field kind; 0: as many as pay on the cores there are
 };
 
 enum class NecJobStatus

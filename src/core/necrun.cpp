@@ -87,8 +87,10 @@ std::string lastLines(const std::string& text, int count)
     return out;
 }
 
+} // namespace
+
 // Moves a finished file to its name unless something is there already.
-bool moveNoReplace(const std::string& from, const std::string& to)
+bool necMoveNoReplace(const std::string& from, const std::string& to)
 {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
@@ -103,7 +105,18 @@ bool moveNoReplace(const std::string& from, const std::string& to)
     }
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
-} // namespace
+
+std::string necPartialFile(const std::string& output)
+{
+    const std::filesystem::path target(output);
+    std::string tmpl =
+        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    close(fd);
+    return tmpl;
+}
 
 std::string findNecEngine(const std::string& path)
 {
@@ -188,15 +201,9 @@ bool NecRunner::start(Job& job)
         if (!out.flush())
             return false;
     }
-    // Written next to its final name, so that the last step is a rename on one file system.
-    const std::filesystem::path target(job.output);
-    std::string tmpl =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int partFd = mkostemp(tmpl.data(), O_CLOEXEC);
-    if (partFd < 0)
+    job.partial = necPartialFile(job.output);
+    if (job.partial.empty())
         return false;
-    close(partFd);
-    job.partial = tmpl;
     const int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (errFd < 0)
         return false;
@@ -340,7 +347,7 @@ bool NecRunner::run(const Progress& progress, unsigned parallel)
     std::vector<std::string> moved;
     for (Job& j : m_Jobs)
     {
-        if (!moveNoReplace(j.partial, j.output))
+        if (!necMoveNoReplace(j.partial, j.output))
         {
             m_Error.problem = NecRunProblem::OutputNotCreated;
             m_Error.file = j.output;

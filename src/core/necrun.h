@@ -10,6 +10,12 @@ std::string findNecEngine(const std::string& path);
 // The engine's name and version as it reports them ("nec2c 1.3"); empty when it cannot.
 std::string necEngineVersion(const std::string& engine);
 
+// A new empty file next to `output`, hidden, for writing it before it takes its name (on the
+// same file system, so the last step is a rename); empty when none can be made.
+std::string necPartialFile(const std::string& output);
+// Moves a finished file to its name unless something is there already (errno EEXIST).
+bool necMoveNoReplace(const std::string& from, const std::string& to);
+
 // Rough size of the engine's output for a near field of this many points on a structure of
 // this many segments; progress is judged by how much of it has been written.
 unsigned long long necOutputEstimate(unsigned long long points, unsigned segments);

@@ -1,11 +1,29 @@
-// Number conversion: the slow path through strtod.
+// Number conversion: the slow path through strtod, in the "C" conventions whatever the
+// process's locale, and without touching that locale (other threads may be converting).
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include "readnec.h"
 #include "readnec_internal.h"
+
+namespace
+{
+// strtod with "." as the decimal point; the "C" locale object is made once, thread-safely.
+double strtodC(const char* text, char** stop)
+{
+#ifdef _WIN32
+    static const _locale_t c = _create_locale(LC_NUMERIC, "C");
+    return _strtod_l(text, stop, c);
+#else
+    static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+    return strtod_l(text, stop, c);
+#endif
+}
+} // namespace
 
 namespace readnec
 {
@@ -26,7 +44,7 @@ double convertRest(const char* p, const char* start, const char* end, const char
         text = &heap[0];
     }
     char* stop = text;
-    const double v = std::strtod(text, &stop);
+    const double v = strtodC(text, &stop);
     *next = stop == text ? p : start + (stop - text);
     return v;
 }

@@ -2,7 +2,6 @@
 // layout, the general way otherwise.
 #include <algorithm>
 #include <cfloat>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -528,9 +527,6 @@ void ReadNEC::readNearFieldData(ProgressCallback progress)
 
 ReadNEC::PROBLEM ReadNEC::readTable(ProgressCallback progress, std::size_t begin, std::size_t L)
 {
-    // The C conversion must read "." as the decimal point whatever the user's locale.
-    std::setlocale(LC_ALL, "C");
-
     const std::size_t N = static_cast<std::size_t>(m_NumX) * m_NumY * m_NumZ;
     if (N == 0 || m_NearField.size() != N)
         return PROBLEM_NO_GRID;

@@ -53,3 +53,21 @@ wxString userRuntimeDir(const wxString& appName)
 #endif
     return userCacheDir(appName);
 }
+
+wxString installedExamplesDir(const wxString& appName, const wxString& executable)
+{
+    const wxFileName program(executable);
+    if (program.GetDirCount() == 0)
+        return wxString();
+    wxFileName shared = wxFileName::DirName(program.GetPath());
+    shared.RemoveLastDir();
+    shared.AppendDir("share");
+    shared.AppendDir(appName);
+    shared.AppendDir("examples");
+    wxFileName beside = wxFileName::DirName(program.GetPath());
+    beside.AppendDir("examples");
+    for (const wxFileName& dir : {shared, beside})
+        if (dir.DirExists())
+            return dir.GetPath();
+    return wxString();
+}

@@ -14,3 +14,8 @@ wxString userCacheDir(const wxString& appName);
 // Lock and socket of the running process; the cache folder where the session has no
 // runtime folder.
 wxString userRuntimeDir(const wxString& appName);
+
+// The example NEC decks installed with the program `executable`: <prefix>/share/<appName>/
+// examples beside <prefix>/bin, or an "examples" folder beside the program, as on Windows.
+// Empty when neither exists (a program run from its build folder).
+wxString installedExamplesDir(const wxString& appName, const wxString& executable);

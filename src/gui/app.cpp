@@ -2,10 +2,12 @@
 #include "app.h"
 
 #include <algorithm>
+#include <csignal>
 
 #include <wx/dir.h>
 #include <wx/display.h>
 #include <wx/filename.h>
+#include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -13,14 +15,64 @@
 #include <wx/mstream.h>
 #include <wx/splash.h>
 #include <wx/stdpaths.h>
+#include <wx/weakref.h>
 
 #include "cmdline.h"
-#include "table/gridframe.h"
 #include "instance.h"
-#include "project/io.h"
 #include "main.h"
+#include "project/io.h"
+#include "project/session.h"
 #include "resources.h"
+#include "table/griddata.h"
+#include "table/gridframe.h"
 #include "userdirs.h"
+
+namespace
+{
+// Set by the signal handler, read by the event loop: the only thing a handler may touch.
+volatile std::sig_atomic_t g_EndSignal = 0;
+
+extern "C" void onEndSignal(int)
+{
+    g_EndSignal = 1;
+}
+
+// How often the watch looks: for an end asked for from outside, then the titles once a
+// second after the user did something (else every ten seconds), and the recovery copy.
+const int kWatchMs = 250;
+const int kTitleTicks = 4;
+const int kIdleTitleTicks = 40;
+const int kRecoveryTicks = 2 * 60 * 1000 / kWatchMs;
+} // namespace
+
+void catchEndSignals()
+{
+    g_EndSignal = 0;
+#ifdef __UNIX__
+    struct sigaction action = {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+#else
+    std::signal(SIGTERM, onEndSignal);
+    std::signal(SIGINT, onEndSignal);
+#endif
+}
+
+bool endSignalled()
+{
+    return g_EndSignal != 0;
+}
+
+void quitProgram()
+{
+    // Written here, while the windows are up, so that the state never depends on how the
+    // windows are torn down; the configuration window writes it again only if it changed.
+    Session::get().saveState();
+    wxTheApp->Exit();
+}
 
 MyApp::MyApp() = default;
 MyApp::~MyApp() = default;
@@ -58,12 +110,14 @@ bool MyApp::OnInit()
     wxInitAllImageHandlers();
 
     // The splash image is built in, like the icons.
-    const wxBitmap splash = resourceBitmap("splash").GetBitmap(wxDefaultSize);
-    if (splash.IsOk())
+    const wxBitmap splashImage = resourceBitmap("splash").GetBitmap(wxDefaultSize);
+    // It goes by itself on a click or after its time, whichever comes first.
+    wxWeakRef<wxSplashScreen> splash;
+    if (splashImage.IsOk())
     {
-        new wxSplashScreen(splash, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 7000, nullptr,
-                           wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                           wxSIMPLE_BORDER | wxSTAY_ON_TOP);
+        splash = new wxSplashScreen(splashImage, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 7000,
+                                    nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    wxSIMPLE_BORDER | wxSTAY_ON_TOP);
     }
     wxYield();
 
@@ -95,6 +149,8 @@ bool MyApp::OnInit()
         const wxMemoryBuffer demo = resourceBytes("demoProject");
         wxMemoryInputStream in(demo.GetData(), demo.GetDataLen());
         FileIO::getInstance()->loadXML(in);
+        Session::get().setUnchanged(wxString(), _(L"Beispielprojekt"));
+        m_GridFrame->updateTitles();
     }
     placeWindows(m_MainFrame, m_GridFrame, wxDisplay(0u).GetClientArea());
     // The configuration window ends up in front.
@@ -103,28 +159,107 @@ bool MyApp::OnInit()
     m_GridFrame->Show();
     m_GridFrame->Raise();
 
-    // Once the windows are up, so that a report of a broken file has them behind it.
+    // The splash has done its work once the windows are up; it must not cover them.
+    CallAfter([splash] {
+        if (splash)
+            splash->Close(true);
+    });
+    // Once the windows are up, so that a question or a report has them behind it; what a
+    // crashed run left comes before a project named on the command line.
+    CallAfter([this] { offerRecovery(); });
     if (!project.empty())
     {
         GridFrame* frame = m_GridFrame;
         frame->CallAfter([frame, project] { frame->openProject(project); });
     }
+
+    catchEndSignals();
+    m_Watch.Bind(wxEVT_TIMER, &MyApp::onWatch, this);
+    m_Watch.Start(kWatchMs);
     return true;
+}
+
+void MyApp::onWatch(wxTimerEvent&)
+{
+    if (endSignalled())
+    {
+        m_Watch.Stop();
+        quitProgram();
+        return;
+    }
+    if (!m_GridFrame)
+        return;
+    ++m_Ticks;
+    if ((m_InputSeen && m_Ticks % kTitleTicks == 0) || m_Ticks % kIdleTitleTicks == 0)
+    {
+        m_InputSeen = false;
+        m_GridFrame->updateTitles();
+    }
+    if (m_Ticks % kRecoveryTicks == 0)
+        Session::get().writeRecoveryIfChanged();
+}
+
+int MyApp::FilterEvent(wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_KEY_DOWN || type == wxEVT_LEFT_UP || type == wxEVT_RIGHT_UP ||
+        type == wxEVT_MENU || type == wxEVT_BUTTON || type == wxEVT_GRID_CELL_CHANGED)
+        m_InputSeen = true;
+    return Event_Skip;
+}
+
+void MyApp::offerRecovery()
+{
+    Session& session = Session::get();
+    const wxString copy = session.recoveryFile();
+    if (!m_GridFrame || !wxFileExists(copy))
+        return;
+    // A copy older than the state was left by a run whose end did write the state.
+    const wxString state = session.stateFile();
+    const wxDateTime written = wxFileName(copy).GetModificationTime();
+    if (wxFileExists(state) && wxFileName(state).GetModificationTime() > written)
+    {
+        session.setRecoveryAside();
+        return;
+    }
+    wxMessageDialog ask(m_GridFrame,
+                        wxString::Format(_(L"Quorvelantis wurde beim letzten Mal nicht "
+                                           L"ordentlich beendet. Eine Sicherung Ihrer Eingaben "
+                                           L"vom %s ist erhalten.\n\nMöchten Sie sie "
+                                           L"wiederherstellen?"),
+                                         written.Format("%d.%m.%Y, %H:%M")),
+                        _(L"Sicherung wiederherstellen?"),
+                        wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION);
+    ask.SetYesNoLabels(_(L"&Wiederherstellen"), _(L"&Verwerfen"));
+    if (ask.ShowModal() == wxID_YES && m_GridFrame->m_Grid->load(copy))
+    {
+        session.resumeFromRecovery();
+        m_GridFrame->updateTitles();
+        return;
+    }
+    session.setRecoveryAside();
 }
 
 void placeWindows(wxFrame* mainFrame, wxFrame* gridFrame, const wxRect& screen)
 {
+    // Neither window may ask for more room than the screen has.
+    for (wxFrame* frame : {mainFrame, gridFrame})
+    {
+        const wxSize least = frame->GetMinSize();
+        frame->SetMinSize(
+            wxSize(std::min(least.x, screen.width), std::min(least.y, screen.height)));
+    }
     // The configuration window as wide as its columns need, but never more than two fifths
-    // of the screen: the field view is what needs the room, the table scrolls.
-    const wxSize gridWanted = gridFrame->GetBestSize();
-    const int gridWidth = std::min(gridWanted.x, screen.width * 2 / 5);
-    const int gridHeight = std::min(gridWanted.y, screen.height);
-    const wxSize mainLeast = mainFrame->GetMinSize();
-    const int mainWidth = std::min(screen.width, std::max(screen.width - gridWidth, mainLeast.x));
+    // of the screen: the field view is what needs the room, the table scrolls and its
+    // buttons wrap.
+    const int gridWidth = std::max(gridFrame->GetMinSize().x,
+                                   std::min(gridFrame->GetBestSize().x, screen.width * 2 / 5));
+    const int mainWidth =
+        std::min(screen.width, std::max(screen.width - gridWidth, mainFrame->GetMinSize().x));
     mainFrame->SetSize(screen.x, screen.y, mainWidth, screen.height);
-    gridFrame->SetMinSize(wxSize(std::min(gridFrame->GetMinSize().x, gridWidth),
-                                 std::min(gridFrame->GetMinSize().y, gridHeight)));
-    gridFrame->SetSize(screen.GetRight() + 1 - gridWidth, screen.y, gridWidth, gridHeight);
+    gridFrame->SetSize(screen.GetRight() + 1 - gridWidth, screen.y, gridWidth, screen.height);
+    mainFrame->Layout();
+    gridFrame->Layout();
 }
 
 void MyApp::openFromElsewhere(const wxString& project)

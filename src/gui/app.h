@@ -3,6 +3,7 @@
 
 #include <wx/app.h>
 #include <wx/gdicmn.h>
+#include <wx/timer.h>
 
 class MainFrame;
 class GridFrame;
@@ -18,6 +19,8 @@ public:
 
     bool OnInit() override;
     int OnExit() override;
+    // Notes what the user does, so that the titles are brought up to date only then.
+    int FilterEvent(wxEvent& event) override;
 
     // A project file another start of the program handed over (empty: just come forward).
     void openFromElsewhere(const wxString& project);
@@ -28,8 +31,26 @@ public:
     int m_ExitCode = 0;
 
 private:
+    // Several times a second: an end asked for from outside, the titles, the recovery copy.
+    void onWatch(wxTimerEvent& event);
+    // After a run that did not end properly: offers the recovery copy it left.
+    void offerRecovery();
+
     std::unique_ptr<SingleInstance> m_Instance;
+    wxTimer m_Watch;
+    int m_Ticks = 0;
+    bool m_InputSeen = false;
 };
+
+// Ends the program as "Beenden" does, without asking: the working state is written while
+// the windows are still up, then the event loop ends and the windows go.
+void quitProgram();
+
+// Makes SIGTERM, SIGINT and SIGHUP (the desktop's logout, Ctrl+C, a closed terminal) end
+// the program through quitProgram, from its event loop: the handler only sets a flag.
+void catchEndSignals();
+// True once one of those signals arrived.
+bool endSignalled();
 
 // Puts the field view's window on the left at the screen's height and the configuration
 // window beside it on the right. Where the screen is too narrow for both, the configuration

@@ -21,6 +21,8 @@ wxString commandLineHelp()
              L"  quorvelantis --template NAME [name=wert …] -o ANTENNE.nec\n"
              L"      schreibt das NEC-Modell einer Antennenvorlage; nicht angegebene Werte\n"
              L"      nehmen die Vorgabe, Längen zugeschnitten auf die Frequenz (mhz=…).\n"
+             L"  quorvelantis --verbose …      schreibt dazu Ablaufmeldungen auf die\n"
+             L"      Standardfehlerausgabe\n"
              L"  quorvelantis --help | -h      zeigt diese Hilfe\n"
              L"  quorvelantis --version | -V   zeigt die Version\n"
              L"\n"

@@ -2,6 +2,7 @@
 #include "main.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -13,7 +14,9 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/wrapsizer.h>
 
+#include "app.h"
 #include "fieldview/plot.h"
 #include "helpers.h"
 #include "list.h"
@@ -142,6 +145,8 @@ MainFrame::MainFrame()
     left->Add(m_Display, 1, wxEXPAND);
 
     m_List = new NearFieldList(panel, wxID_ANY, m_NearFields);
+    // Narrow enough to leave the field view most of the window; the list scrolls sideways.
+    m_List->SetMinSize(FromDIP(wxSize(300, 120)));
     right->Add(m_List, 1, wxEXPAND);
 
     // Created in this order, which is also the order of the keyboard navigation.
@@ -157,18 +162,12 @@ MainFrame::MainFrame()
     m_ButtonYZ = iconButton(panel, ID_VIEW_YZ, _(L"YZ-Ansicht"), "yzViewIcon");
     m_ButtonXY = iconButton(panel, ID_VIEW_XY, _(L"XY-Ansicht"), "xyViewIcon");
 
-    auto addRow = [right](std::initializer_list<wxWindow*> buttons, bool halfRow) {
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        for (wxWindow* b : buttons)
-            row->Add(b, 1, 0, 0);
-        if (halfRow)
-            row->AddStretchSpacer(1);
-        right->Add(row, 0, wxEXPAND | wxALL, 4);
-    };
-    addRow({m_ButtonXZ, m_ButtonYZ, m_ButtonXY}, false);
-    addRow({m_ButtonBorder, m_ButtonSimpleBorder}, false);
-    addRow({m_ButtonMeasure}, true);
-    addRow({m_ButtonClearBorders, m_ButtonClearMeasures}, false);
+    // The buttons wrap into as many rows as the column's width needs, each at its full size.
+    auto* buttons = new wxWrapSizer(wxHORIZONTAL);
+    for (wxWindow* b : {m_ButtonXZ, m_ButtonYZ, m_ButtonXY, m_ButtonBorder, m_ButtonSimpleBorder,
+                        m_ButtonMeasure, m_ButtonClearBorders, m_ButtonClearMeasures})
+        buttons->Add(b, 0, wxALL, 2);
+    right->Add(buttons, 0, wxEXPAND | wxALL, 2);
 
     SetMenuBar(menuBar);
     panel->SetSizer(panelSizer);
@@ -221,11 +220,53 @@ void MainFrame::onViewXY(wxCommandEvent&)
 void MainFrame::onNewBorder(wxCommandEvent&)
 {
     m_Display->calculateBorder();
+    offerSafetyDistances();
 }
 
 void MainFrame::onNewBorderSimple(wxCommandEvent&)
 {
     m_Display->estimateBorderSimple();
+    offerSafetyDistances();
+}
+
+void MainFrame::offerSafetyDistances()
+{
+    GridTable* table = FileIO::getInstance()->getGridTable();
+    Grid* grid = table ? table->m_Grid : nullptr;
+    if (!grid)
+        return;
+    // The configurations whose near fields the view draws, each with its own distance.
+    std::vector<int> columns;
+    for (int col = 0; col < table->GetNumberCols(); ++col)
+        for (const EnvelopeSource& s : table->nearFieldSources(col))
+            if (s.data->m_Plot &&
+                std::find(m_NearFields.begin(), m_NearFields.end(), s.data) != m_NearFields.end())
+            {
+                columns.push_back(col);
+                break;
+            }
+    wxString lines;
+    for (int col : columns)
+    {
+        if (!grid->computeRadius(col))
+            return; // cancelled, or nothing to compute: already said
+        const double radius = std::ceil(double(table->computedRadius(col)) * 100.0) / 100.0;
+        lines += wxString::Format(_(L"Konfiguration %s (%s): %s m\n"), table->GetColLabelValue(col),
+                                  table->antennaName(col), germanNumber(radius, 2));
+    }
+    if (columns.empty())
+        return;
+    wxMessageDialog ask(this,
+                        _(L"Sicherheitsabstand um die Antenne, bis zu dem der Grenzwert mit dem "
+                          L"Sicherheitszuschlag erreicht wird:\n\n") +
+                            lines,
+                        _(L"Sicherheitsabstand"), wxYES_NO | wxYES_DEFAULT | wxICON_INFORMATION);
+    ask.SetYesNoLabels(_(L"In die Tabelle übernehmen"), _(L"Schließen"));
+    if (ask.ShowModal() != wxID_YES)
+        return;
+    for (int col : columns)
+        grid->enterComputedRadius(col);
+    grid->Refresh();
 }
 
 void MainFrame::onNewMeasure(wxCommandEvent&)
@@ -249,7 +290,7 @@ void MainFrame::onClose(wxCloseEvent&)
 {
     wxMessageDialog ask(
         this,
-        _(L"Möchtest du das Fenster wirklich schließen?\nDurch das Schließen des Fensters "
+        _(L"Möchten Sie das Fenster wirklich schließen?\nDurch das Schließen des Fensters "
           L"wird das Programm\nbeendet."),
         _(L"Programm beenden?"), wxYES_NO | wxYES_DEFAULT);
     if (ask.ShowModal() != wxID_YES)
@@ -257,7 +298,7 @@ void MainFrame::onClose(wxCloseEvent&)
     // Nothing may draw the data sets any more while the table goes.
     m_NearFields.clear();
     m_List->SetItemCount(0);
-    wxTheApp->Exit();
+    quitProgram();
 }
 
 bool MainFrame::havePlan()

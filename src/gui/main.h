@@ -55,6 +55,9 @@ public:
     std::vector<ReadNEC*> m_NearFields;
 
 private:
+    // After an envelope: the safety distance of every configuration shown, with the offer to
+    // enter it in the table.
+    void offerSafetyDistances();
     // False, after telling the user, while there is no plan to work on.
     bool havePlan();
     // The antenna a plan command is for, chosen by the user when there are several; false

@@ -89,3 +89,23 @@ TEST(CommandLine, TheTemplateCommandsTakeTheRestAsTheirs)
         EXPECT_EQ(line.m_Arguments, rest);
     }
 }
+
+TEST(CommandLine, VerboseGoesWithEveryForm)
+{
+    const std::vector<std::vector<const char*>> lines = {
+        {"--verbose"}, {"--verbose", "p.xml"}, {"--pdf", "p.xml", "--verbose", "a.pdf"}};
+    for (const auto& l : lines)
+    {
+        wxArrayString args;
+        for (const char* a : l)
+            args.push_back(a);
+        const CommandLine line = parseCommandLine(args);
+        EXPECT_TRUE(line.m_Verbose);
+        EXPECT_NE(line.m_Mode, CommandLine::INVALID) << line.m_Option;
+    }
+    EXPECT_FALSE(parseCommandLine(wxArrayString()).m_Verbose);
+    wxArrayString pdf;
+    for (const char* a : {"--pdf", "p.xml", "a.pdf"})
+        pdf.push_back(a);
+    EXPECT_FALSE(parseCommandLine(pdf).m_Verbose);
+}

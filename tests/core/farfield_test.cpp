@@ -1,6 +1,7 @@
 // The far-field arithmetic of one configuration, from the typed quantities to the verdict.
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -231,4 +232,39 @@ TEST(FarField, ReactiveNearFieldIsTheWavelengthOverTwoPi)
         EXPECT_NEAR(double(reactiveNearFieldDistance(mhz)), exact, exact * 1e-7);
     }
     EXPECT_NEAR(double(reactiveNearFieldDistance(14.0)), 3.4081, 1e-4);
+}
+
+// Below 10 W EIRP on every configuration no declaration is needed; at 10 W one is, and so
+// when a configuration's EIRP is not known.
+TEST(FarField, DeclarationFromTenWattsEirp)
+{
+    auto eirp = [](float feedPower, float gain) {
+        FarFieldInput in;
+        in.feedPower = {feedPower, true};
+        in.totalLoss = {0.0f, true};
+        in.gain = {gain, true};
+        return computeFarField(in).eirp;
+    };
+    EXPECT_NEAR(eirp(9.99f, 0).value, 9.99f, 1e-5f);
+    const FarFieldValue unknown;
+    struct Case
+    {
+        std::vector<FarFieldValue> eirps;
+        float highest;
+    } cases[] = {
+        {{eirp(9.99f, 0)}, 9.99f},
+        {{eirp(10.0f, 0)}, -1},
+        {{eirp(1.0f, 10.0f)}, -1}, // 10 dBi on 1 W are 10 W
+        {{eirp(0.5f, 12.0f), eirp(2.0f, 3.0f)}, 7.9245f},
+        {{eirp(2.0f, 3.0f), eirp(9.99f, 0), eirp(10.0f, 0)}, -1},
+        {{eirp(2.0f, 3.0f), unknown}, -1},
+        {{{0.0f, true}}, 0},
+        {{{std::nanf(""), true}}, -1},
+        {{}, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.eirps.size());
+        EXPECT_NEAR(highestEirpBelowDeclaration(c.eirps), c.highest, 1e-4f);
+    }
 }

@@ -1,5 +1,6 @@
 // Whole-text number conversions, and the numbers the user types and reads.
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -152,4 +153,73 @@ TEST(Helpers, ShownNumbersReadBack)
     EXPECT_EQ(typedNumberText(0.0625, 3), "0,062");
     EXPECT_EQ(typedNumberText(-0.0001, 3), "0");
     EXPECT_EQ(typedNumberText(1500, 3), "1500");
+}
+
+// Also run under a German locale (core_de_DE): files keep the decimal point.
+TEST(Helpers, FileNumbersHaveADecimalPointInAnyLocale)
+{
+    struct Case
+    {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {14.2, 6, "14.200000"}, {-2.0, 6, "-2.000000"}, {0.000125, 7, "0.0001250"},
+        {1500, 0, "1500"},      {-0.0, 2, "-0.00"},     {1e20, 1, "100000000000000000000.0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(pointNumber(c.value, c.decimals), wxString(c.text));
+    }
+}
+
+TEST(Helpers, AxisTicksAreRoundAndPassThroughZero)
+{
+    struct Case
+    {
+        double min, max, spacing;
+        double step;
+        int decimals;
+        std::vector<double> values;
+    } cases[] = {
+        // The field view's old ticks began at the range's edge: -7, -4, -1, 2 and no 0.
+        {-7.0, 2.0, 2.6, 5.0, 1, {-5.0, 0.0}},
+        {-7.0, 2.0, 1.7, 2.0, 1, {-6.0, -4.0, -2.0, 0.0, 2.0}},
+        {-0.3, 0.3, 0.09, 0.1, 1, {-0.3, -0.2, -0.1, 0.0, 0.1, 0.2, 0.3}},
+        {0.12, 0.31, 0.04, 0.05, 2, {0.15, 0.2, 0.25, 0.3}},
+        {12.0, 13.0, 10.0, 10.0, 1, {}}, // no round value inside
+        {-250.0, 250.0, 101.0, 200.0, 1, {-200.0, 0.0, 200.0}},
+        {3.0, 3.0, 1.0, 1.0, 1, {3.0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " / " << c.spacing);
+        const AxisTicks t = roundTicks(c.min, c.max, c.spacing);
+        if (!c.values.empty())
+        {
+            EXPECT_DOUBLE_EQ(t.step, c.step);
+            EXPECT_EQ(t.decimals, c.decimals);
+        }
+        ASSERT_EQ(t.values.size(), c.values.size());
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_NEAR(t.values[i], c.values[i], 1e-12) << i;
+        // Zero is exactly zero: its label has no sign.
+        for (double v : t.values)
+            EXPECT_TRUE(v != 0.0 || !std::signbit(v));
+    }
+
+    // Nothing to draw rather than a hang or a flood of ticks.
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const double bad[][3] = {{nan, 1, 1},
+                             {0, inf, 1},
+                             {1, 0, 1},
+                             {0, 1, 0},
+                             {0, 1, -1},
+                             {0, 1, nan},
+                             {-1e300, 1e300, 1e-300},
+                             {0, 1e9, 1e-3}};
+    for (const auto& b : bad)
+        EXPECT_TRUE(roundTicks(b[0], b[1], b[2]).values.empty())
+            << b[0] << " " << b[1] << " " << b[2];
 }

@@ -555,8 +555,12 @@ TEST(ReadNECLoad, NumbersReadTheSameInAGermanLocale)
 
     ReadNEC r;
     const bool loaded = r.load(necSamplePath("inv_v_E.out"), nullptr);
+    // The reader leaves the process's locale alone: the windows' texts and other threads
+    // depend on it.
+    const std::string after = std::setlocale(LC_NUMERIC, nullptr);
     std::locale::global(previous);
     std::setlocale(LC_ALL, "");
+    EXPECT_EQ(after, "de_DE.UTF-8");
     ASSERT_TRUE(loaded);
     expectInvertedV(r);
     EXPECT_EQ(ReadNECInternals::values(r), ReadNECInternals::values(plain));

@@ -9,9 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <locale>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "readnec.h"
 #include "readnec_access.h"
@@ -134,4 +136,25 @@ TEST(ReadNECNumber, PiecesEndAtTheirLine)
     EXPECT_EQ(next, text.c_str() + 4);
     EXPECT_EQ(ReadNECInternals::toDouble(text.c_str() + 6, text.c_str() + 8, &next), 0.0);
     EXPECT_EQ(next, text.c_str() + 6);
+}
+
+TEST(ReadNECNumber, NumbersThatGoToStrtodReadTheSameInAGermanLocale)
+{
+    // Forms the fast way leaves to strtod: they must not take the decimal comma of the
+    // user's locale.
+    const char* forms[] = {"12345678901234567890.5", "1.5e-30", "0x1A", "2.5E+40", "1,5"};
+    std::setlocale(LC_NUMERIC, "C");
+    std::vector<double> expected;
+    for (const char* f : forms)
+        expected.push_back(std::strtod(f, nullptr));
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    for (size_t i = 0; i < std::size(forms); ++i)
+    {
+        const char* next = nullptr;
+        const char* f = forms[i];
+        EXPECT_EQ(ReadNECInternals::toDouble(f, f + std::strlen(f), &next), expected[i]) << f;
+    }
+    std::setlocale(LC_NUMERIC, "");
 }

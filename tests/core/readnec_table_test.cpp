@@ -49,7 +49,7 @@ std::vector<float> straightforwardValues(const ReadNEC& shape, const std::string
         for (double& x : v)
         {
             char* next = nullptr;
-            x = std::strtod(p, &next);
+            x = strtodC(p, &next);
             if (next == p || !std::isfinite(x))
                 return {};
             p = next;
@@ -75,9 +75,7 @@ std::vector<float> straightforwardValues(const ReadNEC& shape, const std::string
 
 std::string printed(const char* format, double v, int width, bool fortran)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, v);
-    std::string s = buf;
+    std::string s = formatC(format, v);
     // The classic build leaves out the zero before the decimal point.
     if (fortran && s.rfind("0.", 0) == 0)
         s.erase(0, 1);
@@ -196,11 +194,9 @@ TEST(ReadNECTable, ValueIsTheRmsOfTheWholeFieldVector)
     for (int k = 0; k < 6; ++k)
     {
         const Case& c = cases[k];
-        char line[160];
-        std::snprintf(line, sizeof line, "%13.4f%11.4f%11.4f%15.4E%9.2f%14.4E%9.2f%14.4E%9.2f\n",
-                      xs[k % 3], ys[k / 3], 2.0, c.a[0], c.phase[0], c.a[1], c.phase[1], c.a[2],
-                      c.phase[2]);
-        table += line;
+        table +=
+            formatC("%13.4f%11.4f%11.4f%15.4E%9.2f%14.4E%9.2f%14.4E%9.2f\n", xs[k % 3], ys[k / 3],
+                    2.0, c.a[0], c.phase[0], c.a[1], c.phase[1], c.a[2], c.phase[2]);
     }
     std::string text = fixture();
     const std::string units = "VOLTS/M   DEGREES\n";
@@ -275,9 +271,7 @@ TEST(ReadNECTable, FixedLayoutLinesReadExactlyAsTheGeneralWay)
                     for (int m = 0; m < 3; ++m)
                     {
                         const double a = std::pow(10.0, exponent(rng));
-                        char buf[32];
-                        std::snprintf(buf, sizeof buf, "%.4E", a);
-                        std::string mag = buf;
+                        std::string mag = formatC("%.4E", a);
                         if (!regular && rng() % 4 == 0)
                             mag = odd[rng() % (damaged ? sizeof odd / sizeof *odd : oddNumbers)];
                         line += std::string(std::max(1, wm[m] - int(mag.size())), ' ') + mag;
@@ -355,12 +349,9 @@ TEST(ReadNECTable, LongTablesEndAtTheirFirstEmptyLine)
         for (unsigned iy = 0; iy < NY; ++iy)
             for (unsigned ix = 0; ix < NX; ++ix)
             {
-                char line[160];
-                std::snprintf(line, sizeof line,
-                              "%10.4f%10.4f%10.4f%13.4E%8.2f%13.4E%8.2f%13.4E%8.2f\n", -3.0 + ix,
-                              -2.0 + iy, 0.5 * iz, double(rng() % 9000) / 7.0, -45.5,
-                              double(rng() % 100), 90.25, 1.5, double(rng() % 36000) / 100.0);
-                table += line;
+                table += formatC("%10.4f%10.4f%10.4f%13.4E%8.2f%13.4E%8.2f%13.4E%8.2f\n", -3.0 + ix,
+                                 -2.0 + iy, 0.5 * iz, double(rng() % 9000) / 7.0, -45.5,
+                                 double(rng() % 100), 90.25, 1.5, double(rng() % 36000) / 100.0);
             }
     char card[160];
     std::snprintf(card, sizeof card,

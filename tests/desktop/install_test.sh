@@ -31,6 +31,11 @@ for f in "$ROOT/usr/bin/quorvelantis" "$DESKTOP" "$METAINFO" "$MIME" \
     [ -s "$f" ] || fail "missing $f"
 done
 [ -x "$ROOT/usr/bin/quorvelantis" ] || fail "program not executable"
+# The example decks the guide names, beside the program's data.
+for deck in dipole_20m_E groundplane_10m_E inv_v_40m_E; do
+    grep -q '^EN' "$SHARE/quorvelantis/examples/$deck.nec" 2>/dev/null ||
+        fail "example deck $deck.nec missing or cut short"
+done
 
 desktop-file-validate "$DESKTOP" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$METAINFO" || fail "appstreamcli validate"

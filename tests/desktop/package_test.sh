@@ -19,7 +19,7 @@ DEB="$(ls "$OUT"/quorvelantis_*.deb 2>/dev/null | head -n1)"
 [ -n "$DEB" ] || { echo "FAIL: no quorvelantis_*.deb in $(ls "$OUT")"; exit 1; }
 
 depends="$(dpkg-deb -f "$DEB" Depends)"
-for lib in libc6 libstdc++6 libwxgtk3.2-1 libwxbase3.2-1 libcairo2; do
+for lib in libc6 libstdc++6 libwxgtk3.2-1 libwxbase3.2-1 libcairo2 wx3.2-i18n; do
     echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qxF "$lib" ||
         fail "Depends lacks $lib: $depends"
 done
@@ -31,7 +31,8 @@ for f in ./usr/bin/quorvelantis \
          ./usr/share/metainfo/de.quorvelantis.Quorvelantis.metainfo.xml \
          ./usr/share/mime/packages/de.quorvelantis.Quorvelantis.xml \
          ./usr/share/icons/hicolor/scalable/apps/de.quorvelantis.Quorvelantis.svg \
-         ./usr/share/icons/hicolor/48x48/apps/de.quorvelantis.Quorvelantis.png; do
+         ./usr/share/icons/hicolor/48x48/apps/de.quorvelantis.Quorvelantis.png \
+         ./usr/share/quorvelantis/examples/dipole_20m_E.nec; do
     echo "$files" | grep -qx "$f" || fail "package lacks $f"
 done
 # Only the prefix: a package writing into /usr/local or /home would be a bug.

@@ -1,6 +1,7 @@
 // Start-up in a sandbox: HOME and the XDG folders point into a temporary directory,
 // which is also the working directory, so the user's real folders are never touched.
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,51 +9,28 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/splash.h>
 #include <wx/stopwatch.h>
 
 #include "app.h"
-#include "table/gridframe.h"
-#include "table/griddata.h"
+#include "fieldview/plot.h"
 #include "griddata_access.h"
 #include "guitest.h"
-#include "project/io.h"
 #include "list.h"
 #include "main.h"
+#include "project/io.h"
+#include "project/session.h"
 #include "readnec.h"
+#include "table/griddata.h"
+#include "table/gridframe.h"
 #include "table_fixture.h"
 #include "testutil.h"
 
 namespace
 {
-// Sets an environment variable for the lifetime of the object.
-class EnvVar
-{
-public:
-    EnvVar(const char* name, const std::optional<std::string>& value) : m_Name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_Old = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvVar()
-    {
-        if (m_Old)
-            setenv(m_Name, m_Old->c_str(), 1);
-        else
-            unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    std::optional<std::string> m_Old;
-};
-
 std::vector<wxSplashScreen*> splashScreens()
 {
     std::vector<wxSplashScreen*> found;
@@ -194,16 +172,39 @@ TEST_F(StartUp, CreatesBothFoldersAndHandsThemOverWithSeparator)
     EXPECT_TRUE(dialogs().records().empty());
 }
 
-TEST_F(StartUp, ShowsTheBuiltInSplashWhateverTheWorkingFolderHolds)
+TEST_F(StartUp, ShowsTheBuiltInSplashUntilTheWindowsAreUp)
 {
     ASSERT_TRUE(writeFileBytes(m_Dir.file("splash.png"), "no picture here"));
+    // Looked at as it comes up: it is gone again once the windows are.
+    struct SplashShown : wxEventFilter
+    {
+        int FilterEvent(wxEvent& e) override
+        {
+            auto* s = dynamic_cast<wxSplashScreen*>(e.GetEventObject());
+            if (s && e.GetEventType() == wxEVT_SHOW && !seen)
+            {
+                seen = true;
+                onTop = s->HasFlag(wxSTAY_ON_TOP);
+                style = s->GetSplashStyle();
+                timeout = s->GetTimeout();
+                size = s->GetSplashWindow()->GetBitmap().GetSize();
+            }
+            return Event_Skip;
+        }
+        bool seen = false, onTop = false;
+        long style = 0;
+        int timeout = 0;
+        wxSize size;
+    } splash;
+    wxEvtHandler::AddFilter(&splash);
     EXPECT_TRUE(runOnInit());
-    auto found = splashScreens();
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_TRUE(found[0]->HasFlag(wxSTAY_ON_TOP));
-    EXPECT_EQ(found[0]->GetSplashStyle(), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT);
-    EXPECT_EQ(found[0]->GetTimeout(), 7000);
-    EXPECT_EQ(found[0]->GetSplashWindow()->GetBitmap().GetSize(), wxSize(520, 320));
+    wxEvtHandler::RemoveFilter(&splash);
+    ASSERT_TRUE(splash.seen);
+    EXPECT_TRUE(splash.onTop);
+    EXPECT_EQ(splash.style, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT);
+    EXPECT_EQ(splash.timeout, 7000);
+    EXPECT_EQ(splash.size, wxSize(520, 320));
+    EXPECT_TRUE(splashScreens().empty());
     EXPECT_TRUE(dialogs().records().empty());
 }
 
@@ -226,9 +227,11 @@ TEST_F(StartUp, OpensBothWindowsWithTheConfigurationWindowInFront)
 
     ASSERT_NE(m_MainFrame, nullptr);
     ASSERT_NE(m_GridFrame, nullptr);
-    // Titles that tell the two apart in the task bar.
-    EXPECT_EQ(m_MainFrame->GetTitle(), wxString::FromUTF8("Quorvelantis – Feldansicht"));
-    EXPECT_EQ(m_GridFrame->GetTitle(), wxString::FromUTF8("Quorvelantis – Konfigurationen"));
+    // Titles that name the project and tell the two apart in the task bar.
+    EXPECT_EQ(m_MainFrame->GetTitle(),
+              wxString::FromUTF8("Beispielprojekt – Quorvelantis – Feldansicht"));
+    EXPECT_EQ(m_GridFrame->GetTitle(),
+              wxString::FromUTF8("Beispielprojekt – Quorvelantis – Konfigurationen"));
     EXPECT_TRUE(m_MainFrame->IsShown());
     EXPECT_TRUE(m_GridFrame->IsShown());
     // Side by side on the screen: the field view left, the configurations right.
@@ -522,34 +525,135 @@ TEST(Demo, ShippedProjectMatchesWhatTheProgramBuilds)
     processEvents();
 }
 
+namespace
+{
+// Every button of the window at its full size, inside its panel and clear of the others.
+void expectEveryButtonInSight(wxFrame* frame)
+{
+    std::vector<wxButton*> buttons;
+    std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+        for (wxWindow* child : w->GetChildren())
+        {
+            if (auto* b = dynamic_cast<wxButton*>(child))
+                buttons.push_back(b);
+            collect(child);
+        }
+    };
+    collect(frame);
+    ASSERT_FALSE(buttons.empty());
+    for (wxButton* b : buttons)
+    {
+        SCOPED_TRACE(b->GetLabel().ToStdString(wxConvUTF8));
+        const wxRect r = b->GetRect();
+        EXPECT_TRUE(wxRect(b->GetParent()->GetClientSize()).Contains(r))
+            << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        EXPECT_GE(r.width, b->GetBestSize().x);
+        for (wxButton* other : buttons)
+            EXPECT_TRUE(other == b || !other->GetRect().Intersects(r));
+    }
+}
+} // namespace
+
 TEST_F(StartUp, WindowsSitSideBySideWhereTheScreenAllowsAndNeverLeaveIt)
 {
     ASSERT_TRUE(runOnInit());
-    const wxSize mainLeast = m_MainFrame->GetMinSize();
     struct Case
     {
         wxRect screen;
         bool sideBySide;
     };
     const Case cases[] = {
+        {wxRect(0, 0, 1366, 768), true},
         {wxRect(0, 0, 1600, 900), true},
-        {wxRect(0, 27, 1920, 1053), true}, // below a panel at the top
+        {wxRect(0, 40, 1600, 960), true}, // below a panel at the top of 1600 x 1000
+        {wxRect(0, 27, 1920, 1053), true},
+        {wxRect(0, 0, 2560, 1440), true},
         // Narrower than both windows' least widths together.
-        {wxRect(0, 0, 1280, 720), false},
-        {wxRect(0, 0, mainLeast.x + 100, 600), false},
+        {wxRect(0, 0, 1024, 600), false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.screen.width << "x" << c.screen.height);
         placeWindows(m_MainFrame, m_GridFrame, c.screen);
+        processEvents();
         const wxRect main = m_MainFrame->GetRect();
         const wxRect grid = m_GridFrame->GetRect();
-        EXPECT_TRUE(c.screen.Contains(main)) << main.x << "," << main.y << " " << main.width;
-        EXPECT_TRUE(c.screen.Contains(grid)) << grid.x << "," << grid.y << " " << grid.width;
+        EXPECT_TRUE(c.screen.Contains(main))
+            << main.x << "," << main.y << " " << main.width << "x" << main.height;
+        EXPECT_TRUE(c.screen.Contains(grid))
+            << grid.x << "," << grid.y << " " << grid.width << "x" << grid.height;
         EXPECT_EQ(main.GetTopLeft(), c.screen.GetTopLeft());
-        // The field view and its buttons in full, at the screen's height.
-        EXPECT_GE(main.width, mainLeast.x);
         EXPECT_EQ(main.height, c.screen.height);
         EXPECT_EQ(!main.Intersects(grid), c.sideBySide);
+        // Every command of both windows in sight at the first start.
+        expectEveryButtonInSight(m_MainFrame);
+        expectEveryButtonInSight(m_GridFrame);
+        // The field picture has most of its window.
+        const wxSize view = m_MainFrame->m_Display->GetSize();
+        const wxSize inside = m_MainFrame->GetClientSize();
+        EXPECT_GE(view.x, inside.x / 2) << view.x << " of " << inside.x;
+        EXPECT_EQ(view.y, inside.y);
     }
+}
+
+TEST_F(StartUp, AfterACrashTheNextStartOffersWhatTheRecoveryCopyKept)
+{
+    EnvVar dataHome("XDG_DATA_HOME", m_Dir.file("data"));
+    ASSERT_TRUE(runOnInit());
+    Session& session = Session::get();
+    // Nothing changed yet: nothing to keep.
+    EXPECT_FALSE(session.writeRecoveryIfChanged());
+    EXPECT_FALSE(wxFileExists(session.recoveryFile()));
+
+    FileIO::getInstance()->setCall("DL9REC");
+    EXPECT_TRUE(session.writeRecoveryIfChanged());
+    EXPECT_FALSE(session.writeRecoveryIfChanged()); // once per change
+    const std::string copy = readFileBytes(session.recoveryFile().ToStdString());
+    ASSERT_NE(copy.find("<Rufzeichen>DL9REC</Rufzeichen>"), std::string::npos);
+    // A proper end writes the state, and the copy goes.
+    closeWindows();
+    EXPECT_FALSE(wxFileExists(session.recoveryFile()));
+    ASSERT_NE(readFileBytes(session.stateFile().ToStdString()).find("DL9REC"), std::string::npos);
+
+    struct Case
+    {
+        const char* what;
+        int answer;
+        const char* kept; // in the copy
+        const char* call; // afterwards
+    };
+    const Case cases[] = {{"restored", wxID_YES, "DL9NEU", "DL9NEU"},
+                          {"declined", wxID_NO, "DL9ALT", "DL9NEU"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // What a killed run leaves: the state of the run before and a newer copy.
+        std::string newer = copy;
+        newer.replace(newer.find("DL9REC"), 6, c.kept);
+        ASSERT_TRUE(writeFileBytes(session.recoveryFile().ToStdString(), newer));
+        const wxDateTime before = wxDateTime::Now() - wxTimeSpan::Minutes(5);
+        ASSERT_TRUE(wxFileName(session.stateFile()).SetTimes(&before, &before, nullptr));
+        dialogs().clear();
+        dialogs().answerNext(c.answer);
+        ASSERT_TRUE(runOnInit());
+        processEvents();
+        ASSERT_EQ(dialogs().records().size(), 1u);
+        EXPECT_EQ(dialogs().records()[0].title, "Sicherung wiederherstellen?");
+        EXPECT_EQ(FileIO::getInstance()->getCall(), c.call);
+        // Either way the demo has changes no project file holds; restored, they are kept
+        // nowhere but in the copy, which stays until the state is written.
+        EXPECT_TRUE(session.hasChanges());
+        EXPECT_TRUE(m_GridFrame->GetTitle().StartsWith("*Beispielprojekt"))
+            << m_GridFrame->GetTitle();
+        EXPECT_EQ(wxFileExists(session.recoveryFile()), c.answer == wxID_YES);
+        closeWindows();
+        EXPECT_NE(readFileBytes(session.stateFile().ToStdString()).find(c.call), std::string::npos);
+    }
+    // The declined copy is kept aside, and no start asks about it again.
+    EXPECT_TRUE(
+        wxFileExists(FileIO::getInstance()->getConfigPath() + "wiederherstellung-verworfen.xml"));
+    dialogs().clear();
+    ASSERT_TRUE(runOnInit());
+    processEvents();
+    EXPECT_TRUE(dialogs().records().empty());
 }

@@ -1,5 +1,6 @@
 // Entry point of the window tests: starts wx, the hidden parent frame and the dialog recorder.
 #include "guitest.h"
+#include "language.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +104,25 @@ int DialogRecorder::onDialog(wxDialog* dialog)
     return wxID_CANCEL;
 }
 
+TraceLines::TraceLines()
+{
+    m_WasVerbose = wxLog::GetVerbose();
+    m_Previous = wxLog::SetActiveTarget(this);
+    wxLog::SetVerbose(true);
+}
+
+TraceLines::~TraceLines()
+{
+    wxLog::SetVerbose(m_WasVerbose);
+    wxLog::SetActiveTarget(m_Previous);
+}
+
+void TraceLines::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&)
+{
+    if (level == wxLOG_Info)
+        text += msg.utf8_str() + std::string("\n");
+}
+
 wxFrame* testFrame()
 {
     return g_Frame;
@@ -145,11 +165,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "test_gui needs a display: run it under xvfb-run -a\n");
         return 2;
     }
+    // The locale and texts as the program sets them up.
+    useUserLocale();
     if (!wxEntryStart(argc, argv) || !wxTheApp || !wxTheApp->CallOnInit())
     {
         std::fprintf(stderr, "wxWidgets could not be initialised (no display?)\n");
         return 2;
     }
+    useGermanToolkitTexts();
     wxSetAssertHandler(failOnAssert);
     // Log messages go to standard error: a log window would be a dialog nobody answers.
     delete wxLog::SetActiveTarget(new wxLogStderr);

@@ -4,8 +4,11 @@
 #include <functional>
 #include <vector>
 
+#include <string>
+
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/string.h>
 
 // One modal dialog or message box that a test ran into.
@@ -59,3 +62,22 @@ void processEvents();
 // Runs the application's main loop with `action` started from inside it; true when the
 // code under test ended the loop through wxApp::Exit within ten seconds.
 bool endsTheMainLoop(std::function<void()> action);
+
+// Collects the trace lines the program logs with --verbose while it lives, one per line.
+class TraceLines : public wxLog
+{
+public:
+    TraceLines();
+    ~TraceLines() override;
+    TraceLines(const TraceLines&) = delete;
+    TraceLines& operator=(const TraceLines&) = delete;
+
+    std::string text;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;
+
+private:
+    wxLog* m_Previous = nullptr;
+    bool m_WasVerbose = false;
+};

@@ -1,5 +1,7 @@
 // The main window: layout, the export menu, the view, envelope and measure buttons, the
 // list and view following the table, and the close question.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,7 @@
 
 #include "fieldview/plot.h"
 #include "guitest.h"
+#include "helpers.h"
 #include "list.h"
 #include "main.h"
 #include "project/io.h"
@@ -173,23 +176,27 @@ TEST_F(MainWindow, LayoutMenuAndButtons)
         EXPECT_EQ(expected[i].button->GetBitmap().GetSize(), wxSize(32, 32));
     }
 
-    // The view on the left; the list and four rows of buttons below it on the right.
+    // The view on the left; the list and the buttons below it on the right, the buttons in
+    // the order of their groups (views, envelopes, measuring, deleting), each at its full size.
     auto rect = [](wxWindow* w) { return w->GetRect(); };
     EXPECT_LT(rect(m_Frame->m_Display).GetRight(), rect(m_Frame->m_List).GetLeft());
-    EXPECT_LT(rect(m_Frame->m_List).GetBottom(), rect(m_Frame->m_ButtonXZ).GetTop());
-    EXPECT_EQ(rect(m_Frame->m_ButtonXZ).y, rect(m_Frame->m_ButtonXY).y);
-    EXPECT_LT(rect(m_Frame->m_ButtonXZ).x, rect(m_Frame->m_ButtonYZ).x);
-    EXPECT_LT(rect(m_Frame->m_ButtonYZ).x, rect(m_Frame->m_ButtonXY).x);
-    EXPECT_LT(rect(m_Frame->m_ButtonXZ).y, rect(m_Frame->m_ButtonBorder).y);
-    EXPECT_EQ(rect(m_Frame->m_ButtonBorder).y, rect(m_Frame->m_ButtonSimpleBorder).y);
-    EXPECT_LT(rect(m_Frame->m_ButtonBorder).y, rect(m_Frame->m_ButtonMeasure).y);
-    EXPECT_LT(rect(m_Frame->m_ButtonMeasure).y, rect(m_Frame->m_ButtonClearBorders).y);
-    EXPECT_EQ(rect(m_Frame->m_ButtonClearBorders).y, rect(m_Frame->m_ButtonClearMeasures).y);
-    EXPECT_LT(rect(m_Frame->m_ButtonClearBorders).x, rect(m_Frame->m_ButtonClearMeasures).x);
-    // The measure button takes half its row.
-    const int rowWidth =
-        rect(m_Frame->m_ButtonClearMeasures).GetRight() - rect(m_Frame->m_ButtonClearBorders).x;
-    EXPECT_NEAR(rect(m_Frame->m_ButtonMeasure).width, rowWidth / 2, 3);
+    const wxButton* order[] = {m_Frame->m_ButtonXZ,           m_Frame->m_ButtonYZ,
+                               m_Frame->m_ButtonXY,           m_Frame->m_ButtonBorder,
+                               m_Frame->m_ButtonSimpleBorder, m_Frame->m_ButtonMeasure,
+                               m_Frame->m_ButtonClearBorders, m_Frame->m_ButtonClearMeasures};
+    for (size_t i = 0; i < 8; ++i)
+    {
+        SCOPED_TRACE(i);
+        const wxRect r = order[i]->GetRect();
+        EXPECT_LT(rect(m_Frame->m_List).GetBottom(), r.GetTop());
+        EXPECT_GE(r.width, order[i]->GetBestSize().x);
+        EXPECT_LE(r.GetRight(), m_Frame->m_Display->GetParent()->GetClientSize().x);
+        if (i > 0)
+        {
+            const wxRect before = order[i - 1]->GetRect();
+            EXPECT_TRUE(r.y > before.y || (r.y == before.y && r.x > before.GetRight()));
+        }
+    }
 }
 
 TEST_F(MainWindow, DestructionUnregistersTheViews)
@@ -264,6 +271,42 @@ TEST_F(MainWindow, ListAndViewFollowTheTable)
     EXPECT_EQ(m_Frame->m_List->GetItemCount(), 1);
 }
 
+// Either envelope names the safety distance of each configuration shown and offers to enter
+// it in the table, rounded up to the centimetre.
+TEST_F(MainWindow, EnvelopesNameTheSafetyDistanceAndEnterItOnRequest)
+{
+    loadNearFields(1);
+    GridTable* table = m_Grid->getTable();
+    const int distance = table->getIndex(1, GridTable::DISTANCE_NEAR);
+    const wxString before = table->GetValue(distance, 1);
+    struct Case
+    {
+        int button;
+        int answer;
+    };
+    for (const Case& c : {Case{9, wxID_NO}, Case{10, wxID_NO}, Case{9, wxID_YES}})
+    {
+        SCOPED_TRACE(c.button);
+        dialogs().clear();
+        dialogs().answerNext(c.answer);
+        press(c.button);
+        ASSERT_EQ(dialogs().records().size(), 1u);
+        EXPECT_EQ(dialogs().records()[0].title, "Sicherheitsabstand");
+        const double radius = std::ceil(table->computedRadius(1) * 100.0) / 100.0;
+        ASSERT_GT(radius, 0.5);
+        const wxString shown = germanNumber(radius, 2) + " m";
+        EXPECT_TRUE(dialogs().records()[0].message.Contains("Konfiguration B"))
+            << dialogs().records()[0].message;
+        EXPECT_TRUE(dialogs().records()[0].message.Contains(shown)) << shown;
+        EXPECT_FALSE(dialogs().records()[0].message.Contains("Konfiguration A"));
+        if (c.answer == wxID_YES)
+            EXPECT_TRUE(table->GetValue(distance, 1).StartsWith(germanNumber(radius, 2)))
+                << table->GetValue(distance, 1);
+        else
+            EXPECT_EQ(table->GetValue(distance, 1), before);
+    }
+}
+
 TEST_F(MainWindow, ViewEnvelopeAndMeasureButtons)
 {
     FieldDisplay* view = m_Frame->m_Display;
@@ -325,7 +368,7 @@ TEST_F(MainWindow, ClosingWithNoKeepsTheWindow)
     EXPECT_EQ(dialogs().records()[2].title, "Programm beenden?");
     EXPECT_EQ(
         dialogs().records()[2].message,
-        wxString(L"Möchtest du das Fenster wirklich schließen?\nDurch das Schließen des Fensters "
+        wxString(L"Möchten Sie das Fenster wirklich schließen?\nDurch das Schließen des Fensters "
                  L"wird das Programm\nbeendet."));
     EXPECT_TRUE(m_Frame->IsShown());
     EXPECT_FALSE(m_Frame->IsBeingDeleted());
@@ -400,6 +443,14 @@ TEST_F(MainWindow, HelpOpensTheBuiltInGuideOnce)
          {L"Stationsdaten", L"Spalte hinzufügen", L"Nahfeld mit NEC2 berechnen",
           L"Einhüllende berechnen", L"Lageplan", L"Als PDF speichern", L"Drucken"})
         EXPECT_NE(text.find(step), wxString::npos) << wxString(step);
+    // The described antenna comes first, the user's own deck with the installed examples after.
+    const size_t describe = text.find(L"Antenne beschreiben");
+    const size_t check = text.find(L"Antenne prüfen");
+    const size_t ownDeck = text.find(L"NEC-Datei wählen");
+    EXPECT_LT(describe, check);
+    EXPECT_LT(check, ownDeck);
+    EXPECT_NE(text.find(L"Antenne aus Vorlage"), wxString::npos);
+    EXPECT_NE(text.find(L"dipole_20m_E.nec", ownDeck), wxString::npos);
     // Asked again, the open guide comes forward instead of a second one.
     EXPECT_EQ(openGuide(), guide);
     guide->Destroy();

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <iostream>
 
 #include <wx/dcclient.h>
 #include <wx/dcsvg.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 
 #include "project/io.h"
@@ -156,7 +156,7 @@ void FieldDisplay::setScale(wxDC& dc, bool useDcSize)
         base = 1.0;
     double step = std::pow(2.0, std::floor(std::log2(0.01 * base) + 0.5));
     m_Step = static_cast<float>(step);
-    std::cout << "m_Step = " << m_Step << std::endl;
+    wxLogVerbose("m_Step = %g", m_Step);
 
     // At least 5 pixels per grid cell; the bound only matters for a scale that is 0.
     for (int i = 0; i < 2100 && std::floor(step * scale) < 5; ++i)

@@ -368,36 +368,42 @@ void FieldDisplay::drawTicks(wxDC& dc, bool printColours, wxSize label)
     dc.SetTextForeground(colour);
     const int cellW = static_cast<int>(m_CellWidth);
     const int cellH = static_cast<int>(m_CellHeight);
+    m_LabelBand = label.y + 20;
 
-    const float hStep = std::ceil(label.x / m_Scale);
-    for (float h = m_HMin; h <= m_HMax;)
+    // Round values through 0, no closer than a label's width (height, upright): labels never
+    // overlap. A label that would reach past the picture's edge is left out, its tick kept.
+    const AxisTicks across = roundTicks(m_HMin, m_HMax, label.x / m_Scale);
+    for (double h : across.values)
     {
-        const wxPoint p = toScreen(m_Target, h, m_VMin);
+        const wxPoint p = toScreen(m_Target, float(h), m_VMin);
         const int x = p.x + cellW / 2;
         const int y = p.y + cellH;
         dc.DrawLine(x, y, x, y + 6);
-        const wxString text = germanNumber(h, 1) + " m";
+        const wxString text = germanNumber(h, across.decimals) + " m";
         const wxSize size = dc.GetTextExtent(text);
-        dc.DrawText(text, x - size.x / 2, y + 10);
-        m_LabelBand = size.y + 20;
-        if (!advance(h, hStep))
-            break;
+        if (x - size.x / 2 >= 0 && x - size.x / 2 + size.x <= m_Target.width)
+            dc.DrawText(text, x - size.x / 2, y + 10);
     }
 
     const bool svg = isSVG(dc);
-    const float vStep = std::ceil(2 * label.y / m_Scale);
-    for (float v = m_VMin; v <= m_VMax;)
+    // The vertical caption stands left of the widest label.
+    int widest = dc.GetTextExtent("0,0 m").x;
+    const AxisTicks up = roundTicks(m_VMin, m_VMax, 2 * label.y / m_Scale);
+    for (double v : up.values)
     {
-        const wxPoint p = toScreen(m_Target, m_HMin, v);
+        const wxPoint p = toScreen(m_Target, m_HMin, float(v));
         const int y = p.y + cellH / 2;
         dc.DrawLine(p.x, y, p.x - 6, y);
-        const wxString text = germanNumber(v, 1) + " m";
+        const wxString text = germanNumber(v, up.decimals) + " m";
         const wxSize size = dc.GetTextExtent(text);
-        dc.DrawText(text, p.x - 6 - size.x - 10, static_cast<int>(y - size.y * (svg ? 0.8 : 0.5)));
-        m_LabelIndent = -36 - size.x;
-        if (!advance(v, vStep))
-            break;
+        const int top = static_cast<int>(y - size.y * (svg ? 0.8 : 0.5));
+        if (p.x - 16 - size.x >= 0 && top >= 0 && top + size.y <= m_Target.height)
+        {
+            dc.DrawText(text, p.x - 16 - size.x, top);
+            widest = std::max(widest, size.x);
+        }
     }
+    m_LabelIndent = -36 - widest;
 }
 
 void FieldDisplay::drawCaptions(wxDC& dc)

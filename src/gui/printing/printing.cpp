@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include <wx/datetime.h>
 #include <wx/dc.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
 #include "fieldview/plot.h"
 #include "list.h"
@@ -60,8 +60,7 @@ bool QuickPrint::HasPage(int page)
 
 bool QuickPrint::OnBeginDocument(int startPage, int endPage)
 {
-    std::cout << "beginning to print document, from page " << startPage << " to " << endPage
-              << std::endl;
+    wxLogVerbose("beginning to print document, from page %d to %d", startPage, endPage);
     // The field pages' envelopes are computed before the first page goes out, so that
     // cancelling prints nothing.
     bool done = true;

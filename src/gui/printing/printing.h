@@ -29,6 +29,10 @@ struct PrintPage
 
     PrintPage(KIND k, int i) : kind(k), index(i) {}
 
+    // The order the job prints its pages in: the sheets, then the attachments in the order
+    // sheet 3 lists them. A new kind of page takes its place here.
+    static int rank(KIND k);
+
     KIND kind;
     int index;        // which page of its kind, from 0
     int col = -1;     // a field page's configuration column
@@ -150,6 +154,17 @@ private:
     void printRadiusLines(wxDC& dc, const PrintPage& page);
     // Prints "... mit _____ Seite(n)" on sheet 3 with the count on the rule when it is known.
     void printPageCountRow(wxDC& dc, const wxString& text, int count, int entryX = -1);
+    // The table page's two layouts: upright with the given label and column widths, or
+    // turned to read upwards when the columns do not fit across the page.
+    void printTableUpright(wxDC& dc, const wxString& title, const std::vector<int>& columns,
+                           int labelWidth, const std::vector<int>& widths);
+    void printTableSideways(wxDC& dc, const wxString& title, const std::vector<int>& columns);
+    // One cell of the table, its text centred or (labels) right-aligned, upright or turned.
+    void tableCell(wxDC& dc, const wxRect& cell, const wxString& text, const wxBrush& brush,
+                   bool rightAligned, bool turned);
+    // The background of a cell: grey for labels and headings (band or row -1), light grey
+    // on odd rows, red for a distance below the computed one.
+    static wxBrush tableBrush(int band, int row, int col);
 };
 
 // Draws every page of the job into an A4 PDF file with selectable text, without a print

@@ -4,8 +4,8 @@
 #include <wx/dc.h>
 #include <wx/intl.h>
 
-#include "project/io.h"
 #include "list.h"
+#include "project/io.h"
 
 namespace
 {
@@ -147,8 +147,9 @@ void QuickPrint::printDeclarationKind(wxDC& dc)
     printBox(dc, 3, 3, !first);
     printLine(dc, _(L"        Die o.g. ortsfeste Amateurfunkanlage wurde bisher ____ mal"),
               wxTEXT_ALIGNMENT_DEFAULT);
+    // A count beside an unticked box would contradict it.
     m_CursorX = mm(116);
-    printDataEntry(dc, io->getCount());
+    printDataEntry(dc, first ? wxString() : io->getCount());
     m_CursorX = mm(9);
     printLine(dc, _(L"        angezeigt."), wxTEXT_ALIGNMENT_DEFAULT);
     lineDown(dc);

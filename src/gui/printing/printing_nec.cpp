@@ -10,6 +10,7 @@
 #include "project/io.h"
 #include "fieldview/plot.h"
 #include "printing/printing.h"
+#include "table/antennatexts.h"
 
 namespace
 {
@@ -54,6 +55,52 @@ bool sameButRequest(const std::string& e, std::string h)
         return false;
     h.replace(at + 1, 2, "NE");
     return h == e;
+}
+
+// The gain of a pattern's maximum with where it points: NEC counts theta from the zenith,
+// the user reads the elevation over the horizon.
+wxString gainText(const NecPatternMaximum& m)
+{
+    wxString text =
+        wxString::Format(_(L"%s dBi bei %s° Erhebung, Azimut %s°"), germanNumber(m.gain, 2),
+                         germanNumber(90 - m.theta, 0), germanNumber(m.phi, 0));
+    if (m.hasBack)
+        text += wxString::Format(_(L" (rückwärts %s dBi)"), germanNumber(m.backGain, 2));
+    return text;
+}
+
+// What the description says of the antenna, as lines of the page.
+std::vector<wxString> antennaLines(const AntennaDescription& antenna)
+{
+    std::vector<wxString> lines;
+    lines.push_back(
+        wxString::Format(_(L"Antenne aus Vorlage: %s"), antennaTemplateLabel(antenna.key)));
+    wxString values;
+    for (const wxString& v : antennaValueTexts(antenna))
+        values += (values.empty() ? "" : "; ") + v;
+    lines.push_back(values);
+    if (antenna.analysed)
+    {
+        const AntennaAnalysis& a = antenna.analysis;
+        lines.push_back(wxString::Format(
+            _(L"Impedanz am Speisepunkt: (%s %s j%s) Ω"), germanNumber(a.resistance, 1),
+            a.reactance < 0 ? L"−" : L"+", germanNumber(std::fabs(a.reactance), 1)));
+        const wxString ratio = typedNumberText(a.matchRatio, 2) + ":1";
+        lines.push_back(
+            std::isfinite(a.swr)
+                ? wxString::Format(_(L"SWR auf 50 Ω nach der Anpassung %s: %s"), ratio,
+                                   germanNumber(a.swr, 2))
+                : wxString::Format(_(L"SWR auf 50 Ω nach der Anpassung %s: nicht anpassbar"),
+                                   ratio));
+        lines.push_back(wxString::Format(_(L"Größter Gewinn über Grund: %s"), gainText(a.ground)));
+        lines.push_back(a.hasFreeSpace
+                            ? wxString::Format(_(L"Gewinn im Freiraum: %s"), gainText(a.freeSpace))
+                            : wxString(_(L"Gewinn im Freiraum: entfällt, die Antenne steht auf "
+                                         L"dem Boden")));
+    }
+    lines.push_back(_(L"Die Speiseleitung ist nicht Teil des Modells: ihre Abstrahlung ist in "
+                      L"den berechneten Nahfeldern nicht enthalten."));
+    return lines;
 }
 
 float step(float lo, float hi, unsigned n)
@@ -132,6 +179,15 @@ void QuickPrint::printNecData(wxDC& dc, const PrintPage& page)
             printWrapped(dc, wxString::Format(
                                  _(L"Höchste magnetische Feldstärke: %s mA/m (%s W) %s"),
                                  germanNumber(scaled * 1000.0f, 2), germanNumber(power, 1), where));
+    }
+
+    // The antenna the deck was written from, where the user described one.
+    const GridData* described = cells[0] && !cells[0]->getAntenna().empty() ? cells[0] : cells[1];
+    if (described && !described->getAntenna().empty())
+    {
+        lineDown(dc);
+        for (const wxString& line : antennaLines(described->getAntenna()))
+            printWrapped(dc, line);
     }
 
     // The deck as run; for both fields it differs only in the request card.

@@ -4,14 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include <wx/datetime.h>
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
 #include <wx/intl.h>
 
+#include "fieldview/plot.h"
 #include "helpers.h"
 #include "project/io.h"
-#include "fieldview/plot.h"
 
 namespace
 {
@@ -21,6 +23,12 @@ const wchar_t* planeName(VIEWS v)
     return v == VIEW_XY ? L"XY" : v == VIEW_XZ ? L"XZ" : L"YZ";
 }
 } // namespace
+
+int PrintPage::rank(KIND k)
+{
+    static const KIND kOrder[] = {FORM, TABLE, FIELD, ANTENNA, SITE_PLAN, NEC_DATA};
+    return int(std::find(std::begin(kOrder), std::end(kOrder), k) - std::begin(kOrder));
+}
 
 void QuickPrint::planPages()
 {
@@ -87,9 +95,12 @@ void QuickPrint::planPages()
     }
     m_Pages.insert(m_Pages.end(), necPages.begin(), necPages.end());
 
-    // The site plan is the last attachment.
+    // The site plan.
     if (FileIO::getInstance()->getSitePlan().hasImage())
         m_Pages.push_back({PrintPage::SITE_PLAN, 0});
+    std::stable_sort(m_Pages.begin(), m_Pages.end(), [](const PrintPage& a, const PrintPage& b) {
+        return PrintPage::rank(a.kind) < PrintPage::rank(b.kind);
+    });
 
     m_NearFieldPages = countPages(PrintPage::FIELD);
     m_AntennaCount = int(m_Antennas.size());
@@ -163,63 +174,141 @@ void QuickPrint::printConfigTable(wxDC& dc, int tablePage)
     GridTable* table = FileIO::getInstance()->getGridTable();
     if (!table)
         return;
+    // Only the configurations there are: four to a page.
+    std::vector<int> columns;
+    for (int col = tablePage * 4; col < std::min(tablePage * 4 + 4, table->GetNumberCols()); ++col)
+        columns.push_back(col);
+    const wxString call = FileIO::getInstance()->getCall();
+    const wxString title = _(L"Konfigurationen") + (call.empty() ? wxString() : L" – " + call) +
+                           ", " + wxDateTime::Now().Format("%d.%m.%Y");
 
+    // Upright where the labels and the page's columns fit across the page; else turned, as
+    // a print job keeps one orientation for all its pages.
+    std::vector<int> widths;
+    int labelWidth = 0;
+    const int rows = table->GetNumberRows();
+    dc.SetFont(m_FontTableBold);
+    for (int row = -1; row < rows; ++row)
+        labelWidth = std::max(labelWidth, dc.GetTextExtent(row < 0 ? wxString(_(L"Konfiguration"))
+                                                                   : table->GetRowLabelValue(row))
+                                              .x);
+    labelWidth += mm(3);
+    int total = labelWidth;
+    dc.SetFont(m_FontTable);
+    for (int col : columns)
+    {
+        int width = mm(20);
+        for (int row = 0; row < rows; ++row)
+            width = std::max(width, dc.GetTextExtent(table->GetValue(row, col)).x + mm(3));
+        widths.push_back(width);
+        total += width;
+    }
+    if (total <= m_PageWidth)
+        printTableUpright(dc, title, columns, labelWidth, widths);
+    else
+        printTableSideways(dc, title, columns);
+}
+
+void QuickPrint::tableCell(wxDC& dc, const wxRect& cell, const wxString& text, const wxBrush& brush,
+                           bool rightAligned, bool turned)
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(brush);
+    dc.DrawRectangle(cell);
+    wxCoord w = 0;
+    wxCoord h = 0;
+    dc.GetTextExtent(text, &w, &h);
+    if (turned)
+    {
+        // Reading upwards: the cell's length runs from its bottom to its top.
+        const int x = cell.x - (h - cell.width) / 2;
+        const int bottom = cell.GetBottom() + 1;
+        const int y = rightAligned ? bottom - cell.height + w : bottom - (cell.height - w) / 2;
+        dc.DrawRotatedText(text, x, y, 90);
+        return;
+    }
+    const int y = cell.y + (cell.height - h) / 2;
+    const int x = rightAligned ? cell.GetRight() + 1 - w - mm(1) : cell.x + (cell.width - w) / 2;
+    dc.DrawText(text, x, y);
+}
+
+void QuickPrint::printTableUpright(wxDC& dc, const wxString& title, const std::vector<int>& columns,
+                                   int labelWidth, const std::vector<int>& widths)
+{
+    GridTable* table = FileIO::getInstance()->getGridTable();
+    m_CursorX = 0;
+    m_CursorY = 0;
+    dc.SetFont(m_FontBold);
+    printLine(dc, title, wxTEXT_ALIGNMENT_LEFT);
+    m_CursorY += mm(3);
+    const int strip = mm(5);
+    for (int row = -1; row < table->GetNumberRows(); ++row)
+    {
+        dc.SetFont(m_FontTableBold);
+        int x = 0;
+        tableCell(dc, wxRect(x, m_CursorY, labelWidth, strip),
+                  row < 0 ? wxString(_(L"Konfiguration")) : table->GetRowLabelValue(row),
+                  tableBrush(-1, row, -1), true, false);
+        x += labelWidth;
+        for (size_t i = 0; i < columns.size(); ++i)
+        {
+            const int col = columns[i];
+            dc.SetFont(row < 0 ? m_FontTableBold : m_FontTable);
+            tableCell(dc, wxRect(x, m_CursorY, widths[i], strip),
+                      row < 0 ? table->GetColLabelValue(col) : table->GetValue(row, col),
+                      tableBrush(0, row, col), false, false);
+            x += widths[i];
+        }
+        m_CursorY += strip;
+    }
+}
+
+wxBrush QuickPrint::tableBrush(int band, int row, int col)
+{
+    GridTable* table = FileIO::getInstance()->getGridTable();
+    if (band < 0 || row < 0)
+        return wxBrush(wxColour(224, 224, 224), wxBRUSHSTYLE_SOLID);
+    if (row == table->getIndex(col, GridTable::DISTANCE_NEAR) && table->nearDistanceTooSmall(col))
+        return wxBrush(wxColour(255, 192, 192), wxBRUSHSTYLE_SOLID);
+    return row % 2 ? wxBrush(wxColour(240, 240, 240), wxBRUSHSTYLE_SOLID) : *wxTRANSPARENT_BRUSH;
+}
+
+void QuickPrint::printTableSideways(wxDC& dc, const wxString& title,
+                                    const std::vector<int>& columns)
+{
+    GridTable* table = FileIO::getInstance()->getGridTable();
     const int strip = mm(5);
     const int xStart = mm(6);
-    const wxBrush grey(wxColour(224, 224, 224), wxBRUSHSTYLE_SOLID);
-    const wxBrush light(wxColour(240, 240, 240), wxBRUSHSTYLE_SOLID);
-    const wxBrush marked(wxColour(255, 192, 192), wxBRUSHSTYLE_SOLID);
     const int rows = table->GetNumberRows();
-    int length = mm(75);
-    m_CursorX = xStart;
-    m_CursorY = m_PageHeight - mm(25);
+    const int bottom = m_PageHeight - mm(25);
 
-    // Band -1 holds the row labels, bands 0..3 one configuration each; the table's rows
+    // The title reads upwards along the left edge, like the table.
+    dc.SetFont(m_FontBold);
+    dc.DrawRotatedText(title, 0, bottom, 90);
+
+    // Band -1 holds the row labels, the others one configuration each; the table's rows
     // run across the page as strips.
-    for (int band = -1; band < 4; ++band)
+    m_CursorY = bottom;
+    for (int band = -1; band < int(columns.size()); ++band)
     {
-        int col = tablePage * 4 + band;
+        const int col = band < 0 ? -1 : columns[size_t(band)];
+        const int length = band < 0 ? mm(75) : mm(37);
+        m_CursorX = xStart;
         for (int row = -1; row < rows; ++row)
         {
-            dc.SetFont(m_FontTableBold);
             wxString text;
-            bool rightAligned = false;
-            wxBrush brush = grey;
             if (band < 0)
-            {
-                rightAligned = true;
                 text = row < 0 ? wxString(_(L"Konfiguration")) : table->GetRowLabelValue(row);
-            }
-            else if (row < 0)
-            {
-                text = table->GetColLabelValue(col);
-                length = mm(37);
-            }
             else
-            {
-                dc.SetFont(m_FontTable);
-                text = table->GetValue(row, col);
-                length = mm(37);
-                brush = row % 2 ? light : *wxTRANSPARENT_BRUSH;
-                if (row == table->getIndex(col, GridTable::DISTANCE_NEAR) &&
-                    table->nearDistanceTooSmall(col))
-                    brush = marked;
-            }
-            dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.SetBrush(brush);
-            dc.DrawRectangle(m_CursorX, m_CursorY - length, strip, length);
-
-            wxCoord w = 0;
-            wxCoord h = 0;
-            dc.GetTextExtent(text, &w, &h);
-            int x = m_CursorX - (h - strip) / 2;
-            int y = rightAligned ? m_CursorY + w - length : m_CursorY + w / 2 - length / 2;
-            dc.DrawRotatedText(text, x, y, 90);
+                text = row < 0 ? table->GetColLabelValue(col) : table->GetValue(row, col);
+            dc.SetFont(band >= 0 && row >= 0 ? m_FontTable : m_FontTableBold);
+            tableCell(dc, wxRect(m_CursorX, m_CursorY - length, strip, length), text,
+                      tableBrush(band, row, col), band < 0, true);
             m_CursorX += strip;
         }
         m_CursorY -= length;
-        m_CursorX = xStart;
     }
+    m_CursorX = xStart;
 }
 
 void QuickPrint::printNearfield(wxDC& dc, int index)
@@ -256,7 +345,7 @@ bool QuickPrint::printNearfieldPage(wxDC& dc, PrintPage& page)
         for (const EnvelopeSource& s : page.sources)
             (s.data->isEField() ? e : h) = s.data;
         printLine(dc,
-                  wxString::Format(_(L"Frequenz: %s Mhz"),
+                  wxString::Format(_(L"Frequenz: %s MHz"),
                                    germanNumber(page.sources[0].data->getFrequency(), 3)),
                   wxTEXT_ALIGNMENT_LEFT);
         // Data of another band are never printed as if they belonged to this configuration.

@@ -12,7 +12,11 @@ class NearFieldList;
 class ReadNEC;
 class wxInputStream;
 class wxXmlNode;
+struct AntennaDescription;
 struct XmlReadNotes;
+
+// The text without the characters an XML 1.0 document cannot hold.
+wxString xmlText(const wxString& text);
 
 // Process-wide state: station data, the two per-user paths and the long-lived views
 // that file and print code must reach. Also reads and writes project files.
@@ -23,6 +27,8 @@ public:
 
     // Project files.
     bool saveXML(wxString path);
+    // The document saveXML writes, as bytes.
+    bool writeXML(std::vector<char>& bytes);
     bool loadXML(wxString path);
     bool loadXML(wxInputStream& in);
     void addTextNode(wxXmlNode* parent, wxString name, wxString text);
@@ -32,6 +38,13 @@ public:
     void writeNearField(wxXmlNode* parent, ReadNEC* data, const wxString& row = wxString());
     void readNearField(wxXmlNode* element, ReadNEC* data);
     static wxString toXmlKey(wxString label);
+    // The antenna a computed near field was described as, as a child of its near-field
+    // element; nothing for a deck the user chose.
+    static void addAntenna(wxXmlNode* nearField, const AntennaDescription& antenna);
+    // Reads it from a near-field element into `antenna` (empty when there is none). False,
+    // with the reason in German, when the element is damaged: what could be trusted of it is
+    // kept (a template with its values, without the engine's results), or nothing.
+    static bool readAntenna(const wxXmlNode* nearField, AntennaDescription& antenna, wxString& why);
     // The project's site plan, written after the configurations when it has an image.
     void addSitePlan(wxXmlNode* parent);
     // Takes the plan of a project's plan element; what is damaged is left out and noted.
@@ -42,6 +55,8 @@ public:
     const std::vector<wxString>& getLoadProblems() const { return m_LoadProblems; }
 
     // Station data.
+    // Empties all sixteen fields, as a new project starts.
+    void clearStationData();
     wxString getFirstName() const { return m_FirstName; }
     void setFirstName(wxString s) { m_FirstName = s; }
     wxString getLastName() const { return m_LastName; }
@@ -80,6 +95,11 @@ public:
     void setConfigPath(wxString s) { m_ConfigPath = s; }
     wxString getDocumentsPath() const { return m_DocumentsPath; }
     void setDocumentsPath(wxString s) { m_DocumentsPath = s; }
+
+    // Where the NEC-file chooser opens: the folder the user last took a deck from while it
+    // exists, else the example decks installed with the program; empty when neither is there.
+    wxString getNecDeckFolder() const;
+    void setNecDeckFolder(const wxString& dir) { m_NecDeckFolder = dir; }
 
     // Non-owning registrations of the views.
     void registerGridTable(GridTable* table) { m_GridTable = table; }
@@ -128,6 +148,7 @@ private:
     wxString m_LastDate;
     wxString m_ConfigPath;
     wxString m_DocumentsPath;
+    wxString m_NecDeckFolder;
     std::vector<wxString> m_LoadProblems;
     SitePlan m_SitePlan;
     // While a project loads the list is rebuilt once at the end, not after every cell.

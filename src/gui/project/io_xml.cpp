@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -21,11 +21,11 @@
 #include <wx/xml/xml.h>
 
 #include "atomicfile.h"
-#include "table/griddata.h"
 #include "helpers.h"
-#include "project/io.h"
 #include "list.h"
+#include "project/io.h"
 #include "readnec.h"
+#include "table/griddata.h"
 #include "xmlread.h"
 
 namespace
@@ -107,27 +107,6 @@ bool elementText(const wxXmlNode* element, wxString& text)
     return true;
 }
 
-// The text without the characters an XML 1.0 document cannot hold (control characters other
-// than tab, line feed and carriage return, surrogates, U+FFFE and U+FFFF). Written raw they
-// would make the whole file unreadable; typed or pasted into a field they carry no meaning.
-wxString xmlText(const wxString& text)
-{
-    auto allowed = [](wxUint32 c) {
-        return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-               (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-    };
-    bool clean = true;
-    for (wxUniChar c : text)
-        clean = clean && allowed(c.GetValue());
-    if (clean)
-        return text;
-    wxString kept;
-    for (wxUniChar c : text)
-        if (allowed(c.GetValue()))
-            kept += c;
-    return kept;
-}
-
 wxString elementTextOrEmpty(const wxXmlNode* element)
 {
     wxString text;
@@ -138,7 +117,7 @@ wxString elementTextOrEmpty(const wxXmlNode* element)
 
 void trace(const char* what, const wxString& text)
 {
-    std::fprintf(stderr, "%s%s\n", what, static_cast<const char*>(text.utf8_str()));
+    wxLogVerbose("%s%s", what, text);
 }
 
 // Fixed-point with six decimals, and more only where six would not give the same value
@@ -146,11 +125,11 @@ void trace(const char* what, const wxString& text)
 // cut to three digits or to zero. Always a decimal point, whatever the C locale says.
 wxString formatFloat(float v)
 {
-    wxString text = wxString::FromCDouble(v, 6);
     if (!std::isfinite(v))
-        return text;
+        return wxString::FromCDouble(v, 6);
+    wxString text = pointNumber(v, 6);
     for (int decimals = 7; decimals <= 60 && float(wxStringToFloat(text)) != v; ++decimals)
-        text = wxString::FromCDouble(v, decimals);
+        text = pointNumber(v, decimals);
     return text;
 }
 
@@ -202,16 +181,20 @@ bool parseCount(const wxString& text, uint64_t limit, uint64_t& count)
     return true;
 }
 
-// The deck a computed near field was run with, inside its "Nahfelddaten" element; readers
-// that do not know the element pass over it.
-void addNecDeck(wxXmlNode* config, const GridData& cell)
+// The near-field element a configuration element ends with, or null.
+wxXmlNode* lastNearField(wxXmlNode* config)
 {
-    if (cell.getNecDeck().empty())
-        return;
     wxXmlNode* element = config->GetChildren();
     while (element && element->GetNext())
         element = element->GetNext();
-    if (!element || element->GetName() != "Nahfelddaten")
+    return element && element->GetName() == "Nahfelddaten" ? element : nullptr;
+}
+
+// The deck a computed near field was run with, inside its "Nahfelddaten" element; readers
+// that do not know the element pass over it.
+void addNecDeck(wxXmlNode* element, const GridData& cell)
+{
+    if (cell.getNecDeck().empty())
         return;
     auto* deck = new wxXmlNode(wxXML_ELEMENT_NODE, "NECDeck");
     deck->AddAttribute("Engine", xmlText(wxString::FromUTF8(cell.getNecEngine())));
@@ -235,6 +218,27 @@ void readNecDeck(const wxXmlNode* nearField, std::string& deck, std::string& eng
 }
 } // namespace
 
+// The text without the characters an XML 1.0 document cannot hold (control characters other
+// than tab, line feed and carriage return, surrogates, U+FFFE and U+FFFF). Written raw they
+// would make the whole file unreadable; typed or pasted into a field they carry no meaning.
+wxString xmlText(const wxString& text)
+{
+    auto allowed = [](wxUint32 c) {
+        return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+               (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    };
+    bool clean = true;
+    for (wxUniChar c : text)
+        clean = clean && allowed(c.GetValue());
+    if (clean)
+        return text;
+    wxString kept;
+    for (wxUniChar c : text)
+        if (allowed(c.GetValue()))
+            kept += c;
+    return kept;
+}
+
 // A near-field data set of one configuration element, before it goes into a row.
 struct FileIO::SavedNearField
 {
@@ -242,9 +246,17 @@ struct FileIO::SavedNearField
     bool damaged = false;
     wxString row;             // the row it names, or the row of its field kind in older files
     std::string deck, engine; // what a computed data set was run with
+    AntennaDescription antenna;
+    wxString antennaProblem; // why its antenna was not, or not wholly, read
 };
 
 bool FileIO::saveXML(wxString path)
+{
+    std::vector<char> bytes;
+    return writeXML(bytes) && writeFileAtomically(path, bytes.data(), bytes.size());
+}
+
+bool FileIO::writeXML(std::vector<char>& bytes)
 {
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, kRootName);
     wxXmlDocument doc;
@@ -260,10 +272,8 @@ bool FileIO::saveXML(wxString path)
     if (!doc.Save(out, 2))
         return false;
     const size_t size = out.GetSize();
-    std::vector<char> bytes(size);
-    if (size != 0 && out.CopyTo(bytes.data(), size) != size)
-        return false;
-    return writeFileAtomically(path, bytes.data(), size);
+    bytes.resize(size);
+    return size == 0 || out.CopyTo(bytes.data(), size) == size;
 }
 
 void FileIO::addTextNode(wxXmlNode* parent, wxString name, wxString text)
@@ -301,7 +311,11 @@ void FileIO::addTable(wxXmlNode* parent, GridTable* table)
                      cell->isValid())
             {
                 writeNearField(config, cell->getNecData(), cell->getName());
-                addNecDeck(config, *cell);
+                if (wxXmlNode* nearField = lastNearField(config))
+                {
+                    addNecDeck(nearField, *cell);
+                    addAntenna(nearField, cell->getAntenna());
+                }
             }
         }
     }
@@ -383,9 +397,12 @@ bool FileIO::loadXML(wxString path)
 {
     if (!wxFileExists(path) || !m_GridTable)
         return false;
-    wxLogNull quiet; // a file that cannot be opened is reported by the result alone
-    wxFileInputStream in(path);
-    return in.IsOk() && loadXML(in);
+    std::unique_ptr<wxFileInputStream> in;
+    {
+        wxLogNull quiet; // a file that cannot be opened is reported by the result alone
+        in = std::make_unique<wxFileInputStream>(path);
+    }
+    return in->IsOk() && loadXML(*in);
 }
 
 bool FileIO::loadXML(wxInputStream& in)
@@ -422,7 +439,7 @@ bool FileIO::loadXML(wxInputStream& in)
             continue;
         if (node->GetName() == "Stationsdaten")
         {
-            std::fputs("Stationsdaten gefunden\n", stderr);
+            wxLogVerbose("Stationsdaten gefunden");
             for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
             {
                 if (child->GetType() != wxXML_ELEMENT_NODE)
@@ -439,7 +456,7 @@ bool FileIO::loadXML(wxInputStream& in)
             readSitePlan(node);
         else if (node->GetName() == "Konfiguration")
         {
-            std::fputs("Konfiguration gefunden\n", stderr);
+            wxLogVerbose("Konfiguration gefunden");
             table->AppendCols(1);
             const int col = table->GetNumberCols() - 1;
             const int rows = table->GetNumberRows();
@@ -454,7 +471,10 @@ bool FileIO::loadXML(wxInputStream& in)
                     readNearField(child, &saved.data);
                     saved.damaged = saved.data.getNumX() == 0;
                     if (!saved.damaged)
+                    {
                         readNecDeck(child, saved.deck, saved.engine);
+                        readAntenna(child, saved.antenna, saved.antennaProblem);
+                    }
                     for (wxXmlNode* n = child->GetChildren(); n; n = n->GetNext())
                         if (n->GetType() == wxXML_ELEMENT_NODE && n->GetName() == kRowElement)
                             saved.row = elementTextOrEmpty(n);
@@ -533,6 +553,9 @@ void FileIO::placeNearFields(GridTable* table, int col, const std::vector<SavedN
         {
             *target->getNecData() = s.data;
             target->setNecRun(s.deck, s.engine);
+            target->setAntenna(s.antenna);
+            if (!s.antennaProblem.empty())
+                report(s.row, s.antennaProblem);
         }
     }
 }
@@ -605,7 +628,7 @@ void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
          decodeFloats(text[GEOMETRY], wires * 6, geometry);
     if (!ok)
     {
-        std::fputs("Nahfelddaten unvollständig, nicht übernommen\n", stderr);
+        wxLogVerbose(L"Nahfelddaten unvollständig, nicht übernommen");
         return;
     }
 

@@ -2,6 +2,8 @@
 #include "antennatexts.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 
 #include <wx/intl.h>
 
@@ -169,4 +171,185 @@ wxString antennaNoteText(AntennaNote note, const AntennaModel& model)
                  L"Koppelschleife ist nicht Teil des Modells.");
     }
     return wxString();
+}
+
+namespace
+{
+struct Label
+{
+    const char* key;
+    const wchar_t* text;
+};
+
+const Label kTemplates[] = {
+    {"dipol", wxTRANSLATE(L"Halbwellendipol, waagerecht")},
+    {"invertedv", wxTRANSLATE(L"Inverted V")},
+    {"ocf", wxTRANSLATE(L"Außermittig gespeister Dipol (OCF)")},
+    {"efhw", wxTRANSLATE(L"Endgespeiste Halbwelle (EFHW)")},
+    {"endfed", wxTRANSLATE(L"Endgespeister Draht")},
+    {"vertikal", wxTRANSLATE(L"Vertikal λ/4 mit Radials")},
+    {"delta", wxTRANSLATE(L"Delta-Loop (Ganzwellenschleife)")},
+    {"quad", wxTRANSLATE(L"Quad-Loop (Ganzwellenschleife)")},
+    {"yagi", wxTRANSLATE(L"Yagi")},
+    {"magloop", wxTRANSLATE(L"Magnetische Schleife (Magnetic Loop)")},
+    {"frei", wxTRANSLATE(L"Freie Drähte")},
+};
+
+const Label kParams[] = {
+    {"mhz", wxTRANSLATE(L"Frequenz")},
+    {"boden", wxTRANSLATE(L"Boden")},
+    {"er", wxTRANSLATE(L"Permittivität εr")},
+    {"sigma", wxTRANSLATE(L"Leitfähigkeit σ")},
+    {"draht", wxTRANSLATE(L"Drahtdurchmesser")},
+    {"material", wxTRANSLATE(L"Material")},
+    {"anpassung", wxTRANSLATE(L"Anpassung auf 50 Ω")},
+    {"laenge", wxTRANSLATE(L"Länge")},
+    {"hoehe", wxTRANSLATE(L"Höhe")},
+    {"richtung", wxTRANSLATE(L"Richtung")},
+    {"winkel", wxTRANSLATE(L"Neigung der Schenkel")},
+    {"ende", wxTRANSLATE(L"Höhe der Enden")},
+    {"speisepunkt", wxTRANSLATE(L"Speisepunkt vom Ende")},
+    {"gegengewicht", wxTRANSLATE(L"Gegengewicht")},
+    {"radiale", wxTRANSLATE(L"Anzahl der Radials")},
+    {"radiallaenge", wxTRANSLATE(L"Länge der Radials")},
+    {"neigung", wxTRANSLATE(L"Neigung der Radials")},
+    {"verlust", wxTRANSLATE(L"Verlustwiderstand")},
+    {"umfang", wxTRANSLATE(L"Umfang")},
+    {"spitze", wxTRANSLATE(L"Spitze")},
+    {"speisung", wxTRANSLATE(L"Speisung")},
+    {"elemente", wxTRANSLATE(L"Anzahl der Elemente")},
+    {"polarisation", wxTRANSLATE(L"Polarisation")},
+    {"durchmesser", wxTRANSLATE(L"Durchmesser der Schleife")},
+    {"kondensator", wxTRANSLATE(L"Abstimmkondensator")},
+    {"punkte", wxTRANSLATE(L"Punkte (x y z)")},
+    {"linien", wxTRANSLATE(L"Drähte")},
+};
+
+// Where a parameter means something more particular in one template.
+struct TemplateLabel
+{
+    const char* templateKey;
+    const char* key;
+    const wchar_t* text;
+};
+const TemplateLabel kTemplateParams[] = {
+    {"invertedv", "hoehe", wxTRANSLATE(L"Höhe der Spitze")},
+    {"efhw", "hoehe", wxTRANSLATE(L"Höhe am Speisepunkt")},
+    {"efhw", "ende", wxTRANSLATE(L"Höhe am anderen Ende")},
+    {"endfed", "hoehe", wxTRANSLATE(L"Höhe am Speisepunkt")},
+    {"endfed", "ende", wxTRANSLATE(L"Höhe am anderen Ende")},
+    {"vertikal", "hoehe", wxTRANSLATE(L"Höhe des Fußpunkts")},
+    {"vertikal", "laenge", wxTRANSLATE(L"Länge des Strahlers")},
+    {"delta", "hoehe", wxTRANSLATE(L"Höhe der Unterkante")},
+    {"quad", "hoehe", wxTRANSLATE(L"Höhe der Unterkante")},
+    {"magloop", "hoehe", wxTRANSLATE(L"Höhe der Unterkante")},
+    {"yagi", "draht", wxTRANSLATE(L"Elementdurchmesser")},
+    {"frei", "speisung", wxTRANSLATE(L"Speisepunkt (x y z)")},
+};
+
+struct ChoiceLabel
+{
+    const char* key;
+    const char* choice;
+    const wchar_t* text;
+};
+const ChoiceLabel kChoices[] = {
+    {"boden", "ideal", wxTRANSLATE(L"ideal leitend")},
+    {"boden", "durchschnitt", wxTRANSLATE(L"durchschnittlicher Boden (εr 13, σ 0,005 S/m)")},
+    {"boden", "schlecht", wxTRANSLATE(L"schlechter Boden / Stadt")},
+    {"boden", "gut", wxTRANSLATE(L"sehr guter Boden")},
+    {"boden", "salzwasser", wxTRANSLATE(L"Salzwasser")},
+    {"material", "kupfer", wxTRANSLATE(L"Kupfer")},
+    {"material", "aluminium", wxTRANSLATE(L"Aluminium")},
+    {"material", "stahl", wxTRANSLATE(L"Stahl")},
+    {"spitze", "oben", wxTRANSLATE(L"oben")},
+    {"spitze", "unten", wxTRANSLATE(L"unten")},
+    {"speisung", "unten", wxTRANSLATE(L"unten")},
+    {"speisung", "seite", wxTRANSLATE(L"seitlich")},
+    {"polarisation", "horizontal", wxTRANSLATE(L"waagerecht")},
+    {"polarisation", "vertikal", wxTRANSLATE(L"senkrecht")},
+};
+
+wxString labelOf(const Label* begin, const Label* end, const std::string& k)
+{
+    for (const Label* l = begin; l != end; ++l)
+        if (k == l->key)
+            return wxGetTranslation(l->text);
+    return key(k);
+}
+
+// Whether a value says anything about the model: the constants of an ideal ground do not,
+// nor elements beyond the Yagi's count.
+bool applies(const AntennaDescription& a, const std::string& k)
+{
+    const auto value = [&a](const char* name) {
+        const auto it = a.values.find(name);
+        return it == a.values.end() ? std::string() : it->second;
+    };
+    if ((k == "er" || k == "sigma") && value("boden") == "ideal")
+        return false;
+    if (a.key == "yagi" && k.size() == 2 && (k[0] == 'l' || k[0] == 'a') && k[1] >= '1' &&
+        k[1] <= '6')
+        return k[1] - '0' <= std::atoi(value("elemente").c_str());
+    return true;
+}
+
+wxString valueText(const AntennaParam& p, const std::string& written)
+{
+    wxString v = wxString::FromUTF8(written).Strip(wxString::both);
+    if (p.kind == AntennaParam::CHOICE)
+        return antennaChoiceLabel(p.key, written);
+    if (p.kind == AntennaParam::TEXT)
+        return v;
+    v.Replace(".", ",");
+    if (p.key == "anpassung")
+        return v == "0" ? _(L"abgestimmt auf den Widerstand am Speisepunkt") : v + ":1";
+    if (p.unit.empty())
+        return v;
+    return v + " " + (p.unit == "Ohm" ? wxString(L"Ω") : wxString::FromUTF8(p.unit));
+}
+} // namespace
+
+wxString antennaTemplateLabel(const std::string& k)
+{
+    return labelOf(std::begin(kTemplates), std::end(kTemplates), k);
+}
+
+wxString antennaParamLabel(const std::string& templateKey, const std::string& paramKey)
+{
+    for (const TemplateLabel& l : kTemplateParams)
+        if (templateKey == l.templateKey && paramKey == l.key)
+            return wxGetTranslation(l.text);
+    if (templateKey == "yagi" && paramKey.size() == 2 && paramKey[1] >= '1' && paramKey[1] <= '6')
+    {
+        const int i = paramKey[1] - '0';
+        if (paramKey[0] == 'l')
+            return wxString::Format(_(L"Länge von Element %d"), i);
+        if (paramKey[0] == 'a')
+            return wxString::Format(_(L"Abstand von Element %d zu %d"), i - 1, i);
+    }
+    return labelOf(std::begin(kParams), std::end(kParams), paramKey);
+}
+
+wxString antennaChoiceLabel(const std::string& paramKey, const std::string& choice)
+{
+    for (const ChoiceLabel& l : kChoices)
+        if (paramKey == l.key && choice == l.choice)
+            return wxGetTranslation(l.text);
+    return key(choice);
+}
+
+std::vector<wxString> antennaValueTexts(const AntennaDescription& a)
+{
+    std::vector<wxString> texts;
+    const AntennaTemplate* t = findAntennaTemplate(a.key);
+    if (!t)
+        return texts;
+    for (const AntennaParam& p : t->params)
+    {
+        const auto it = a.values.find(p.key);
+        if (it != a.values.end() && applies(a, p.key))
+            texts.push_back(antennaParamLabel(a.key, p.key) + ": " + valueText(p, it->second));
+    }
+    return texts;
 }

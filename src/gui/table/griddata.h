@@ -209,6 +209,9 @@ public:
     // The feed-point power computed for a column in watts, not rounded as the table shows it;
     // -1 while it has none.
     double feedPower(int col);
+    // The highest EIRP of all columns in watts when every one is below the 10 W from which
+    // a station has to be declared; -1 otherwise (also while one is not known).
+    float eirpBelowDeclaration();
     // The antenna name of a column.
     wxString antennaName(int col);
     // The safety radius last computed for a column's own near-field data, power and
@@ -272,6 +275,9 @@ public:
     // The safety radius of a column's own near-field data, computed with a progress dialog
     // unless known; false when there is none or it was cancelled.
     bool computeRadius(int col);
+    // Computes that radius and enters it, rounded up to the centimetre, as the column's
+    // "Personenschutzabstand, Nahfeld"; false when there is none or it was cancelled.
+    bool enterComputedRadius(int col);
 
     // Computes the near fields of column col with the NEC2 engine from a deck the user picks.
     void computeNearFields(int col);

@@ -1,5 +1,7 @@
 // The far-field calculation of one configuration column, and its near-field data sets with
 // the safety radius computed for them.
+#include <vector>
+
 #include <wx/intl.h>
 
 #include "table/griddata.h"
@@ -102,6 +104,14 @@ FarFieldInput GridTable::farFieldInput(int col)
     in.totalLoss = read(findCell(col, TOTAL_LOSS));
     in.feedPower = read(findCell(col, FEED_POWER));
     return in;
+}
+
+float GridTable::eirpBelowDeclaration()
+{
+    std::vector<FarFieldValue> eirps;
+    for (int col = 0; col < GetNumberCols(); ++col)
+        eirps.push_back(read(findCell(col, EIRP)));
+    return highestEirpBelowDeclaration(eirps);
 }
 
 double GridTable::feedPower(int col)

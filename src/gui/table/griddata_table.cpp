@@ -7,8 +7,8 @@
 #include <wx/msgdlg.h>
 
 #include "bands.h"
-#include "table/griddata.h"
 #include "helpers.h"
+#include "table/griddata.h"
 
 namespace
 {
@@ -294,11 +294,11 @@ void GridTable::AddGridColumn()
     column.push_back(separator());
 
     column.push_back(withToolTip(GridData(ANTENNA, _(L"Antenne"), wxString(), wxString(), false),
-                                 _(L"Bitte gib eine eindeutige Antennenbezeichnung ein!")));
+                                 _(L"Bitte geben Sie eine eindeutige Antennenbezeichnung ein!")));
 
     column.push_back(withToolTip(
         floatRow(ANTENNA_GAIN, L"Antennenfernfeldgewinn", L"dBi", 0.0f, false, -200.0f, 200.0f),
-        _(L"Bitte gib den Antennengewinn in dBi an!")));
+        _(L"Bitte geben Sie den Antennengewinn in dBi an!")));
 
     column.push_back(withToolTip(
         floatRow(HEIGHT, L"Höhe über Grund, Unterkante", L"m", 0.0f, false, 0.0f, 1000.0f),

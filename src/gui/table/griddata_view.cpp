@@ -26,7 +26,6 @@ enum
     ID_CLEAR_H = 3,
     ID_COMPUTE = 4,
     ID_RADIUS = 5,
-    ID_RADIUS_TAKE = 6,
     ID_CABLE = 10000,
     ID_MODULATION = 15000,
     ID_BAND = 20000,
@@ -204,8 +203,8 @@ void Grid::onRightClick(wxMouseEvent& event)
     }
     else if (label == _(L"Personenschutzabstand, Nahfeld"))
     {
-        menu.Append(ID_RADIUS, _(L"Sicherheitsabstand aus den Nahfelddaten berechnen"));
-        menu.Append(ID_RADIUS_TAKE, _(L"Berechneten Sicherheitsabstand übernehmen"));
+        menu.Append(ID_RADIUS, _(L"Sicherheitsabstand aus den Nahfelddaten berechnen und "
+                                 L"eintragen"));
     }
     // A row without choices gets no menu at all rather than an empty one.
     if (menu.GetMenuItemCount() == 0)
@@ -247,14 +246,9 @@ void Grid::onMenu(wxCommandEvent& event)
         return;
     }
 
-    if (id == ID_RADIUS || id == ID_RADIUS_TAKE)
+    if (id == ID_RADIUS)
     {
-        if (computeRadius(col) && id == ID_RADIUS_TAKE)
-        {
-            // Rounded up, so that the entry is never below the computed distance.
-            const double radius = std::ceil(double(m_Table->computedRadius(col)) * 100.0) / 100.0;
-            m_Table->SetValue(col, GridTable::DISTANCE_NEAR, germanNumber(radius, 2));
-        }
+        enterComputedRadius(col);
         Refresh(true);
         return;
     }
@@ -280,6 +274,16 @@ void Grid::onMenu(wxCommandEvent& event)
 
     FileIO::getInstance()->updateNearFieldList();
     Refresh(true);
+}
+
+bool Grid::enterComputedRadius(int col)
+{
+    if (!computeRadius(col))
+        return false;
+    // Rounded up, so that the entry is never below the computed distance.
+    const double radius = std::ceil(double(m_Table->computedRadius(col)) * 100.0) / 100.0;
+    m_Table->SetValue(col, GridTable::DISTANCE_NEAR, germanNumber(radius, 2));
+    return true;
 }
 
 bool Grid::computeRadius(int col)

@@ -11,18 +11,25 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/print.h>
 #include <wx/sizer.h>
+#include <wx/wrapsizer.h>
+#include <wx/stattext.h>
 
-#include "table/griddata.h"
-#include "project/io.h"
+#include "app.h"
+#include "fieldview/plot.h"
 #include "list.h"
 #include "printing/printing.h"
-#include "resources.h"
+#include "project/io.h"
+#include "project/session.h"
 #include "project/stationdlg.h"
+#include "resources.h"
+#include "table/griddata.h"
 #include "userguide.h"
+#include "helpers.h"
 
 namespace
 {
@@ -35,19 +42,20 @@ enum
     ID_LOAD = 4,
     ID_SAVE = 5,
     ID_PRINT = 6,
-    ID_SAVE_PDF = 7
+    ID_SAVE_PDF = 7,
+    ID_NEW_PROJECT = 8,
+    ID_SAVE_AS = 9
 };
 
 wxString configFile()
 {
-    return FileIO::getInstance()->getConfigPath() + _(L"userdata.xml");
+    return Session::get().stateFile();
 }
 
-void reportFailedSave(wxWindow* parent, const wxString& path)
+void reportFailedSave(wxWindow* parent, const SaveResult& result)
 {
-    wxMessageBox(
-        wxString::Format(_(L"Die Konfigurationen konnten nicht in\n%s\ngespeichert werden."), path),
-        _(L"Speichern fehlgeschlagen"), wxOK | wxCENTRE | wxICON_ERROR, parent);
+    wxMessageBox(saveProblemText(result), _(L"Speichern fehlgeschlagen"),
+                 wxOK | wxCENTRE | wxICON_ERROR, parent);
 }
 
 // Keeps a state file that the save at exit would replace, under the first free name of
@@ -119,6 +127,18 @@ wxBEGIN_EVENT_TABLE(GridFrame, wxFrame)
     EVT_BUTTON(ID_NEW_COLUMN, GridFrame::onNewColumn)
     EVT_BUTTON(ID_PRINT, GridFrame::onPrint)
     EVT_BUTTON(ID_SAVE_PDF, GridFrame::onSavePdf)
+    EVT_BUTTON(ID_NEW_PROJECT, GridFrame::onNewProject)
+    EVT_MENU(ID_NEW_PROJECT, GridFrame::onNewProject)
+    EVT_MENU(ID_LOAD, GridFrame::onLoad)
+    EVT_MENU(ID_SAVE, GridFrame::onSave)
+    EVT_MENU(ID_SAVE_AS, GridFrame::onSaveAs)
+    EVT_MENU(ID_PRINT, GridFrame::onPrint)
+    EVT_MENU(ID_SAVE_PDF, GridFrame::onSavePdf)
+    EVT_MENU(wxID_EXIT, GridFrame::onQuit)
+    EVT_MENU(ID_STATION, GridFrame::onStationDlg)
+    EVT_MENU(ID_NEW_COLUMN, GridFrame::onNewColumn)
+    EVT_MENU(ID_COPY_COLUMN, GridFrame::onCopyColumn)
+    EVT_MENU(ID_DELETE_COLUMN, GridFrame::onDeleteColumn)
     EVT_CLOSE(GridFrame::onClose)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -140,6 +160,7 @@ GridFrame::GridFrame()
         const char* icon;
     };
     const ButtonDef buttons[] = {
+        {L"Neues Projekt", ID_NEW_PROJECT, "newIcon"},
         {L"Stationsdaten", ID_STATION, "stationIcon"},
         {L"Laden", ID_LOAD, "loadIcon"},
         {L"Speichern", ID_SAVE, "saveIcon"},
@@ -149,41 +170,63 @@ GridFrame::GridFrame()
         {L"Drucken", ID_PRINT, "printIcon"},
         {L"Als PDF speichern …", ID_SAVE_PDF, "pdfIcon"},
     };
-    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    // The buttons wrap into as many rows as the window's width needs, each at its full size,
+    // so that every command stays in sight however narrow the window is.
+    auto* buttonRows = new wxWrapSizer(wxHORIZONTAL);
+    int widest = 0;
     for (const ButtonDef& b : buttons)
     {
         auto* button = new wxButton(panel, b.id, wxGetTranslation(b.label), wxDefaultPosition,
                                     wxDefaultSize, 0, wxDefaultValidator, "button");
         button->SetBitmap(resourceBitmap(b.icon), wxLEFT);
-        buttonRow->Add(button, 1, 0, 0);
+        buttonRows->Add(button, 0, wxALL, 2);
+        widest = std::max(widest, button->GetBestSize().x);
     }
 
+    // Between the commands and the table, where it is read before printing; hidden while
+    // a declaration is needed.
+    m_EirpNote = new wxStaticText(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                  "eirpNote");
+    m_EirpNote->Hide();
+    m_EirpNote->Bind(wxEVT_UPDATE_UI, &GridFrame::onUpdateEirpNote, this);
+
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(buttonRow, 0);
+    column->Add(buttonRows, 0, wxEXPAND | wxALL, 2);
+    column->Add(m_EirpNote, 0, wxALL, 4);
     column->Add(m_Grid, 1, wxEXPAND);
     panel->SetSizerAndFit(column);
     Fit();
-    SetMinSize(GetBestSize());
+    // As narrow as the widest button, and high enough for the buttons and some rows.
+    SetMinSize(wxSize(widest + FromDIP(8), FromDIP(320)));
 
-    // F1 opens the user guide here too; this window has no menu to carry it.
-    wxAcceleratorEntry help(wxACCEL_NORMAL, WXK_F1, wxID_HELP);
-    SetAcceleratorTable(wxAcceleratorTable(1, &help));
+    SetMenuBar(createMenuBar());
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { showUserGuide(this); }, wxID_HELP);
 
+    Session::get().resumeFromState(loadState());
+    updateTitles();
+}
+
+bool GridFrame::loadState()
+{
     const wxString config = configFile();
     if (wxFile::Exists(config))
     {
         // The save at exit would replace an unreadable or partly loaded file and with it
         // everything the user had kept: it is kept beside first.
         if (!m_Grid->load(config))
+        {
             reportUnreadableState(config, keepBeside(config, true));
-        else if (loadedInPart())
-            reportIncompleteLoad(nullptr, config, true, keepBeside(config, false));
-        return;
+            return false;
+        }
+        // What did not load in full is written anew at the end, in full.
+        if (!loadedInPart())
+            return true;
+        reportIncompleteLoad(nullptr, config, true, keepBeside(config, false));
+        return false;
     }
     if (!wxFile::Exists(_(L"userdata.xml")))
-        return;
+        return false;
     // Not written at exit, so it stays where it is; the user is told all the same.
     wxFileName copy(_(L"userdata.xml"));
     copy.MakeAbsolute();
@@ -199,15 +242,106 @@ GridFrame::GridFrame()
                                       copy.GetFullPath()),
                      _(L"Laden fehlgeschlagen"), wxOK | wxCENTRE | wxICON_WARNING);
     }
+    return false;
+}
+
+wxMenuBar* GridFrame::createMenuBar()
+{
+    // The same commands as the buttons, with their keys, for a window too narrow to show
+    // every button.
+    auto* project = new wxMenu;
+    project->Append(ID_NEW_PROJECT, _(L"&Neues Projekt\tCtrl+N"));
+    project->Append(ID_LOAD, _(L"&Laden …\tCtrl+O"));
+    project->Append(ID_SAVE, _(L"&Speichern\tCtrl+S"));
+    project->Append(ID_SAVE_AS, _(L"Speichern &unter …\tCtrl+Shift+S"));
+    project->AppendSeparator();
+    project->Append(ID_STATION, _(L"S&tationsdaten …"));
+    project->AppendSeparator();
+    project->Append(ID_PRINT, _(L"&Drucken …\tCtrl+P"));
+    project->Append(ID_SAVE_PDF, _(L"Als &PDF speichern …"));
+    project->AppendSeparator();
+    project->Append(wxID_EXIT, _(L"&Beenden\tCtrl+Q"));
+    auto* table = new wxMenu;
+    table->Append(ID_NEW_COLUMN, _(L"Spalte &hinzufügen"));
+    table->Append(ID_COPY_COLUMN, _(L"Spalte(n) &kopieren"));
+    table->Append(ID_DELETE_COLUMN, _(L"Spalte(n) &entfernen"));
+    auto* help = new wxMenu;
+    help->Append(wxID_HELP, _(L"&Anleitung\tF1"));
+    auto* bar = new wxMenuBar;
+    bar->Append(project, _(L"&Projekt"));
+    bar->Append(table, _(L"&Tabelle"));
+    bar->Append(help, _(L"&Hilfe"));
+    return bar;
 }
 
 GridFrame::~GridFrame()
 {
-    // The working state for the next start. Failing here would lose the session's work
-    // without a word, so the user is told where it could not be written.
-    const wxString config = configFile();
-    if (!m_Grid->save(config))
-        reportFailedSave(nullptr, config);
+    // The working state for the next start, unless the way out already wrote it. Failing
+    // here would lose the session's work without a word, so the user is told.
+    if (!Session::get().stateOutdated())
+        return;
+    const SaveResult saved = Session::get().saveState();
+    if (!saved.ok())
+        reportFailedSave(nullptr, saved);
+}
+
+void GridFrame::updateTitles()
+{
+    Session& session = Session::get();
+    const wxString project = (session.hasChanges() ? "*" : "") + session.name();
+    const wxString title = project + _(L" – Quorvelantis – Konfigurationen");
+    if (GetTitle() != title)
+        SetTitle(title);
+    if (FieldDisplay* display = FileIO::getInstance()->getDisplay())
+    {
+        wxWindow* main = wxGetTopLevelParent(display);
+        const wxString mainTitle = project + _(L" – Quorvelantis – Feldansicht");
+        if (main && main != this && main->GetLabel() != mainTitle)
+            main->SetLabel(mainTitle);
+    }
+}
+
+void GridFrame::onNewProject(wxCommandEvent&)
+{
+    if (!confirmDroppingChanges())
+        return;
+    FileIO* io = FileIO::getInstance();
+    io->clearStationData();
+    io->getSitePlan().clear();
+    GridTable* table = m_Grid->getTable();
+    table->Clear();
+    table->AppendCols(1);
+    io->updateNearFieldList();
+    if (FieldDisplay* display = io->getDisplay())
+    {
+        for (auto& measures : display->m_Measures)
+            measures.clear();
+        display->clearEnvelopes();
+    }
+    Session::get().setUnchanged(wxString(), _(L"Unbenannt"));
+    updateTitles();
+}
+
+bool GridFrame::confirmDroppingChanges()
+{
+    Session& session = Session::get();
+    if (!session.hasChanges())
+        return true;
+    wxMessageDialog ask(this,
+                        wxString::Format(_(L"Das Projekt „%s“ hat Änderungen, die noch nicht "
+                                           L"gespeichert sind.\nMöchten Sie sie speichern?"),
+                                         session.name()),
+                        _(L"Änderungen speichern?"), wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    ask.SetYesNoCancelLabels(_(L"&Speichern"), _(L"&Nicht speichern"), _(L"&Abbrechen"));
+    switch (ask.ShowModal())
+    {
+    case wxID_YES:
+        return saveProject(false);
+    case wxID_NO:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void GridFrame::onNewColumn(wxCommandEvent&)
@@ -273,18 +407,29 @@ void GridFrame::onCopyColumn(wxCommandEvent&)
 
 void GridFrame::onLoad(wxCommandEvent&)
 {
+    if (!confirmDroppingChanges())
+        return;
     wxFileDialog dialog(this, _(L"Lade Konfigurationen"), wxString(), wxString(),
                         _(L"Konfigurationen (*.xml)|*.xml"), wxFD_OPEN | wxFD_FILE_MUST_EXIST,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() == wxID_CANCEL)
         return;
-    openProject(dialog.GetPath());
+    loadProject(dialog.GetPath());
 }
 
 bool GridFrame::openProject(const wxString& path)
 {
+    return confirmDroppingChanges() && loadProject(path);
+}
+
+bool GridFrame::loadProject(const wxString& path)
+{
     if (m_Grid->load(path))
     {
+        wxFileName name(path);
+        name.MakeAbsolute();
+        Session::get().setUnchanged(name.GetFullPath());
+        updateTitles();
         if (loadedInPart())
             reportIncompleteLoad(this, path, false, wxString());
         return true;
@@ -298,23 +443,96 @@ bool GridFrame::openProject(const wxString& path)
 
 void GridFrame::onSave(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, _(L"Speichere Konfigurationen"), wxString(), wxString(),
-                        _(L"Konfigurationen (*.xml)|*.xml"), wxFD_SAVE, wxDefaultPosition,
-                        wxDefaultSize, "filedlg");
-    if (dialog.ShowModal() == wxID_CANCEL)
+    saveProject(false);
+}
+
+void GridFrame::onSaveAs(wxCommandEvent&)
+{
+    saveProject(true);
+}
+
+bool GridFrame::saveProject(bool askForName)
+{
+    Session& session = Session::get();
+    wxString path = session.path();
+    if (askForName || path.empty())
+    {
+        const wxString folder =
+            path.empty() ? FileIO::getInstance()->getDocumentsPath() : wxFileName(path).GetPath();
+        wxFileDialog dialog(this, _(L"Speichere Konfigurationen"), folder, session.name() + ".xml",
+                            _(L"Konfigurationen (*.xml)|*.xml"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                            wxDefaultPosition, wxDefaultSize, "filedlg");
+        if (dialog.ShowModal() == wxID_CANCEL)
+            return false;
+        // Without an extension the load dialog's filter would hide the file.
+        wxFileName name(dialog.GetPath());
+        if (!name.HasExt())
+            name.SetExt("xml");
+        name.MakeAbsolute();
+        path = name.GetFullPath();
+    }
+    const SaveResult saved = session.saveProjectAs(path);
+    updateTitles();
+    if (!saved.ok())
+        reportFailedSave(this, saved);
+    return saved.ok();
+}
+
+bool GridFrame::confirmMissingPlan(const QuickPrint& job, const wxString& action)
+{
+    // Sheet 2 declares a sketch of the controllable area as attached.
+    if (job.countPages(PrintPage::SITE_PLAN) > 0)
+        return true;
+    wxMessageDialog ask(this,
+                        _(L"Die Anzeige erklärt, dass eine maßstäbliche Skizze des "
+                          L"kontrollierbaren Bereichs beigefügt ist, aber das Projekt hat keinen "
+                          L"Lageplan.\n\nEinen Lageplan legen Sie in der Feldansicht im Menü "
+                          L"„Lageplan“ an. Oder Sie fügen der Anzeige selbst eine Skizze bei."),
+                        _(L"Kein Lageplan"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+    ask.SetYesNoLabels(action, _(L"Abbrechen"));
+    return ask.ShowModal() == wxID_YES;
+}
+
+wxString GridFrame::eirpNote()
+{
+    const float highest = m_Grid->getTable()->eirpBelowDeclaration();
+    if (highest < 0)
+        return wxString();
+    // 9,996 W must not read as 10,00 W below the limit.
+    return wxString::Format(_(L"Die EIRP jeder Konfiguration liegt unter 10 W (höchstens %s W). "
+                              L"Erst ab 10 W EIRP verlangt § 9 BEMFV eine Anzeige der "
+                              L"Amateurfunkanlage."),
+                            germanNumber(std::min(double(highest), 9.99), 2));
+}
+
+void GridFrame::onUpdateEirpNote(wxUpdateUIEvent&)
+{
+    const wxString note = eirpNote();
+    if (note == m_EirpNote->GetLabel() && m_EirpNote->IsShown() == !note.empty())
         return;
-    // Without an extension the load dialog's filter would hide the file.
-    wxFileName name(dialog.GetPath());
-    if (!name.HasExt())
-        name.SetExt("xml");
-    const wxString path = name.GetFullPath();
-    if (!m_Grid->save(path))
-        reportFailedSave(this, path);
+    m_EirpNote->SetLabel(note);
+    m_EirpNote->Show(!note.empty());
+    m_EirpNote->GetParent()->Layout();
+}
+
+bool GridFrame::declarationWanted(const wxString& action)
+{
+    const wxString note = eirpNote();
+    if (note.empty())
+        return true;
+    wxMessageDialog ask(this, note + "\n\n" + _(L"Sie können die Anzeige trotzdem erstellen."),
+                        _(L"Keine Anzeige nötig?"), wxYES_NO | wxYES_DEFAULT | wxICON_INFORMATION);
+    ask.SetYesNoLabels(action, _(L"Abbrechen"));
+    return ask.ShowModal() == wxID_YES;
 }
 
 void GridFrame::onPrint(wxCommandEvent&)
 {
+    if (!declarationWanted(_(L"Trotzdem drucken")))
+        return;
     auto printout = std::make_unique<QuickPrint>(_(L"Drucken"));
+    if (!confirmMissingPlan(*printout, _(L"Trotzdem drucken")))
+        return;
     wxPrintData printData;
     printData.SetPrintMode(wxPRINT_MODE_PRINTER);
     printData.SetNoCopies(1);
@@ -333,6 +551,11 @@ void GridFrame::onPrint(wxCommandEvent&)
 
 void GridFrame::onSavePdf(wxCommandEvent&)
 {
+    if (!declarationWanted(_(L"Trotzdem speichern")))
+        return;
+    QuickPrint job(_(L"Drucken"));
+    if (!confirmMissingPlan(job, _(L"Trotzdem speichern")))
+        return;
     wxFileDialog dialog(this, _(L"Als PDF speichern"), wxString(), wxString(),
                         _(L"PDF-Dateien (*.pdf)|*.pdf"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
@@ -342,7 +565,6 @@ void GridFrame::onSavePdf(wxCommandEvent&)
     if (!name.HasExt())
         name.SetExt("pdf");
     const wxString path = name.GetFullPath();
-    QuickPrint job(_(L"Drucken"));
     if (!savePdf(job, path))
     {
         wxMessageBox(wxString::Format(_(L"Die Anzeige konnte nicht als PDF in\n%s\ngespeichert "
@@ -358,18 +580,22 @@ void GridFrame::onStationDlg(wxCommandEvent&)
     dialog.ShowModal();
 }
 
+void GridFrame::onQuit(wxCommandEvent&)
+{
+    Close();
+}
+
 void GridFrame::onClose(wxCloseEvent& event)
 {
-    // A close that cannot be refused (the desktop session ends) goes as on "Yes": the
-    // state is saved when the window goes with the application.
+    // A close that cannot be refused (the desktop session ends) goes as on "Yes".
     if (!event.CanVeto())
     {
-        wxTheApp->Exit();
+        quitProgram();
         return;
     }
-    wxMessageDialog ask(this, _(L"Möchtest du das Programm wirklich beenden?"),
+    wxMessageDialog ask(this, _(L"Möchten Sie das Programm wirklich beenden?"),
                         _(L"Programm beenden?"), wxYES_NO);
     if (ask.ShowModal() == wxID_YES)
-        wxTheApp->Exit();
+        quitProgram();
     // On No the window simply stays open.
 }

@@ -1,7 +1,9 @@
 // Drawing the field picture: colours of both schemes, layers, measuring lines, the window's
 // repaint while measuring, and the SVG and PNG exports.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -234,6 +236,69 @@ TEST(FieldRendering, MeasurementsBelongToTheirView)
     EXPECT_GT(countColour(f.render(), measure), 20);
 }
 
+// Axis labels at round values through 0, whatever the range's edges; none reaches past the
+// picture.
+TEST(FieldRendering, AxisLabelsAreRoundThroughZeroAndInsideThePicture)
+{
+    TempDir dir;
+    const float ranges[][2] = {{-7.0f, 2.0f}, {-0.3f, 0.9f}, {-23.0f, 41.0f}};
+    for (const auto& range : ranges)
+    {
+        SCOPED_TRACE(testing::Message() << range[0] << ".." << range[1]);
+        PanelFixture f;
+        FieldBuilder b = uniform(true, s_LimitE);
+        for (int axis = 0; axis < 3; ++axis)
+            b.min[axis] = range[0], b.max[axis] = range[1], b.n[axis] = 13;
+        f.add(b.build());
+        const std::string path = dir.file("achsen.svg");
+        f.panel().saveSVG(wxString::FromUTF8(path));
+        const std::string svg = readFileBytes(path);
+
+        const std::regex label("<text x=\"(-?[0-9.]+)\" y=\"(-?[0-9.]+)\" "
+                               "textLength=\"([0-9]+)\"[^>]*>(-?[0-9]+),([0-9]+) m<");
+        std::map<double, std::vector<double>> rows; // the across axis's labels share a line
+        std::vector<double> up;                     // the upright axis's labels, by value
+        int zeros = 0, labels = 0;
+        for (auto m = std::sregex_iterator(svg.begin(), svg.end(), label);
+             m != std::sregex_iterator(); ++m, ++labels)
+        {
+            const double value = std::stod((*m)[4].str() + "." + (*m)[5].str());
+            SCOPED_TRACE(value);
+            const double x = std::stod((*m)[1]), y = std::stod((*m)[2]);
+            EXPECT_GE(x, 0);
+            EXPECT_LE(x + std::stod((*m)[3]), 1500);
+            EXPECT_GE(y, 0);
+            EXPECT_LE(y, 1000);
+            EXPECT_GE(value, range[0] - 1e-6);
+            EXPECT_LE(value, range[1] + 1e-6);
+            zeros += value == 0 && (*m)[4].str() == "0";
+            rows[y].push_back(value);
+            up.push_back(value);
+        }
+        // Evenly spaced by 1, 2 or 5 times a power of ten.
+        auto roundSteps = [](std::vector<double> values) {
+            std::sort(values.begin(), values.end());
+            ASSERT_GE(values.size(), 2u);
+            const double step = values[1] - values[0];
+            const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+            EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-6 || std::fabs(mantissa - 2) < 1e-6 ||
+                        std::fabs(mantissa - 5) < 1e-6)
+                << step;
+            for (std::size_t i = 1; i < values.size(); ++i)
+                EXPECT_NEAR(values[i] - values[i - 1], step, 1e-6);
+        };
+        const auto across = std::max_element(rows.begin(), rows.end(), [](auto& a, auto& b) {
+            return a.second.size() < b.second.size();
+        });
+        roundSteps(across->second);
+        for (double v : across->second)
+            up.erase(std::find(up.begin(), up.end(), v));
+        roundSteps(up);
+        EXPECT_GE(labels, 4);
+        EXPECT_EQ(zeros, 2) << "0 on both axes";
+    }
+}
+
 TEST(FieldRendering, SvgHoldsTheWholePictureAfterTheDcIsGone)
 {
     TempDir dir;
@@ -420,7 +485,7 @@ TEST(FieldRendering, NumbersReadTheGermanWay)
         {"view: measurement", view, "1,50 m"},
         {"view: measurement being made", view, " *[0-9]+,[0-9] m"},
         {"view: radius caption", view, "Radius vereinfachte Einhüllende: 1,25 Meter"},
-        {"page: frequency", page, "Frequenz: 14,200 Mhz"},
+        {"page: frequency", page, "Frequenz: 14,200 MHz"},
         {"page: limits", page, "Grenzwert E: 28,00 V/m"},
         {"page: limits", page, "Grenzwert H: 73,00 mA/m"},
     };

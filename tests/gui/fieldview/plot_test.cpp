@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
 
+#include "guitest.h"
 #include "plot_fixture.h"
 
 namespace
@@ -104,6 +105,7 @@ TEST(FieldView, GridStepIsNearestPowerOfTwoWithAtLeastFivePixels)
         f.add(box(0, c.dX, 0, c.dY, 0, c.dZ).build());
         wxBitmap bitmap(c.target);
         wxMemoryDC dc(bitmap);
+        TraceLines trace;
         testing::internal::CaptureStdout();
         f.panel().setScale(dc, true);
         const std::string out = testing::internal::GetCapturedStdout();
@@ -111,9 +113,9 @@ TEST(FieldView, GridStepIsNearestPowerOfTwoWithAtLeastFivePixels)
         const float cell = f.panel().m_Step * f.panel().m_Scale;
         EXPECT_NEAR(cell, std::round(cell), 1e-3);
         EXPECT_GE(std::round(cell), 5.0f);
-        // The first step, before doubling, goes to standard output.
-        EXPECT_EQ(out.rfind("m_Step = ", 0), 0u) << out;
-        EXPECT_EQ(out.back(), '\n');
+        // The first step, before doubling, is traced with --verbose, never on standard output.
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(trace.text.rfind("m_Step = ", 0), 0u) << trace.text;
     }
 }
 

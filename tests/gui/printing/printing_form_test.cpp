@@ -138,7 +138,6 @@ TEST(QuickPrintForm, SheetOneCarriesTheFormAndTheOperator)
                             "(Amateurfunkzeugnisklasse)",
                             "        Erste Anzeige der o.g. ortsfesten Amateurfunkanlage.",
                             "        Die o.g. ortsfeste Amateurfunkanlage wurde bisher ____ mal",
-                            "2",
                             L"        angezeigt.",
                             "        Diese Anzeige ersetzt die vom: ____________ ",
                             L"Die mit* gekennzeichneten Felder sind freiwillige Angaben, alle "
@@ -176,9 +175,7 @@ TEST(QuickPrintForm, SheetOneCarriesTheFormAndTheOperator)
     expectEntryOnLine(page, "A", 105 * 20, "(Amateurfunkzeugnisklasse)");
     EXPECT_NEAR(page.find("(Amateurfunkzeugnisklasse)")->y, page.find("(Rufzeichen)")->y, 1);
 
-    // The count over its placeholder, the footer without the note.
-    expectEntryOnLine(page, "2", 116 * 20,
-                      "        Die o.g. ortsfeste Amateurfunkanlage wurde bisher ____ mal");
+    // The footer without the note. (The count over its placeholder: below.)
     EXPECT_EQ(page.findContaining("QUORVELANTIS"), nullptr);
 
     // The small print on its grey panel.
@@ -254,6 +251,11 @@ TEST(QuickPrintForm, LastDateDecidesBetweenFirstAndRepeatedDeclaration)
         EXPECT_NEAR(page.find(first)->x, 9 * 20, 1);
         if (!lastDate.empty())
             expectEntryOnLine(page, lastDate, 79 * 20, replaces);
+        // The count of earlier declarations ("2") stands only beside its ticked box.
+        if (lastDate.empty())
+            EXPECT_EQ(page.find("2"), nullptr) << page.dump();
+        else
+            expectEntryOnLine(page, "2", 116 * 20, repeated);
     }
 }
 

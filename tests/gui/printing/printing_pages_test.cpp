@@ -1,7 +1,10 @@
 // The pages behind the form: page counts and order, the sideways table, the field pages.
 #include <gtest/gtest.h>
+#include <wx/datetime.h>
 
+#include "griddata_access.h"
 #include "guitest.h"
+#include "plan_fixture.h"
 #include "printtest.h"
 
 namespace
@@ -130,7 +133,7 @@ TEST(QuickPrintPages, PageOrderSheetsTablePairsAntennas)
         SvgPage page = renderSvgPage(job, p);
         ASSERT_FALSE(page.texts.empty());
         if (p == 4)
-            EXPECT_NE(rotatedText(page, "Konfiguration"), nullptr) << page.dump();
+            EXPECT_TRUE(page.texts[0].text.StartsWith("Konfigurationen")) << page.dump();
         else
         {
             // The first text of each page names it.
@@ -156,7 +159,7 @@ TEST(QuickPrintPages, PairPageNamesConfigurationFrequencyAndLimits)
     SvgPage first = renderSvgPage(job, 5);
     ASSERT_GE(first.texts.size(), 4u) << first.dump();
     EXPECT_EQ(first.texts[0].text, "Konfiguration B");
-    EXPECT_EQ(first.texts[1].text, "Frequenz: 14,200 Mhz");
+    EXPECT_EQ(first.texts[1].text, "Frequenz: 14,200 MHz");
     EXPECT_EQ(first.texts[2].text, "Grenzwert E: 28,00 V/m");
     EXPECT_EQ(first.texts[3].text, "Grenzwert H: 73,00 mA/m");
     for (int i = 0; i < 4; ++i)
@@ -166,7 +169,7 @@ TEST(QuickPrintPages, PairPageNamesConfigurationFrequencyAndLimits)
     // The 40 m band's limits are those of its upper edge.
     expectPage(
         job, 6,
-        {{0, "Konfiguration C"}, {1, "Frequenz: 7,100 Mhz"}, {3, "Grenzwert H: 101,39 mA/m"}});
+        {{0, "Konfiguration C"}, {1, "Frequenz: 7,100 MHz"}, {3, "Grenzwert H: 101,39 mA/m"}});
 }
 
 TEST(QuickPrintPages, ConfigurationWithOneFileKeepsItsOwnLimits)
@@ -184,11 +187,11 @@ TEST(QuickPrintPages, ConfigurationWithOneFileKeepsItsOwnLimits)
     ASSERT_EQ(job.m_PageCount, 3 + 1 + 3 + 1);
 
     expectPage(job, 5,
-               {{0, "Konfiguration A"}, {1, "Frequenz: 14,200 Mhz"}, {2, "Grenzwert E: 28,00 V/m"}},
+               {{0, "Konfiguration A"}, {1, "Frequenz: 14,200 MHz"}, {2, "Grenzwert E: 28,00 V/m"}},
                "Grenzwert H");
     expectPage(
         job, 6,
-        {{0, "Konfiguration B"}, {1, "Frequenz: 7,100 Mhz"}, {2, "Grenzwert H: 101,39 mA/m"}},
+        {{0, "Konfiguration B"}, {1, "Frequenz: 7,100 MHz"}, {2, "Grenzwert H: 101,39 mA/m"}},
         "Grenzwert E");
     expectPage(
         job, 7,
@@ -350,17 +353,25 @@ TEST(QuickPrintPages, SheetThreeCountsEveryKindOfPage)
     }
 }
 
-TEST(QuickPrintPages, TablePageTurnsTheTableSideways)
+TEST(QuickPrintPages, TablePageTurnsTheTableSidewaysWhereItsColumnsDoNotFit)
 {
-    PrintSetup setup(5);
+    PrintSetup setup(8);
     setup.table.SetValue(0, 4, "430");
     setup.table.SetValue(4, GridTable::POWER_PEP, "100");
+    // Too long for four columns side by side across the page.
+    setup.table.SetValue(4, GridTable::ANTENNA,
+                         L"Ein sehr langer Antennenname, der keiner schmalen Spalte passt");
     QuickPrint job("Drucken");
     const int rows = setup.table.GetNumberRows();
     ASSERT_EQ(rows, 31);
     const int H = job.m_PageHeight;
 
-    SvgPage page = renderSvgPage(job, 5); // the second table page: column E and beyond
+    SvgPage page = renderSvgPage(job, 5); // the second table page: columns E to H
+    // The title reads upwards too, along the left edge.
+    const SvgText* title =
+        rotatedText(page, "Konfigurationen, " + wxDateTime::Now().Format("%d.%m.%Y"));
+    ASSERT_NE(title, nullptr) << page.dump();
+    EXPECT_LT(title->x, 120);
     // The label band: heading and row labels right-aligned, left to right in table order.
     const SvgText* heading = rotatedText(page, "Konfiguration");
     ASSERT_NE(heading, nullptr) << page.dump();
@@ -391,10 +402,10 @@ TEST(QuickPrintPages, TablePageTurnsTheTableSideways)
     EXPECT_LT(freq->x, 320);
     EXPECT_GT(power->x, 320);
     EXPECT_LT(power->x, 420);
-    // Columns that do not exist still get their bands with the next letters.
     for (const char* letter : {"F", "G", "H"})
         EXPECT_NE(rotatedText(page, letter), nullptr) << letter;
     EXPECT_EQ(rotatedText(page, "A"), nullptr);
+    EXPECT_EQ(rotatedText(page, "I"), nullptr);
 
     // Cell backgrounds: darker grey for labels and headings, light grey on odd rows.
     auto fillAt = [&](double x, double y) -> wxString {
@@ -418,6 +429,66 @@ TEST(QuickPrintPages, TablePageTurnsTheTableSideways)
     // No cell outlines.
     for (const SvgRect& r : page.rects)
         EXPECT_FALSE(r.w == 100 && r.stroked);
+}
+
+// The attachments follow in the order sheet 3 lists them: table, antenna diagrams, site
+// plan, then the further rows such as the NEC computation data.
+TEST(QuickPrintPages, AttachmentsFollowTheOrderOfSheetThree)
+{
+    PlanSetup setup;
+    GridTableCells::at(setup.table, kRowE, 0)
+        ->setNecRun("GW 1 11 0 -5 10 0 5 10 0.001\nEN\n", "nec2c");
+    QuickPrint job("Drucken");
+    std::vector<PrintPage::KIND> kinds;
+    for (const PrintPage& p : job.m_Pages)
+        kinds.push_back(p.kind);
+    EXPECT_EQ(kinds,
+              (std::vector<PrintPage::KIND>{PrintPage::FORM, PrintPage::FORM, PrintPage::FORM,
+                                            PrintPage::TABLE, PrintPage::FIELD, PrintPage::ANTENNA,
+                                            PrintPage::SITE_PLAN, PrintPage::NEC_DATA}));
+}
+
+TEST(QuickPrintPages, TablePageStaysUprightWhereItsColumnsFitAndLeavesNoEmptyOnes)
+{
+    PrintSetup setup(5);
+    FileIO::getInstance()->setCall("DL1ABC");
+    setup.table.SetValue(0, 4, "430");
+    setup.table.SetValue(4, GridTable::POWER_PEP, "100");
+    QuickPrint job("Drucken");
+    ASSERT_EQ(job.countPages(PrintPage::TABLE), 2);
+
+    SvgPage page = renderSvgPage(job, 5); // the second table page: column E alone
+    ASSERT_FALSE(page.texts.empty());
+    EXPECT_EQ(page.texts[0].text,
+              wxString(L"Konfigurationen – DL1ABC, ") + wxDateTime::Now().Format("%d.%m.%Y"));
+    for (const SvgText& t : page.texts)
+    {
+        EXPECT_NEAR(t.angle, 0, 0.01) << t.text;
+        EXPECT_GE(t.x, -1) << t.text;
+        EXPECT_LE(t.x + t.width, job.m_PageWidth + 1) << t.text;
+    }
+    // The labels down the left, in table order; column E beside them, and nothing else.
+    const SvgText* heading = page.find("Konfiguration");
+    const SvgText* e = page.find("E");
+    const SvgText* freq = page.find("430,000 MHz");
+    const SvgText* power = page.find("100 Watt");
+    ASSERT_TRUE(heading && e && freq && power) << page.dump();
+    EXPECT_NEAR(e->y, heading->y, 5);
+    EXPECT_GT(e->x, heading->x + heading->width);
+    EXPECT_LT(freq->y, power->y);
+    EXPECT_NEAR(freq->x + freq->width / 2, e->x + e->width / 2, 2);
+    double y = heading->y;
+    for (int row = 0; row < setup.table.GetNumberRows(); ++row)
+    {
+        const SvgText* label = page.find(setup.table.GetRowLabelValue(row));
+        if (setup.table.GetRowLabelValue(row).empty())
+            continue;
+        ASSERT_NE(label, nullptr) << row;
+        EXPECT_GT(label->y, y) << row;
+        y = label->y;
+    }
+    for (const char* other : {"A", "D", "F"})
+        EXPECT_EQ(page.find(other), nullptr) << other;
 }
 
 namespace
@@ -711,16 +782,20 @@ TEST(QuickPrintPages, TypedDistanceBelowTheComputedOneIsMarked)
     // In the table page the cell of column A is marked, that of column B not.
     SvgPage table = renderSvgPage(job, 4);
     const int row = setup.table.getIndex(0, GridTable::DISTANCE_NEAR);
-    const double x = 120 + 100 * (row + 1) + 50;
-    const double H = job.m_PageHeight - 500;
-    auto fillAt = [&](double y) -> wxString {
+    const SvgText* label = table.find(setup.table.GetRowLabelValue(row));
+    const SvgText* a = table.find("A");
+    const SvgText* b = table.find("B");
+    ASSERT_TRUE(label && a && b) << table.dump();
+    // Just above the label's baseline, in the middle of a column.
+    auto fillAt = [&](const SvgText* column) -> wxString {
+        const double x = column->x + column->width / 2, y = label->y - 20;
         for (const SvgRect& r : table.rects)
             if (!r.fill.empty() && x > r.x && x < r.x + r.w && y > r.y && y < r.y + r.h)
                 return r.fill;
         return "none";
     };
-    EXPECT_EQ(fillAt(H - 1500 - 370), "#FFC0C0");
-    EXPECT_NE(fillAt(H - 1500 - 740 - 370), "#FFC0C0");
+    EXPECT_EQ(fillAt(a), "#FFC0C0");
+    EXPECT_NE(fillAt(b), "#FFC0C0");
 }
 
 // The field pages say which field quantity their pictures show, and name the older rules
@@ -799,10 +874,10 @@ TEST(QuickPrintPages, FieldPageStatesDataOfAnotherBand)
     QuickPrint job("Drucken");
     ASSERT_EQ(job.m_NearFieldPages, 2);
 
-    expectPage(job, 5, {{0, "Konfiguration A"}, {1, "Frequenz: 14,200 Mhz"}});
+    expectPage(job, 5, {{0, "Konfiguration A"}, {1, "Frequenz: 14,200 MHz"}});
     const SvgPage page = renderSvgPage(job, 5);
     EXPECT_TRUE(page.texts[2].text.StartsWith("ACHTUNG:")) << page.dump();
-    EXPECT_TRUE(page.runningText().Contains("Frequenz: 14,200 Mhz ACHTUNG: Die Nahfelddaten passen "
+    EXPECT_TRUE(page.runningText().Contains("Frequenz: 14,200 MHz ACHTUNG: Die Nahfelddaten passen "
                                             "nicht zur Frequenz dieser Konfiguration (7,000 MHz)!"))
         << page.dump();
     expectPage(job, 6, {{0, "Konfiguration B"}}, "ACHTUNG");

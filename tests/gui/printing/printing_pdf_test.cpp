@@ -1,5 +1,6 @@
 // The whole declaration written into a PDF file and read back with poppler's tools.
 #include <cstdio>
+#include <limits>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -12,17 +13,20 @@
 
 namespace
 {
-// Writes the job with the program's own PDF route and checks its diagnostic line.
+// Writes the job with the program's own PDF route and checks its trace line; standard
+// output stays empty, for scripts that take the PDF.
 void printToPdf(QuickPrint& job, const std::string& path)
 {
+    TraceLines trace;
     testing::internal::CaptureStdout();
     const bool written = savePdf(job, wxString::FromUTF8(path));
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(written);
+    EXPECT_EQ(out, "");
     const std::string begin =
         wxString::Format("beginning to print document, from page 1 to %d\n", job.m_PageCount)
             .ToStdString();
-    EXPECT_EQ(out.compare(0, begin.size(), begin), 0) << out;
+    EXPECT_EQ(trace.text.compare(0, begin.size(), begin), 0) << trace.text;
 }
 
 } // namespace
@@ -76,7 +80,7 @@ TEST(QuickPrintPdf, WholeDeclarationPrintsToA4)
         {4,
          {"Konfiguration", "Speisepunktleistung", "E-Nahfelddatei", "inv_v_E", "Seite 4",
           "QUORVELANTIS: Diese Seite verbleibt bei der anzeigenden Station!", today()}},
-        {5, {"Konfiguration A", "Frequenz: 7,100 Mhz", "Grenzwert E:", "Grenzwert H:", "Seite 5"}},
+        {5, {"Konfiguration A", "Frequenz: 7,100 MHz", "Grenzwert E:", "Grenzwert H:", "Seite 5"}},
         {6, {"Konfiguration B", "Seite 6"}},
         {7, {L"Erforderlicher Schutzabstand für \"Inverted V\" über alle Bänder", "Seite 7"}},
     };
@@ -154,6 +158,82 @@ TEST(QuickPrintPdf, ComputedConfigurationGetsItsNecDataPage)
         EXPECT_TRUE(page.Contains(t)) << "[" << t << "] not in: " << page;
     // The other configuration was loaded from files: no page of its own.
     EXPECT_FALSE(page.Contains("Konfiguration B"));
+}
+
+// A described antenna is named on its NEC page with its values and what the engine said;
+// one standing on the ground has no free-space gain, and an SWR no match brings down says so.
+TEST(QuickPrintPdf, DescribedAntennaIsNamedOnItsNecPage)
+{
+    InvertedVSetup setup;
+    AntennaDescription v;
+    v.key = "invertedv";
+    v.values = {{"mhz", "7.1"}, {"laenge", "20,5"}, {"hoehe", "10.5"}, {"boden", "gut"},
+                {"er", "20"},   {"sigma", "0.03"},  {"anpassung", "1"}};
+    v.analysed = true;
+    v.analysis.resistance = 45.24;
+    v.analysis.reactance = -12.31;
+    v.analysis.swr = 1.456;
+    v.analysis.matchRatio = 1;
+    v.analysis.ground = {6.904, 38, 90, -1.5, true};
+    v.analysis.hasFreeSpace = true;
+    v.analysis.freeSpace = {2.154, 90, 0, 0, false};
+    AntennaDescription g;
+    g.key = "vertikal";
+    g.values = {{"mhz", "7.1"}, {"hoehe", "0"},    {"boden", "ideal"},
+                {"er", "1"},    {"verlust", "15"}, {"anpassung", "0"}};
+    g.analysed = true;
+    g.analysis.resistance = -2;
+    g.analysis.reactance = 30;
+    g.analysis.swr = std::numeric_limits<double>::infinity();
+    g.analysis.matchRatio = 0.5;
+    g.analysis.ground = {1, 80, 0, 0, false};
+    const std::string deck = "CM V\nCE\nGW 1 9 0 -9.5 4 0 -0.3 10 0.001\nGE 1\nEN\n";
+    for (int col : {0, 1})
+    {
+        GridData* e = GridTableCells::at(setup.table, kRowE, col);
+        e->setNecRun(deck, "nec2c 1.3");
+        e->setAntenna(col == 0 ? v : g);
+    }
+
+    QuickPrint job("Drucken");
+    ASSERT_EQ(job.countPages(PrintPage::NEC_DATA), 2);
+    TempDir dir;
+    const std::string pdf = dir.file("anzeige.pdf");
+    printToPdf(job, pdf);
+    struct Page
+    {
+        int number;
+        std::vector<wxString> texts, absent;
+    } pages[] = {
+        {8,
+         {L"Antenne aus Vorlage: Inverted V",
+          L"Frequenz: 7,1 MHz; Länge: 20,5 m; Höhe der Spitze: 10,5 m; Boden: sehr guter Boden; "
+          L"Permittivität εr: 20; Leitfähigkeit σ: 0,03 S/m; Anpassung auf 50 Ω: 1:1",
+          L"Impedanz am Speisepunkt: (45,2 − j12,3) Ω",
+          L"SWR auf 50 Ω nach der Anpassung 1:1: 1,46",
+          L"Größter Gewinn über Grund: 6,90 dBi bei 52° Erhebung, Azimut 90° (rückwärts -1,50 dBi)",
+          L"Gewinn im Freiraum: 2,15 dBi bei 0° Erhebung, Azimut 0°",
+          L"Die Speiseleitung ist nicht Teil des Modells", L"CM V"},
+         {}},
+        {9,
+         {L"Antenne aus Vorlage: Vertikal λ/4 mit Radials",
+          L"Höhe des Fußpunkts: 0 m; Verlustwiderstand: 15 Ω; Boden: ideal leitend",
+          L"abgestimmt auf den Widerstand am Speisepunkt",
+          L"Impedanz am Speisepunkt: (-2,0 + j30,0) Ω",
+          L"SWR auf 50 Ω nach der Anpassung 0,5:1: nicht anpassbar",
+          L"Gewinn im Freiraum: entfällt, die Antenne steht auf dem Boden"},
+         {L"Permittivität", L"rückwärts"}},
+    };
+    for (const Page& p : pages)
+    {
+        SCOPED_TRACE(p.number);
+        const wxString text = pdfPageText(pdf, p.number);
+        for (const wxString& t : p.texts)
+            EXPECT_TRUE(text.Contains(t)) << "[" << t << "] not in: " << text;
+        for (const wxString& t : p.absent)
+            EXPECT_FALSE(text.Contains(t)) << t;
+        EXPECT_EQ(pdfWordsPastRightEdge(pdf, p.number), std::vector<std::string>());
+    }
 }
 
 // Notes the program writes onto the documentation pages, and what the user typed into them

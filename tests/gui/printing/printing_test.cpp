@@ -76,11 +76,13 @@ TEST(QuickPrintJob, BeginDocumentAnnouncesThePageRange)
     QuickPrint job("Drucken");
     MemorySheet sheet;
     attachSheet(job, sheet.dc);
+    TraceLines trace;
     testing::internal::CaptureStdout();
     bool ok = job.OnBeginDocument(2, 3);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(ok);
-    EXPECT_EQ(out, "beginning to print document, from page 2 to 3\n");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(trace.text, "beginning to print document, from page 2 to 3\n");
 }
 
 TEST(QuickPrintJob, PrintPageNeedsAUsableDC)

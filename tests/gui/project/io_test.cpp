@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "project/io.h"
+#include "testutil.h"
 
 namespace
 {
@@ -93,4 +94,18 @@ TEST(FileIO, ViewRegistry)
     EXPECT_EQ(io->getDisplay(), display);
     io->unregisterDisplay();
     EXPECT_EQ(io->getDisplay(), nullptr);
+}
+
+// The deck chooser opens where the user last took a deck from; before that (or once that
+// folder is gone) where the program keeps its examples, which a test binary has none of.
+TEST(FileIO, NecDeckFolderIsTheUsersOwnWhileItExists)
+{
+    FileIO* io = FileIO::getInstance();
+    EXPECT_EQ(io->getNecDeckFolder(), "");
+    TempDir own;
+    io->setNecDeckFolder(wxString::FromUTF8(own.path()));
+    EXPECT_EQ(io->getNecDeckFolder(), wxString::FromUTF8(own.path()));
+    io->setNecDeckFolder(wxString::FromUTF8(own.file("weg")));
+    EXPECT_EQ(io->getNecDeckFolder(), "");
+    io->setNecDeckFolder(wxString());
 }

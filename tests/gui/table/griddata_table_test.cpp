@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <wx/grid.h>
 
-#include "table/griddata.h"
 #include "griddata_access.h"
 #include "guitest.h"
 #include "project/io.h"
+#include "table/griddata.h"
 #include "testutil.h"
 
 namespace
@@ -102,8 +102,8 @@ const TipCase kTips[] = {
     {2, L"0,0 bedeutet nur Empfang\n1,0 bedeutet nur Senden\nDer Vorgabewert von 0,5 bedeutet "
         L"drei\nMinuten Senden und drei Minuten Hören\nin einem Sechsminutenintervall."},
     {3, L"ALLE oder A1A, A3E, J3E, etc..."},
-    {6, L"Bitte gib eine eindeutige Antennenbezeichnung ein!"},
-    {7, L"Bitte gib den Antennengewinn in dBi an!"},
+    {6, L"Bitte geben Sie eine eindeutige Antennenbezeichnung ein!"},
+    {7, L"Bitte geben Sie den Antennengewinn in dBi an!"},
     {8, L"Bitte die Höhe (über Boden) des untersten\nAntennenelements eintragen!"},
     {10, L"Bitte Kabeltyp eingeben. Z.B. 'RG 58 CU'.\nAlternativ mittels Kontextmenü "
          L"('Rechtsklick')\nein Kabel aus der Datenbank wählen."},

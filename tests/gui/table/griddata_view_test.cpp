@@ -15,12 +15,12 @@
 #include <wx/uiaction.h>
 
 #include "coax.h"
-#include "table/griddata.h"
 #include "griddata_access.h"
 #include "guitest.h"
-#include "project/io.h"
 #include "list.h"
+#include "project/io.h"
 #include "readnec.h"
+#include "table/griddata.h"
 #include "table_fixture.h"
 #include "testutil.h"
 
@@ -581,7 +581,7 @@ TEST(GridView, TypingIntoACellEntersTheValue)
 }
 
 // The near-field distance row computes the radius of its own configuration's data sets and
-// takes it in with one command; a typed value below the computed radius is marked, and the
+// enters it with one command; a typed value below the computed radius is marked, and the
 // mark goes when the data change.
 TEST(GridView, NearFieldDistanceIsComputedTakenAndChecked)
 {
@@ -617,14 +617,12 @@ TEST(GridView, NearFieldDistanceIsComputedTakenAndChecked)
     ASSERT_EQ(computeSaveDistance(sources, expected), EnvelopeStatus::Done);
     ASSERT_GT(expected, 0.5f);
 
+    // One command computes and enters it, rounded up to the centimetre: a smaller value
+    // typed before is no longer there to be marked.
     w.table().SetValue(1, GridTable::DISTANCE_NEAR, "0,5");
     w.command(distance, 1, 5);
     EXPECT_FLOAT_EQ(w.table().computedRadius(1), expected);
-    EXPECT_TRUE(marked(1));
     EXPECT_FALSE(marked(0));
-
-    // Taken in, rounded up to the centimetre: no longer marked.
-    w.command(distance, 1, 6);
     wxString taken = wxString::Format("%.2f", std::ceil(expected * 100) / 100);
     taken.Replace(".", ",");
     EXPECT_TRUE(w.text(distance, 1).StartsWith(taken)) << w.text(distance, 1) << " " << taken;

@@ -1,5 +1,6 @@
 // The configuration window: buttons, columns, project files, the state file kept
 // between runs, the station dialog and the close question.
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,12 +10,14 @@
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
-#include "table/gridframe.h"
-#include "table/griddata.h"
+#include "fieldview/plot.h"
 #include "griddata_access.h"
 #include "guitest.h"
-#include "project/io.h"
 #include "list.h"
+#include "project/io.h"
+#include "project/session.h"
+#include "table/griddata.h"
+#include "table/gridframe.h"
 #include "testutil.h"
 
 namespace
@@ -68,9 +71,9 @@ protected:
     }
     int columns() { return m_Frame->m_Grid->GetNumberCols(); }
 
-    void press(int id)
+    void press(int id, wxEventType type = wxEVT_BUTTON)
     {
-        wxCommandEvent e(wxEVT_BUTTON, id);
+        wxCommandEvent e(type, id);
         e.SetEventObject(m_Frame);
         m_Frame->GetEventHandler()->ProcessEvent(e);
     }
@@ -100,19 +103,20 @@ protected:
 
 } // namespace
 
-TEST_F(ConfigWindow, HasTitleIconAndEightButtonsInOrderAboveTheGrid)
+TEST_F(ConfigWindow, HasTitleIconAndNineButtonsInOrderAboveTheGrid)
 {
     openFrame();
-    EXPECT_EQ(m_Frame->GetTitle(), wxString::FromUTF8("Quorvelantis – Konfigurationen"));
+    EXPECT_EQ(m_Frame->GetTitle(),
+              wxString::FromUTF8("Unbenannt – Quorvelantis – Konfigurationen"));
     EXPECT_EQ(m_Frame->GetIcons().GetIconCount(), 6u);
-    EXPECT_EQ(m_Frame->GetMinSize(), m_Frame->GetBestSize());
 
     struct Expected
     {
         const wchar_t* label;
         int id;
     };
-    const Expected expected[] = {{L"Stationsdaten", 3},
+    const Expected expected[] = {{L"Neues Projekt", 8},
+                                 {L"Stationsdaten", 3},
                                  {L"Laden", 4},
                                  {L"Speichern", 5},
                                  {L"Spalte(n) entfernen", 2},
@@ -126,7 +130,12 @@ TEST_F(ConfigWindow, HasTitleIconAndEightButtonsInOrderAboveTheGrid)
         if (auto* b = dynamic_cast<wxButton*>(child))
             buttons.push_back(b);
     }
-    ASSERT_EQ(buttons.size(), 8u);
+    ASSERT_EQ(buttons.size(), 9u);
+    // The window may be as narrow as its widest button.
+    int widest = 0;
+    for (wxButton* b : buttons)
+        widest = std::max(widest, b->GetBestSize().x);
+    EXPECT_LT(m_Frame->GetMinSize().x, widest + 20);
     for (size_t i = 0; i < buttons.size(); ++i)
     {
         SCOPED_TRACE(i);
@@ -134,14 +143,14 @@ TEST_F(ConfigWindow, HasTitleIconAndEightButtonsInOrderAboveTheGrid)
         EXPECT_EQ(buttons[i]->GetId(), expected[i].id);
         EXPECT_TRUE(buttons[i]->GetBitmap().IsOk());
         EXPECT_EQ(buttons[i]->GetBitmap().GetSize(), wxSize(32, 32));
-        // One row, left to right, equally wide, above the grid.
-        EXPECT_EQ(buttons[i]->GetPosition().y, buttons[0]->GetPosition().y);
-        EXPECT_NEAR(buttons[i]->GetSize().x, buttons[0]->GetSize().x, 1);
+        // In reading order, each at its full size, wrapped into rows above the grid.
+        EXPECT_GE(buttons[i]->GetSize().x, buttons[i]->GetBestSize().x);
         if (i > 0)
         {
-            EXPECT_GT(buttons[i]->GetPosition().x, buttons[i - 1]->GetPosition().x);
+            const wxPoint here = buttons[i]->GetPosition(), before = buttons[i - 1]->GetPosition();
+            EXPECT_TRUE(here.y > before.y || (here.y == before.y && here.x > before.x));
         }
-        EXPECT_LT(buttons[i]->GetPosition().y, m_Frame->m_Grid->GetPosition().y);
+        EXPECT_LT(buttons[i]->GetRect().GetBottom(), m_Frame->m_Grid->GetPosition().y);
     }
 }
 
@@ -303,11 +312,12 @@ TEST_F(ConfigWindow, PartlyLoadedStateIsReportedAndKeptBeforeItIsOverwritten)
     dialogs().clear();
     openFrame();
     EXPECT_TRUE(dialogs().records().empty());
+    dialogs().answerNext(wxID_NO); // the state's changes may go
     dialogs().answerFileDialog(path("projekt.xml"));
     press(4);
-    ASSERT_EQ(dialogs().records().size(), 2u);
-    EXPECT_EQ(dialogs().records()[1].title, wxString(L"Laden unvollständig"));
-    EXPECT_TRUE(dialogs().records()[1].message.Contains(L"Konfiguration B, E-Nahfelddatei"));
+    ASSERT_EQ(dialogs().records().size(), 3u);
+    EXPECT_EQ(dialogs().records()[2].title, wxString(L"Laden unvollständig"));
+    EXPECT_TRUE(dialogs().records()[2].message.Contains(L"Konfiguration B, E-Nahfelddatei"));
     EXPECT_FALSE(wxFileExists(path("projekt.xml.defekt")));
 }
 
@@ -511,12 +521,13 @@ TEST_F(ConfigWindow, LoadButtonReadsAProjectOrReportsWhyNot)
     }
 }
 
-TEST_F(ConfigWindow, SaveButtonWritesTheChosenFileOnly)
+TEST_F(ConfigWindow, SaveAsksForAFileOnceAndSaveAsAlways)
 {
     openFrame();
     FileIO::getInstance()->setCall("DL2SAV");
     table().SetValue(1, GridTable::FREQUENCY, "50.08");
 
+    // Without a file of its own, "Speichern" asks; cancelled, nothing is written.
     press(5);
     ASSERT_EQ(dialogs().records().size(), 1u);
     EXPECT_EQ(dialogs().records()[0].title, "Speichere Konfigurationen");
@@ -531,27 +542,173 @@ TEST_F(ConfigWindow, SaveButtonWritesTheChosenFileOnly)
     EXPECT_FALSE(wxFileExists(path("config/userdata.xml")));
     EXPECT_EQ(dialogs().records().size(), 2u);
 
-    // A name without an extension gets ".xml", so that the load dialog shows it; a name
-    // with one keeps it.
-    dialogs().answerFileDialog(path("station"));
+    // From now on "Speichern" writes that file without a question.
+    FileIO::getInstance()->setCall("DL2NEU");
     press(5);
+    EXPECT_EQ(dialogs().records().size(), 2u);
+    EXPECT_NE(readFileBytes(m_Dir.file("projekt.xml")).find("<Rufzeichen>DL2NEU</Rufzeichen>"),
+              std::string::npos);
+
+    // "Speichern unter …" always asks. A name without an extension gets ".xml", so that
+    // the load dialog shows it; a name with one keeps it. The last one is the file then.
+    dialogs().answerFileDialog(path("station"));
+    press(9, wxEVT_MENU);
     EXPECT_TRUE(wxFileExists(path("station.xml")));
     EXPECT_FALSE(wxFileExists(path("station")));
     dialogs().answerFileDialog(path("station.bak"));
-    press(5);
+    press(9, wxEVT_MENU);
     EXPECT_TRUE(wxFileExists(path("station.bak")));
     EXPECT_EQ(dialogs().records().size(), 4u);
+    EXPECT_EQ(Session::get().path(), path("station.bak"));
     dialogs().clear();
 
-    // A file that cannot be written is reported; a folder stands in its way here.
+    // A file that cannot be written is reported, and stays the file it was; a folder stands
+    // in its way here.
     ASSERT_TRUE(wxFileName::Mkdir(path("ordner.xml")));
     dialogs().answerFileDialog(path("ordner.xml"));
     dialogs().answerNext(wxID_OK);
-    press(5);
+    press(9, wxEVT_MENU);
     ASSERT_EQ(dialogs().records().size(), 2u);
     EXPECT_EQ(dialogs().records()[1].title, "Speichern fehlgeschlagen");
     EXPECT_TRUE(dialogs().records()[1].message.Contains(path("ordner.xml")));
     EXPECT_TRUE(wxDirExists(path("ordner.xml")));
+    EXPECT_EQ(Session::get().path(), path("station.bak"));
+}
+
+TEST_F(ConfigWindow, TitlesNameTheProjectAndMarkUnsavedChanges)
+{
+    wxFrame* main = new wxFrame(nullptr, wxID_ANY, "Feldansicht");
+    FieldDisplay* display = new FieldDisplay(main, m_Fields);
+    FileIO::getInstance()->registerDisplay(display);
+    openFrame();
+    const wxString config = L" – Quorvelantis – Konfigurationen";
+    const wxString field = L" – Quorvelantis – Feldansicht";
+    EXPECT_EQ(m_Frame->GetTitle(), "Unbenannt" + config);
+    EXPECT_EQ(main->GetTitle(), "Unbenannt" + field);
+
+    writeProject(path("projekt.xml"), {"144"}, "DL1ABC");
+    dialogs().answerFileDialog(path("projekt.xml"));
+    press(4);
+    EXPECT_EQ(m_Frame->GetTitle(), "projekt" + config);
+
+    table().SetValue(0, GridTable::FREQUENCY, "430");
+    m_Frame->updateTitles();
+    EXPECT_EQ(m_Frame->GetTitle(), "*projekt" + config);
+    EXPECT_EQ(main->GetTitle(), "*projekt" + field);
+    // Back to what the file holds: nothing is unsaved any more.
+    table().SetValue(0, GridTable::FREQUENCY, "144");
+    m_Frame->updateTitles();
+    EXPECT_EQ(m_Frame->GetTitle(), "projekt" + config);
+
+    FileIO::getInstance()->setCall("DL1NEU");
+    m_Frame->updateTitles();
+    EXPECT_EQ(m_Frame->GetTitle(), "*projekt" + config);
+    press(5);
+    EXPECT_EQ(m_Frame->GetTitle(), "projekt" + config);
+    EXPECT_EQ(main->GetTitle(), "projekt" + field);
+    EXPECT_TRUE(dialogs().records().size() == 1u);
+
+    FileIO::getInstance()->unregisterDisplay();
+    main->Destroy();
+}
+
+TEST_F(ConfigWindow, NewProjectStartsEmptyAfterAskingAboutUnsavedChanges)
+{
+    // The values of a project someone worked on, including a made-up distance.
+    auto fill = [this] {
+        FileIO::getInstance()->setCall("DL0DEMO");
+        FileIO::getInstance()->setCity("Musterstadt");
+        table().SetValue(0, GridTable::DISTANCE_NEAR, "2,5");
+        table().SetValue(1, GridTable::ANTENNA, "Inverted V 40m");
+    };
+    struct Case
+    {
+        const char* what;
+        wxEventType event;
+        int answer; // to the question about the changes
+        bool emptied;
+    };
+    const Case cases[] = {
+        {"button, cancelled", wxEVT_BUTTON, wxID_CANCEL, false},
+        {"button, dropped", wxEVT_BUTTON, wxID_NO, true},
+        {"menu, dropped", wxEVT_MENU, wxID_NO, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        openFrame();
+        fill();
+        dialogs().clear();
+        dialogs().answerNext(c.answer);
+        wxCommandEvent e(c.event, 8);
+        m_Frame->GetEventHandler()->ProcessEvent(e);
+        ASSERT_EQ(dialogs().records().size(), 1u);
+        EXPECT_EQ(dialogs().records()[0].title, L"Änderungen speichern?");
+        EXPECT_EQ(FileIO::getInstance()->getCall().empty(), c.emptied);
+        if (c.emptied)
+        {
+            EXPECT_EQ(FileIO::getInstance()->getCity(), "");
+            ASSERT_EQ(columns(), 1);
+            // Every input as a fresh column has it: nothing the user could declare unseen.
+            GridTable fresh;
+            fresh.AddGridColumn();
+            for (int row = 0; row < table().GetNumberRows(); ++row)
+                EXPECT_EQ(table().GetValue(row, 0), fresh.GetValue(row, 0)) << row;
+            EXPECT_EQ(text(GridTable::DISTANCE_NEAR, 0),
+                      fresh.GetValue(fresh.getIndex(0, GridTable::DISTANCE_NEAR), 0));
+            EXPECT_FALSE(Session::get().hasChanges());
+            EXPECT_EQ(m_Frame->GetTitle(), wxString(L"Unbenannt – Quorvelantis – Konfigurationen"));
+        }
+        else
+            EXPECT_EQ(columns(), 3);
+        closeFrame();
+        wxRemoveFile(path("config/userdata.xml"));
+    }
+
+    // An unchanged project goes without a question.
+    openFrame();
+    dialogs().clear();
+    press(8);
+    EXPECT_TRUE(dialogs().records().empty());
+    EXPECT_EQ(columns(), 1);
+}
+
+TEST_F(ConfigWindow, SavingTheChangesFirstCanBeCancelledAtTheFileDialog)
+{
+    openFrame();
+    FileIO::getInstance()->setCall("DL5ASK");
+    // "Speichern" in the question, then the file dialog is cancelled: nothing goes.
+    dialogs().answerNext(wxID_YES);
+    press(8);
+    ASSERT_EQ(dialogs().records().size(), 2u);
+    EXPECT_EQ(dialogs().records()[1].title, "Speichere Konfigurationen");
+    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL5ASK");
+    EXPECT_EQ(columns(), 3);
+
+    // Saved under a name, then emptied; the same goes for loading another project.
+    dialogs().answerNext(wxID_YES);
+    dialogs().answerFileDialog(path("vorher.xml"));
+    press(8);
+    EXPECT_NE(readFileBytes(m_Dir.file("vorher.xml")).find("DL5ASK"), std::string::npos);
+    EXPECT_EQ(FileIO::getInstance()->getCall(), "");
+    EXPECT_EQ(columns(), 1);
+
+    FileIO::getInstance()->setCall("DL5ZWO");
+    writeProject(path("projekt.xml"), {"21"}, "DL5PRJ");
+    dialogs().clear();
+    dialogs().answerNext(wxID_CANCEL);
+    press(4);
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, L"Änderungen speichern?");
+    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL5ZWO");
+    // A project handed over from outside asks the same.
+    dialogs().answerNext(wxID_CANCEL);
+    EXPECT_FALSE(m_Frame->openProject(path("projekt.xml")));
+    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL5ZWO");
+    dialogs().answerNext(wxID_NO);
+    EXPECT_TRUE(m_Frame->openProject(path("projekt.xml")));
+    EXPECT_EQ(FileIO::getInstance()->getCall(), "DL5PRJ");
+    EXPECT_EQ(Session::get().path(), path("projekt.xml"));
 }
 
 TEST_F(ConfigWindow, StationButtonOpensTheStationDialog)
@@ -573,7 +730,7 @@ TEST_F(ConfigWindow, ClosingAsksAndNoKeepsTheWindow)
     ASSERT_EQ(dialogs().records().size(), 1u);
     EXPECT_EQ(dialogs().records()[0].title, "Programm beenden?");
     EXPECT_EQ(dialogs().records()[0].message,
-              wxString(L"Möchtest du das Programm wirklich beenden?"));
+              wxString(L"Möchten Sie das Programm wirklich beenden?"));
     EXPECT_TRUE(m_Frame->IsShown());
     EXPECT_FALSE(m_Frame->IsBeingDeleted());
     EXPECT_TRUE(wxTopLevelWindows.Find(m_Frame));
@@ -620,6 +777,7 @@ TEST_F(ConfigWindow, RealClicksOnTheButtons)
     EXPECT_EQ(columns(), 5);
 
     writeProject(path("projekt.xml"), {"21"}, "DL4CLK");
+    dialogs().answerNext(wxID_NO); // the added columns may go
     dialogs().answerFileDialog(path("projekt.xml"));
     click(4);
     ASSERT_EQ(columns(), 1);
