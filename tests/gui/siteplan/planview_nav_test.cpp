@@ -5,6 +5,8 @@
 #include <set>
 
 #include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/textdlg.h>
 
 #include "plan_fixture.h"
 
@@ -38,6 +40,18 @@ void repaint(FieldDisplay& d)
 {
     FieldDisplayTestAccess::paintWindow(d);
 }
+
+// The plan as the window shows it once painted, at the window's size.
+struct ShownPlan : PlanSetup
+{
+    ShownPlan() : d(*display)
+    {
+        repaint(d);
+        size = d.GetClientSize();
+    }
+    FieldDisplay& d;
+    wxSize size;
+};
 } // namespace
 
 // A corner dragged in steps, with the window repainted after each, ends where the button was
@@ -45,10 +59,9 @@ void repaint(FieldDisplay& d)
 // antenna far off does not move it either. "Ganzen Plan zeigen" then takes in everything.
 TEST(SitePlanNavigation, EditsLeaveTheViewAlone)
 {
-    PlanSetup s;
-    FieldDisplay& d = *s.display;
-    repaint(d);
-    const wxSize size = d.GetClientSize();
+    ShownPlan s;
+    FieldDisplay& d = s.d;
+    const wxSize size = s.size;
     const PlanFrame before = s.view->frame(size);
     const wxPoint from = s.at({190, 10}), to = s.at({150, 30});
     wxMouseEvent down = mouse(wxEVT_LEFT_DOWN, from);
@@ -91,10 +104,9 @@ TEST(SitePlanNavigation, EditsLeaveTheViewAlone)
 // middle of a zoomed view and refits a fitted one.
 TEST(SitePlanNavigation, ZoomAndPan)
 {
-    PlanSetup s;
-    FieldDisplay& d = *s.display;
-    repaint(d);
-    const wxSize size = d.GetClientSize();
+    ShownPlan s;
+    FieldDisplay& d = s.d;
+    const wxSize size = s.size;
     const PlanFrame fitted = s.view->frame(size);
 
     const wxPoint pointer(150, 120);
@@ -217,4 +229,41 @@ TEST(SitePlanNavigation, PartsStayClearOfEachOther)
             if (near(pixel(im, wxPoint(x, y)), 0, 0, 0, 30))
                 ++dark;
     EXPECT_EQ(dark, 0);
+}
+
+// A label goes where it was clicked with the text typed; an empty text places none, and the
+// context menu at the label deletes it.
+TEST(SitePlanNavigation, LabelsArePlacedAndDeleted)
+{
+    PlanSetup s;
+    FieldDisplay& d = *s.display;
+    repaint(d);
+    for (const char* typed : {"  ", "Nachbargrundstück, Wohnbebauung"})
+    {
+        SCOPED_TRACE(typed);
+        dialogs().clear();
+        dialogs().answerNext([typed](wxDialog* dialog) {
+            static_cast<wxTextEntryDialog*>(dialog)->SetValue(wxString::FromUTF8(typed));
+            return wxID_OK;
+        });
+        s.view->startTool(PlanView::TOOL_LABEL);
+        wxMouseEvent down = mouse(wxEVT_LEFT_DOWN, s.at({120, 70}));
+        d.onMouseLeft(down);
+        EXPECT_EQ(s.view->m_Tool, PlanView::TOOL_NONE);
+    }
+    ASSERT_EQ(s.plan().labels().size(), 1u);
+    EXPECT_EQ(s.plan().labels()[0].text, "Nachbargrundstück, Wohnbebauung");
+    const PlanPoint expected =
+        s.view->frame(d.GetClientSize()).toPlan(s.at({120, 70}).x, s.at({120, 70}).y);
+    EXPECT_DOUBLE_EQ(s.plan().labels()[0].at.x, expected.x);
+    EXPECT_DOUBLE_EQ(s.plan().labels()[0].at.y, expected.y);
+
+    wxMenu elsewhere;
+    s.view->addLabelItem(elsewhere, s.at({20, 20}), 6);
+    EXPECT_EQ(elsewhere.GetMenuItemCount(), 0u);
+    wxMenu menu;
+    s.view->addLabelItem(menu, s.at({120, 70}) + wxPoint(10, 4), 6);
+    ASSERT_NE(menu.FindItem(6), nullptr);
+    s.view->deleteMenuLabel();
+    EXPECT_TRUE(s.plan().labels().empty());
 }
