@@ -70,6 +70,21 @@ int main()
         atOnce = std::min(atOnce, timeJob(deck, job, request, 1));
         bothSplit = std::min(bothSplit, timeJob(deck, job, request, 2));
     }
+    // Where two slabs start to pay: the structure is solved once more per slab.
+    request.h = false;
+    std::printf("E field, smaller grids: two slabs / one run (below 1 pays)\n");
+    for (unsigned nz : {2u, 4u, 8u, 16u})
+    {
+        request.grid.nz = nz;
+        double one = 1e30, two = 1e30;
+        for (int round = 0; round < 3; ++round)
+        {
+            one = std::min(one, timeJob(deck, job, request, 1));
+            two = std::min(two, timeJob(deck, job, request, 2));
+        }
+        std::printf("  %7llu points: %6.3f s / %6.3f s = %5.2f\n", request.grid.points(), two, one,
+                    two / one);
+    }
     std::error_code ec;
     std::filesystem::remove_all(tmpl, ec);
     if (whole < 0 || split < 0 || atOnce < 0 || bothSplit < 0)

@@ -188,6 +188,9 @@ enum class AntennaDeckKind
 std::string writeAntennaDeck(const AntennaModel& model,
                              AntennaDeckKind kind = AntennaDeckKind::Plain);
 
+// A value as the templates read it back exactly: the shortest such decimal, with a point.
+std::string antennaNumberText(double v);
+
 // A template as one line: its key, then every parameter as key=default, its unit after a
 // blank, the choices of a choice in parentheses; fields apart by tabs.
 std::string antennaTemplateLine(const AntennaTemplate& tmpl);

@@ -430,6 +430,13 @@ bool readAntennaValues(const AntennaTemplate& tmpl, const AntennaValues& given, 
     return true;
 }
 
+std::string antennaNumberText(double v)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v == 0 ? 0.0 : v);
+    return std::string(buf, r.ptr);
+}
+
 std::string antennaTemplateLine(const AntennaTemplate& tmpl)
 {
     AntennaInput in;

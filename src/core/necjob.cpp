@@ -61,7 +61,8 @@ bool exists(const std::string& path)
 // The structure as the engine builds it, after the deck's own moves and copies: a run of
 // the geometry alone in a temporary folder of its own.
 NecJobError structureExtent(const NecDeck& deck, const std::string& engine,
-                            const NecRunner::Progress& progress, double (&min)[3], double (&max)[3])
+                            const NecRunner::Progress& progress, double (&min)[3], double (&max)[3],
+                            std::vector<NecSegment>& segments)
 {
     std::error_code ec;
     const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
@@ -89,7 +90,6 @@ NecJobError structureExtent(const NecDeck& deck, const std::string& engine,
     std::filesystem::remove_all(dir, ec);
     if (error.status != NecJobStatus::Done)
         return error;
-    std::vector<NecSegment> segments;
     readNecSegments(text, segments);
     if (!necSegmentExtent(segments, min, max))
         return jobError(NecJobStatus::NoStructure);
@@ -153,7 +153,7 @@ NecPlan planNecJob(const NecDeck& deck, const NecJob& job, const NecRunner::Prog
         plan.error = jobError(NecJobStatus::NoEngine);
         return plan;
     }
-    plan.error = structureExtent(deck, job.engine, progress, plan.min, plan.max);
+    plan.error = structureExtent(deck, job.engine, progress, plan.min, plan.max, plan.segments);
     if (plan.error.status != NecJobStatus::Done)
         return plan;
 

@@ -9,6 +9,7 @@
 #include "envelope.h"
 #include "necdeck.h"
 #include "necrun.h"
+#include "necsegments.h"
 
 // What the user asks the NEC2 engine to compute for one configuration.
 struct NecRequest
@@ -73,6 +74,7 @@ struct NecPlan
     NecRequest request;
     NecFrequencySource source = NecFrequencySource::None;
     double min[3] = {0, 0, 0}, max[3] = {0, 0, 0}; // the structure's extent
+    std::vector<NecSegment> segments;              // the structure the engine built
 };
 
 // The outputs of a computation, E first; empty for a field kind not asked for.

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <iterator>
 
 #include <wx/intl.h>
 
@@ -13,7 +12,17 @@ namespace
 // noise of a distance of nothing shown as 0.
 wxString shown(double v)
 {
-    wxString s = wxString::Format("%.4g", std::fabs(v) < 1e-9 ? 0.0 : v);
+    // Whole numbers of five digits and more in full: "10000", not "1e+04".
+    wxString s = std::fabs(v) >= 1e4 ? wxString::Format("%.0f", v)
+                                     : wxString::Format("%.4g", std::fabs(v) < 1e-9 ? 0.0 : v);
+    s.Replace(".", ",");
+    return s;
+}
+
+// Gains, impedances and ratios to a tenth, with the decimal comma.
+wxString germanGain(double v)
+{
+    wxString s = wxString::Format("%.1f", std::fabs(v) < 0.05 ? 0.0 : v);
     s.Replace(".", ",");
     return s;
 }
@@ -60,7 +69,150 @@ const SegmentRule kSegmentRules[] = {
                  L"(GN 0) gerechnet wird; das gilt erst ab %s m, genauer ist das "
                  L"Sommerfeld-Verfahren (GN 2).")},
 };
+struct Label
+{
+    const char* key;
+    const wchar_t* text;
+};
+
+// The templates: their place in the list, then the short name a column's antenna gets.
+const Label kTemplates[] = {
+    {"dipol", wxTRANSLATE(L"Halbwellendipol, horizontal")},
+    {"invertedv", wxTRANSLATE(L"Inverted V")},
+    {"ocf", wxTRANSLATE(L"Außermittig gespeister Dipol (OCF, Windom)")},
+    {"efhw", wxTRANSLATE(L"Endgespeiste Halbwelle (EFHW)")},
+    {"endfed", wxTRANSLATE(L"Endgespeister Langdraht")},
+    {"vertikal", wxTRANSLATE(L"Vertikal λ/4 mit Radials")},
+    {"delta", wxTRANSLATE(L"Delta-Loop (Ganzwellenschleife)")},
+    {"quad", wxTRANSLATE(L"Quad-Loop (Ganzwellenschleife)")},
+    {"yagi", wxTRANSLATE(L"Yagi (2 bis 6 Elemente)")},
+    {"magloop", wxTRANSLATE(L"Magnetische Ringantenne (Magnetic Loop)")},
+    {"frei", wxTRANSLATE(L"Freie Drähte (Punkte in Metern)")},
+};
+const Label kShortNames[] = {
+    {"dipol", wxTRANSLATE(L"Dipol")},       {"invertedv", wxTRANSLATE(L"Inverted V")},
+    {"ocf", wxTRANSLATE(L"OCF-Dipol")},     {"efhw", wxTRANSLATE(L"EFHW")},
+    {"endfed", wxTRANSLATE(L"Langdraht")},  {"vertikal", wxTRANSLATE(L"Vertikal")},
+    {"delta", wxTRANSLATE(L"Delta-Loop")},  {"quad", wxTRANSLATE(L"Quad-Loop")},
+    {"yagi", wxTRANSLATE(L"Yagi")},         {"magloop", wxTRANSLATE(L"Magnetic Loop")},
+    {"frei", wxTRANSLATE(L"Drahtantenne")},
+};
+
+// A label for a key within a scope: a parameter of a template (null: of every template), or
+// a choice of a parameter.
+struct ScopedLabel
+{
+    const char* scope;
+    const char* key;
+    const wchar_t* text;
+};
+// Parameters whose label depends on the template come before the general ones.
+const ScopedLabel kParams[] = {
+    {"invertedv", "hoehe", wxTRANSLATE(L"Höhe der Spitze")},
+    {"invertedv", "ende", wxTRANSLATE(L"Höhe der Enden")},
+    {"efhw", "hoehe", wxTRANSLATE(L"Höhe am Speisepunkt")},
+    {"efhw", "ende", wxTRANSLATE(L"Höhe am anderen Ende")},
+    {"endfed", "hoehe", wxTRANSLATE(L"Höhe am Speisepunkt")},
+    {"endfed", "ende", wxTRANSLATE(L"Höhe am anderen Ende")},
+    {"vertikal", "hoehe", wxTRANSLATE(L"Höhe des Fußpunkts")},
+    {"vertikal", "laenge", wxTRANSLATE(L"Länge des Strahlers")},
+    {"delta", "hoehe", wxTRANSLATE(L"Höhe der Unterkante")},
+    {"quad", "hoehe", wxTRANSLATE(L"Höhe der Unterkante")},
+    {"frei", "speisung", wxTRANSLATE(L"Speisepunkt (x y z)")},
+    {nullptr, "mhz", wxTRANSLATE(L"Frequenz")},
+    {nullptr, "laenge", wxTRANSLATE(L"Drahtlänge")},
+    {nullptr, "hoehe", wxTRANSLATE(L"Höhe über Grund")},
+    {nullptr, "richtung", wxTRANSLATE(L"Richtung (Azimut)")},
+    {nullptr, "winkel", wxTRANSLATE(L"Neigung der Schenkel")},
+    {nullptr, "speisepunkt", wxTRANSLATE(L"Speisepunkt vom Ende")},
+    {nullptr, "gegengewicht", wxTRANSLATE(L"Gegengewicht")},
+    {nullptr, "radiale", wxTRANSLATE(L"Zahl der Radials")},
+    {nullptr, "radiallaenge", wxTRANSLATE(L"Länge der Radials")},
+    {nullptr, "neigung", wxTRANSLATE(L"Neigung der Radials")},
+    {nullptr, "verlust", wxTRANSLATE(L"Verlustwiderstand")},
+    {nullptr, "umfang", wxTRANSLATE(L"Umfang")},
+    {nullptr, "spitze", wxTRANSLATE(L"Spitze")},
+    {nullptr, "speisung", wxTRANSLATE(L"Speisung")},
+    {nullptr, "elemente", wxTRANSLATE(L"Zahl der Elemente")},
+    {nullptr, "polarisation", wxTRANSLATE(L"Polarisation")},
+    {nullptr, "durchmesser", wxTRANSLATE(L"Durchmesser der Schleife")},
+    {nullptr, "kondensator", wxTRANSLATE(L"Abstimmkondensator")},
+    {nullptr, "punkte", wxTRANSLATE(L"Punkte (x y z; …)")},
+    {nullptr, "linien", wxTRANSLATE(L"Drähte (Punktnummern, etwa 1-2-3)")},
+    {nullptr, "boden", wxTRANSLATE(L"Boden")},
+    {nullptr, "er", wxTRANSLATE(L"Permittivität εr")},
+    {nullptr, "sigma", wxTRANSLATE(L"Leitfähigkeit σ")},
+    {nullptr, "draht", wxTRANSLATE(L"Drahtdurchmesser")},
+    {nullptr, "material", wxTRANSLATE(L"Material")},
+    {nullptr, "anpassung", wxTRANSLATE(L"Anpassung auf 50 Ω")},
+};
+
+const ScopedLabel kChoices[] = {
+    {"boden", "ideal", wxTRANSLATE(L"ideal leitend")},
+    {"boden", "durchschnitt", wxTRANSLATE(L"durchschnittlicher Boden (εr 13, σ 0,005 S/m)")},
+    {"boden", "schlecht", wxTRANSLATE(L"schlechter Boden / Stadt")},
+    {"boden", "gut", wxTRANSLATE(L"sehr guter Boden")},
+    {"boden", "salzwasser", wxTRANSLATE(L"Salzwasser")},
+    {"material", "kupfer", wxTRANSLATE(L"Kupfer")},
+    {"material", "aluminium", wxTRANSLATE(L"Aluminium")},
+    {"material", "stahl", wxTRANSLATE(L"Stahl")},
+    {"spitze", "oben", wxTRANSLATE(L"oben")},
+    {"spitze", "unten", wxTRANSLATE(L"unten")},
+    {"speisung", "unten", wxTRANSLATE(L"unten")},
+    {"speisung", "seite", wxTRANSLATE(L"seitlich")},
+    {"polarisation", "horizontal", wxTRANSLATE(L"horizontal")},
+    {"polarisation", "vertikal", wxTRANSLATE(L"vertikal")},
+};
+
+// The first label for the key in the scope or for every scope; null where there is none.
+template <size_t N>
+const wchar_t* scoped(const ScopedLabel (&labels)[N], const std::string& scope,
+                      const std::string& k)
+{
+    for (const ScopedLabel& l : labels)
+        if (k == l.key && (!l.scope || scope == l.scope))
+            return l.text;
+    return nullptr;
+}
+
+template <size_t N>
+wxString lookUp(const Label (&labels)[N], const std::string& k)
+{
+    for (const Label& l : labels)
+        if (k == l.key)
+            return wxGetTranslation(l.text);
+    return key(k);
+}
 } // namespace
+
+wxString antennaTemplateLabel(const std::string& k)
+{
+    return lookUp(kTemplates, k);
+}
+
+wxString antennaShortName(const std::string& k)
+{
+    return lookUp(kShortNames, k);
+}
+
+wxString antennaParamLabel(const std::string& templateKey, const std::string& paramKey)
+{
+    if (const wchar_t* label = scoped(kParams, templateKey, paramKey))
+        return wxGetTranslation(label);
+    // The Yagi's elements: lengths l1 … l6, spacings a2 … a6 from the element before.
+    if (paramKey.size() == 2 && (paramKey[0] == 'l' || paramKey[0] == 'a') && paramKey[1] >= '1' &&
+        paramKey[1] <= '6')
+        return wxString::Format(
+            paramKey[0] == 'l' ? _(L"Länge Element %c") : _(L"Abstand Element %c"), paramKey[1]);
+    return key(paramKey);
+}
+
+wxString antennaChoiceLabel(const std::string& paramKey, const std::string& choice)
+{
+    if (const wchar_t* label = scoped(kChoices, paramKey, choice))
+        return wxGetTranslation(label);
+    return key(choice);
+}
 
 wxString antennaProblemText(const AntennaError& e)
 {
@@ -175,109 +327,42 @@ wxString antennaNoteText(AntennaNote note, const AntennaModel& model)
 
 namespace
 {
-struct Label
+wxString matchingText(const AntennaAnalysis& a, const AntennaModel& model)
 {
-    const char* key;
-    const wchar_t* text;
-};
-
-const Label kTemplates[] = {
-    {"dipol", wxTRANSLATE(L"Halbwellendipol, waagerecht")},
-    {"invertedv", wxTRANSLATE(L"Inverted V")},
-    {"ocf", wxTRANSLATE(L"Außermittig gespeister Dipol (OCF)")},
-    {"efhw", wxTRANSLATE(L"Endgespeiste Halbwelle (EFHW)")},
-    {"endfed", wxTRANSLATE(L"Endgespeister Draht")},
-    {"vertikal", wxTRANSLATE(L"Vertikal λ/4 mit Radials")},
-    {"delta", wxTRANSLATE(L"Delta-Loop (Ganzwellenschleife)")},
-    {"quad", wxTRANSLATE(L"Quad-Loop (Ganzwellenschleife)")},
-    {"yagi", wxTRANSLATE(L"Yagi")},
-    {"magloop", wxTRANSLATE(L"Magnetische Schleife (Magnetic Loop)")},
-    {"frei", wxTRANSLATE(L"Freie Drähte")},
-};
-
-const Label kParams[] = {
-    {"mhz", wxTRANSLATE(L"Frequenz")},
-    {"boden", wxTRANSLATE(L"Boden")},
-    {"er", wxTRANSLATE(L"Permittivität εr")},
-    {"sigma", wxTRANSLATE(L"Leitfähigkeit σ")},
-    {"draht", wxTRANSLATE(L"Drahtdurchmesser")},
-    {"material", wxTRANSLATE(L"Material")},
-    {"anpassung", wxTRANSLATE(L"Anpassung auf 50 Ω")},
-    {"laenge", wxTRANSLATE(L"Länge")},
-    {"hoehe", wxTRANSLATE(L"Höhe")},
-    {"richtung", wxTRANSLATE(L"Richtung")},
-    {"winkel", wxTRANSLATE(L"Neigung der Schenkel")},
-    {"ende", wxTRANSLATE(L"Höhe der Enden")},
-    {"speisepunkt", wxTRANSLATE(L"Speisepunkt vom Ende")},
-    {"gegengewicht", wxTRANSLATE(L"Gegengewicht")},
-    {"radiale", wxTRANSLATE(L"Anzahl der Radials")},
-    {"radiallaenge", wxTRANSLATE(L"Länge der Radials")},
-    {"neigung", wxTRANSLATE(L"Neigung der Radials")},
-    {"verlust", wxTRANSLATE(L"Verlustwiderstand")},
-    {"umfang", wxTRANSLATE(L"Umfang")},
-    {"spitze", wxTRANSLATE(L"Spitze")},
-    {"speisung", wxTRANSLATE(L"Speisung")},
-    {"elemente", wxTRANSLATE(L"Anzahl der Elemente")},
-    {"polarisation", wxTRANSLATE(L"Polarisation")},
-    {"durchmesser", wxTRANSLATE(L"Durchmesser der Schleife")},
-    {"kondensator", wxTRANSLATE(L"Abstimmkondensator")},
-    {"punkte", wxTRANSLATE(L"Punkte (x y z)")},
-    {"linien", wxTRANSLATE(L"Drähte")},
-};
-
-// Where a parameter means something more particular in one template.
-struct TemplateLabel
-{
-    const char* templateKey;
-    const char* key;
-    const wchar_t* text;
-};
-const TemplateLabel kTemplateParams[] = {
-    {"invertedv", "hoehe", wxTRANSLATE(L"Höhe der Spitze")},
-    {"efhw", "hoehe", wxTRANSLATE(L"Höhe am Speisepunkt")},
-    {"efhw", "ende", wxTRANSLATE(L"Höhe am anderen Ende")},
-    {"endfed", "hoehe", wxTRANSLATE(L"Höhe am Speisepunkt")},
-    {"endfed", "ende", wxTRANSLATE(L"Höhe am anderen Ende")},
-    {"vertikal", "hoehe", wxTRANSLATE(L"Höhe des Fußpunkts")},
-    {"vertikal", "laenge", wxTRANSLATE(L"Länge des Strahlers")},
-    {"delta", "hoehe", wxTRANSLATE(L"Höhe der Unterkante")},
-    {"quad", "hoehe", wxTRANSLATE(L"Höhe der Unterkante")},
-    {"magloop", "hoehe", wxTRANSLATE(L"Höhe der Unterkante")},
-    {"yagi", "draht", wxTRANSLATE(L"Elementdurchmesser")},
-    {"frei", "speisung", wxTRANSLATE(L"Speisepunkt (x y z)")},
-};
-
-struct ChoiceLabel
-{
-    const char* key;
-    const char* choice;
-    const wchar_t* text;
-};
-const ChoiceLabel kChoices[] = {
-    {"boden", "ideal", wxTRANSLATE(L"ideal leitend")},
-    {"boden", "durchschnitt", wxTRANSLATE(L"durchschnittlicher Boden (εr 13, σ 0,005 S/m)")},
-    {"boden", "schlecht", wxTRANSLATE(L"schlechter Boden / Stadt")},
-    {"boden", "gut", wxTRANSLATE(L"sehr guter Boden")},
-    {"boden", "salzwasser", wxTRANSLATE(L"Salzwasser")},
-    {"material", "kupfer", wxTRANSLATE(L"Kupfer")},
-    {"material", "aluminium", wxTRANSLATE(L"Aluminium")},
-    {"material", "stahl", wxTRANSLATE(L"Stahl")},
-    {"spitze", "oben", wxTRANSLATE(L"oben")},
-    {"spitze", "unten", wxTRANSLATE(L"unten")},
-    {"speisung", "unten", wxTRANSLATE(L"unten")},
-    {"speisung", "seite", wxTRANSLATE(L"seitlich")},
-    {"polarisation", "horizontal", wxTRANSLATE(L"waagerecht")},
-    {"polarisation", "vertikal", wxTRANSLATE(L"senkrecht")},
-};
-
-wxString labelOf(const Label* begin, const Label* end, const std::string& k)
-{
-    for (const Label* l = begin; l != end; ++l)
-        if (k == l->key)
-            return wxGetTranslation(l->text);
-    return key(k);
+    // A gamma match or coupling loop is set to the feed point's resistance.
+    if (model.matchRatio <= 0)
+        return _(L"nach einer auf den Speisepunkt abgestimmten Anpassung");
+    if (std::fabs(a.matchRatio - 1) < 1e-9)
+        return _(L"ohne Übertrager");
+    return wxString::Format(_(L"nach %s:1-Übertrager"), shown(a.matchRatio));
 }
 
+wxString gainText(const NecPatternMaximum& g)
+{
+    // NEC counts theta from the zenith; a ham reads the elevation above the horizon.
+    return wxString::Format(_(L"%s dBi (Erhebung %s°, Azimut %s°)"), germanGain(g.gain),
+                            shown(std::round(90 - g.theta)), shown(std::round(g.phi)));
+}
+} // namespace
+
+wxString antennaAnalysisText(const AntennaAnalysis& a, const AntennaModel& model)
+{
+    wxString text =
+        wxString::Format(_(L"Impedanz am Speisepunkt: %s Ω %s j%s Ω"), germanGain(a.resistance),
+                         a.reactance < 0 ? L"−" : L"+", germanGain(std::fabs(a.reactance)));
+    const wxString swr = std::isfinite(a.swr) && a.swr < 100 ? germanGain(a.swr) : L"> 100";
+    text += "\n" + wxString::Format(_(L"SWR an 50 Ω: %s (%s)"), swr, matchingText(a, model));
+    text += "\n" + wxString::Format(_(L"Größter Gewinn über Grund: %s"), gainText(a.ground));
+    if (a.hasFreeSpace)
+        text +=
+            "\n" + wxString::Format(_(L"Gewinn im Freiraum: %s dBi"), germanGain(a.freeSpace.gain));
+    for (AntennaNote n : model.notes)
+        text += "\n" + antennaNoteText(n, model);
+    return text;
+}
+
+namespace
+{
 // Whether a value says anything about the model: the constants of an ideal ground do not,
 // nor elements beyond the Yagi's count.
 bool applies(const AntennaDescription& a, const std::string& k)
@@ -309,35 +394,6 @@ wxString valueText(const AntennaParam& p, const std::string& written)
     return v + " " + (p.unit == "Ohm" ? wxString(L"Ω") : wxString::FromUTF8(p.unit));
 }
 } // namespace
-
-wxString antennaTemplateLabel(const std::string& k)
-{
-    return labelOf(std::begin(kTemplates), std::end(kTemplates), k);
-}
-
-wxString antennaParamLabel(const std::string& templateKey, const std::string& paramKey)
-{
-    for (const TemplateLabel& l : kTemplateParams)
-        if (templateKey == l.templateKey && paramKey == l.key)
-            return wxGetTranslation(l.text);
-    if (templateKey == "yagi" && paramKey.size() == 2 && paramKey[1] >= '1' && paramKey[1] <= '6')
-    {
-        const int i = paramKey[1] - '0';
-        if (paramKey[0] == 'l')
-            return wxString::Format(_(L"Länge von Element %d"), i);
-        if (paramKey[0] == 'a')
-            return wxString::Format(_(L"Abstand von Element %d zu %d"), i - 1, i);
-    }
-    return labelOf(std::begin(kParams), std::end(kParams), paramKey);
-}
-
-wxString antennaChoiceLabel(const std::string& paramKey, const std::string& choice)
-{
-    for (const ChoiceLabel& l : kChoices)
-        if (paramKey == l.key && choice == l.choice)
-            return wxGetTranslation(l.text);
-    return key(choice);
-}
 
 std::vector<wxString> antennaValueTexts(const AntennaDescription& a)
 {

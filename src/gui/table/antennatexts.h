@@ -13,14 +13,18 @@ wxString antennaProblemText(const AntennaError& error);
 wxString modelHintText(const ModelFinding& finding);
 // What a model says about itself beyond its numbers.
 wxString antennaNoteText(AntennaNote note, const AntennaModel& model);
-
-// The German name of a template, and of one of its parameters (some read differently per
-// template: the height of a dipol is its wire's, of an inverted V its apex's); the key itself
-// for one the program does not know.
+// A template's name in the list of antenna forms, and the short one a column's "Antenne"
+// is given (as in "Dipol 20 m"); the key itself for an unknown one.
 wxString antennaTemplateLabel(const std::string& key);
+wxString antennaShortName(const std::string& key);
+// The label of a template's parameter beside its field.
 wxString antennaParamLabel(const std::string& templateKey, const std::string& paramKey);
-// The German word for one choice of a parameter (grounds, materials, feed sides).
+// The words for one of a choice parameter's choices (grounds, materials, loop shapes).
 wxString antennaChoiceLabel(const std::string& paramKey, const std::string& choice);
+// What the engine said of a model: feed-point impedance, SWR after the model's matching,
+// the largest gain over ground with its direction and in free space, then the model's notes;
+// one line each.
+wxString antennaAnalysisText(const AntennaAnalysis& analysis, const AntennaModel& model);
 // The values of a description as printed, one "label: value unit" each, in the template's
 // order; values that do not apply (the ground's constants over ideal ground, elements a Yagi
 // does not have) are left out.

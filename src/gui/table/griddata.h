@@ -11,10 +11,10 @@
 #include <wx/grid.h>
 #include <wx/string.h>
 
+#include "antenna.h"
 #include "coax.h"
 #include "envelope.h"
 #include "farfield.h"
-#include "antenna.h"
 #include "readnec.h"
 
 class Grid;
@@ -279,19 +279,37 @@ public:
     // "Personenschutzabstand, Nahfeld"; false when there is none or it was cancelled.
     bool enterComputedRadius(int col);
 
-    // Computes the near fields of column col with the NEC2 engine from a deck the user picks.
-    void computeNearFields(int col);
+    // Describes column col's antenna from a template, or lets the user pick a NEC deck, and
+    // computes its near fields with the NEC2 engine (unless the user leaves that out).
+    void computeNearFields(int col) { describeAntenna(col, true); }
+    void describeAntenna(int col, bool compute);
+    // Computes the near fields of column col from a deck the user picks.
+    void computeNearFieldsFromFile(int col);
+    // The computation of a deck for column col: the suggested request in NecDialog, the
+    // engine runs, a larger grid offered while the envelope reaches its edge. The cells get
+    // the description the deck was written from (empty for a user's deck). False when the
+    // user cancelled or the computation failed.
+    bool computeDeck(int col, const NecDeck& deck, const wxString& name,
+                     const AntennaDescription& description);
     // The computation behind the dialogs: runs the engine for the request, keeps the outputs
-    // in the documents folder and loads them into the column's cells. Without a progress
-    // function a progress dialog shows; progress returning false cancels and changes nothing.
+    // in the documents folder and loads them into the column's cells, with the antenna
+    // description the deck was written from. Without a progress function a progress dialog
+    // shows; progress returning false cancels and changes nothing.
     bool runNearFields(int col, const NecDeck& deck, const wxString& deckName,
                        const NecRequest& request,
-                       const std::function<bool(double)>& progress = nullptr);
+                       const std::function<bool(double)>& progress = nullptr,
+                       const AntennaDescription& description = AntennaDescription());
     // Whether the envelope of the column's computed near fields, at its feed-point power and
     // margin, reaches the edge of their grid.
     bool envelopeAtGridEdge(int col);
 
 private:
+    // Fills column col's gain over ground, antenna name (where it has none) and height of its
+    // lowest point from a described antenna.
+    void applyAntenna(int col, const AntennaModel& model, const AntennaAnalysis& analysis,
+                      const wxString& name);
+    // The other columns with column col's antenna name; none while it has no name.
+    std::vector<int> columnsWithSameAntenna(int col);
     // The NEC job of column col for a deck of this file name.
     NecJob necJob(int col, const wxString& deckName);
     // After column col's frequency changed from `before` to another band: asks whether

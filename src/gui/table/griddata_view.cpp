@@ -26,6 +26,7 @@ enum
     ID_CLEAR_H = 3,
     ID_COMPUTE = 4,
     ID_RADIUS = 5,
+    ID_TEMPLATE = 7,
     ID_CABLE = 10000,
     ID_MODULATION = 15000,
     ID_BAND = 20000,
@@ -187,6 +188,8 @@ void Grid::onRightClick(wxMouseEvent& event)
         appendChoices(menu, ID_BAND, kBands);
     else if (label == _(L"Senderausgangsleistung, PEP"))
         appendChoices(menu, ID_POWER, kPowers);
+    else if (label == _(L"Antenne"))
+        menu.Append(ID_TEMPLATE, _(L"Antenne aus Vorlage …"));
     else if (label == _(L"E-Nahfelddatei"))
     {
         menu.Append(ID_LOAD_E, _(L"Lade E-Nahfelddaten"));
@@ -241,6 +244,14 @@ void Grid::onMenu(wxCommandEvent& event)
     {
         if (isFileCell(cell))
             computeNearFields(col);
+        FileIO::getInstance()->updateNearFieldList();
+        Refresh(true);
+        return;
+    }
+
+    if (id == ID_TEMPLATE)
+    {
+        describeAntenna(col, false);
         FileIO::getInstance()->updateNearFieldList();
         Refresh(true);
         return;

@@ -9,9 +9,11 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include "modelcheck.h"
 #include "necjob.h"
 #include "progress.h"
 #include "project/io.h"
+#include "table/antennatexts.h"
 #include "table/griddata.h"
 #include "table/necdialog.h"
 #include "table/necmessages.h"
@@ -62,7 +64,8 @@ NecJob Grid::necJob(int col, const wxString& deckName)
 }
 
 bool Grid::runNearFields(int col, const NecDeck& deck, const wxString& deckName,
-                         const NecRequest& request, const std::function<bool(double)>& progress)
+                         const NecRequest& request, const std::function<bool(double)>& progress,
+                         const AntennaDescription& description)
 {
     GridData* cells[2] = {nullptr, nullptr};
     for (int row = 0; row < m_Table->GetNumberRows(); ++row)
@@ -99,12 +102,15 @@ bool Grid::runNearFields(int col, const NecDeck& deck, const wxString& deckName,
         {
             cells[k]->setFileName(wxString::FromUTF8(result.outputs[k]));
             if (cells[k]->isValid())
+            {
                 cells[k]->setNecRun(result.decks[k], result.engineVersion);
+                cells[k]->setAntenna(description);
+            }
         }
     return true;
 }
 
-void Grid::computeNearFields(int col)
+void Grid::computeNearFieldsFromFile(int col)
 {
     if (col < 0 || col >= m_Table->GetNumberCols())
         return;
@@ -122,7 +128,12 @@ void Grid::computeNearFields(int col)
         showMessage(necJobMessage(unread));
         return;
     }
-    const wxString name = wxFileName(path).GetFullName();
+    computeDeck(col, deck, wxFileName(path).GetFullName(), AntennaDescription());
+}
+
+bool Grid::computeDeck(int col, const NecDeck& deck, const wxString& name,
+                       const AntennaDescription& description)
+{
     NecPlan plan;
     {
         wxBusyCursor busy;
@@ -131,25 +142,34 @@ void Grid::computeNearFields(int col)
     if (plan.error.status != NecJobStatus::Done)
     {
         showMessage(necJobMessage(plan.error));
-        return;
+        return false;
     }
+    // A deck of the user's is told where it breaks NEC's modelling rules; the program's own
+    // models keep them.
+    wxString hints;
+    if (description.empty())
+        for (const ModelFinding& f :
+             checkNecModel(plan.segments, necDeckContext(deck, plan.segments, plan.request.mhz)))
+            hints += (hints.empty() ? "" : "\n") + modelHintText(f);
 
     NecRequest request = plan.request;
     const wxString source = necFrequencySourceText(plan.source);
     while (true)
     {
-        NecDialog dialog(this, name, request, source);
+        NecDialog dialog(this, name, request, source, hints);
         wxString reason;
         if (dialog.ShowModal() != wxID_OK || !dialog.getRequest(request, reason))
-            return;
-        if (!runNearFields(col, deck, name, request) || !envelopeAtGridEdge(col))
-            return;
+            return false;
+        if (!runNearFields(col, deck, name, request, nullptr, description))
+            return false;
+        if (!envelopeAtGridEdge(col))
+            return true;
         // A distance read from an envelope cut off by the grid is only a lower bound.
         if (wxMessageBox(_(L"Die Einhüllende reicht bis an den Rand des berechneten Gitters; "
                            L"der Schutzabstand ist dann nur eine untere Grenze.\n\nMit einem "
                            L"größeren Gitter neu berechnen?"),
                          wxGetTranslation(kTitle), wxYES_NO | wxICON_QUESTION, this) != wxYES)
-            return;
+            return true;
         request.grid = enlargeNecGrid(request.grid, deck.hasGround());
     }
 }

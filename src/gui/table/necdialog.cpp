@@ -36,12 +36,20 @@ bool readField(const wxTextCtrl* field, double& v)
 } // namespace
 
 NecDialog::NecDialog(wxWindow* parent, const wxString& deckName, const NecRequest& suggested,
-                     const wxString& frequencySource)
+                     const wxString& frequencySource, const wxString& hints)
     : wxDialog(parent, wxID_ANY, _(L"Nahfeld mit NEC2 berechnen"))
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(this, wxID_ANY, wxString::Format(_(L"NEC-Datei: %s"), deckName)), 0,
              wxALL, 8);
+    if (!hints.empty())
+    {
+        auto* box = new wxStaticBoxSizer(wxVERTICAL, this, _(L"Hinweise zum Modell"));
+        m_Hints = new wxStaticText(box->GetStaticBox(), wxID_ANY, hints);
+        m_Hints->Wrap(520);
+        box->Add(m_Hints, 0, wxALL, 4);
+        top->Add(box, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    }
 
     auto* freq = new wxFlexGridSizer(3, 4, 8);
     freq->Add(new wxStaticText(this, wxID_ANY, _(L"Frequenz")), 0, wxALIGN_CENTER_VERTICAL);

@@ -18,8 +18,10 @@ public:
     // Grid points the program refuses: beyond what a project file takes back.
     static const unsigned long long s_MaxPoints = 1ULL << 24;
 
+    // `hints` are what the modelling rules say of a user's deck, one per line; shown as
+    // "Hinweise zum Modell" where there are any.
     NecDialog(wxWindow* parent, const wxString& deckName, const NecRequest& suggested,
-              const wxString& frequencySource);
+              const wxString& frequencySource, const wxString& hints = wxString());
 
     // The request as the fields stand; false with a German reason when it cannot be run.
     bool getRequest(NecRequest& request, wxString& reason) const;
@@ -37,6 +39,7 @@ public:
     wxTextCtrl* m_Spacing = nullptr;
     wxStaticText* m_Points = nullptr;
     wxStaticText* m_Warning = nullptr;
+    wxStaticText* m_Hints = nullptr; // null without hints
 
 private:
     void updatePoints();

@@ -173,22 +173,27 @@ TEST_F(QuickPrintCommand, EirpBelowTenWattsIsPointedOutBeforePrinting)
         EXPECT_EQ(dialogs().records()[0].title, L"Keine Anzeige nötig?");
         EXPECT_TRUE(dialogs().records()[0].message.Contains(L"§ 9 BEMFV"));
     }
-    // Wanted all the same, the PDF is written.
+    // Wanted all the same (and without a site plan, which is asked about next), the PDF is
+    // written.
     dialogs().clear();
+    dialogs().answerNext(wxID_YES);
     dialogs().answerNext(wxID_YES);
     dialogs().answerFileDialog(wxString::FromUTF8(dir.file("anzeige.pdf")));
     testing::internal::CaptureStdout();
     press(7);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(dialogs().records().size(), 2u);
+    ASSERT_EQ(dialogs().records().size(), 3u);
+    EXPECT_EQ(dialogs().records()[1].title, L"Kein Lageplan");
     EXPECT_TRUE(wxFileExists(wxString::FromUTF8(dir.file("anzeige.pdf"))));
 
-    // 10 W on one configuration: no note, no question.
+    // 10 W on one configuration: no note, no question about it.
     table.SetValue(2, GridTable::POWER_PEP, "10");
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_FALSE(frame->m_EirpNote->IsShown());
     dialogs().clear();
+    dialogs().answerNext(wxID_YES);
     press(7);
-    ASSERT_EQ(dialogs().records().size(), 1u);
-    EXPECT_EQ(dialogs().records()[0].className, "wxFileDialog");
+    ASSERT_EQ(dialogs().records().size(), 2u);
+    EXPECT_EQ(dialogs().records()[0].title, L"Kein Lageplan");
+    EXPECT_EQ(dialogs().records()[1].className, "wxFileDialog");
 }

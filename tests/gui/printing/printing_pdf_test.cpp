@@ -207,7 +207,7 @@ TEST(QuickPrintPdf, DescribedAntennaIsNamedOnItsNecPage)
     } pages[] = {
         {8,
          {L"Antenne aus Vorlage: Inverted V",
-          L"Frequenz: 7,1 MHz; Länge: 20,5 m; Höhe der Spitze: 10,5 m; Boden: sehr guter Boden; "
+          L"Frequenz: 7,1 MHz; Drahtlänge: 20,5 m; Höhe der Spitze: 10,5 m; Boden: sehr guter Boden; "
           L"Permittivität εr: 20; Leitfähigkeit σ: 0,03 S/m; Anpassung auf 50 Ω: 1:1",
           L"Impedanz am Speisepunkt: (45,2 − j12,3) Ω",
           L"SWR auf 50 Ω nach der Anpassung 1:1: 1,46",

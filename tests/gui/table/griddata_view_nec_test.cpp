@@ -12,6 +12,7 @@
 
 #include "griddata_access.h"
 #include "guitest.h"
+#include "nec_fixture.h"
 #include "necdeck.h"
 #include "project/io.h"
 #include "table/griddata.h"
@@ -20,62 +21,6 @@
 
 namespace
 {
-const int kCompute = 4; // the menu command of the E and H rows
-
-// A table on a frame, with the documents folder and the working directory in temporary
-// folders.
-struct NecWindow
-{
-    NecWindow()
-    {
-        FileIO::getInstance()->setDocumentsPath(wxString::FromUTF8(docs.path()) + "/");
-        std::filesystem::current_path(work.path());
-        frame = new wxFrame(nullptr, wxID_ANY, "Konfiguration", wxPoint(40, 40), wxSize(900, 700));
-        grid = new Grid(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
-        frame->Show();
-        processEvents();
-        dialogs().clear();
-    }
-    ~NecWindow()
-    {
-        frame->Destroy();
-        processEvents();
-        std::filesystem::current_path(old);
-        FileIO::getInstance()->setDocumentsPath(oldDocs);
-        dialogs().clear();
-    }
-
-    GridTable& table() { return *grid->getTable(); }
-    int row(GridTable::ID id) { return table().getIndex(0, id); }
-    GridData* fileCell(int col, GridData::TYPE type)
-    {
-        for (int r = 0; r < table().GetNumberRows(); ++r)
-            if (GridData* c = GridTableCells::at(table(), r, col); c && c->getType() == type)
-                return c;
-        return nullptr;
-    }
-    int fileRow(GridData::TYPE type)
-    {
-        for (int r = 0; r < table().GetNumberRows(); ++r)
-            if (GridTableCells::at(table(), r, 0)->getType() == type)
-                return r;
-        return -1;
-    }
-    void command(int row, int col, int id)
-    {
-        grid->SetGridCursor(row, col);
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(grid);
-        grid->GetEventHandler()->ProcessEvent(event);
-    }
-
-    TempDir docs, work;
-    std::filesystem::path old = std::filesystem::current_path();
-    wxString oldDocs = FileIO::getInstance()->getDocumentsPath();
-    wxFrame* frame = nullptr;
-    Grid* grid = nullptr;
-};
-
 // What the computation dialog showed, and the small box the test then asks for.
 struct DialogSeen
 {
@@ -141,12 +86,14 @@ TEST(GridNec, MenuComputesBothFieldsIntoTheColumn)
     w.table().SetValue(w.row(GridTable::FREQUENCY), 1, "14");
     w.table().SetValue(w.row(GridTable::ANTENNA), 1, L" Dipol 20m über Grund!");
     DialogSeen seen;
+    dialogs().answerNext(chooseDeckFile());
     dialogs().answerFileDialog(wxString::FromUTF8(testDataPath("nec2c/dipole_E.nec")));
     dialogs().answerNext(smallBox(seen));
     w.command(w.fileRow(GridData::TYPE_NEAR_H), 1, kCompute);
 
-    ASSERT_EQ(dialogs().records().size(), 2u);
-    EXPECT_EQ(dialogs().records()[1].title, "Nahfeld mit NEC2 berechnen");
+    ASSERT_EQ(dialogs().records().size(), 3u);
+    EXPECT_EQ(dialogs().records()[0].title, "Antenne beschreiben");
+    EXPECT_EQ(dialogs().records()[2].title, "Nahfeld mit NEC2 berechnen");
     // The band's frequency, not the deck's 14.2 MHz; both fields; the ground as floor;
     // half a metre at 14 MHz.
     EXPECT_EQ(seen.frequency, "14");
@@ -180,6 +127,7 @@ TEST(GridNec, MenuComputesBothFieldsIntoTheColumn)
     // Again: new names, the first results stay as they were.
     const std::string first = readFileBytes(w.docs.file(expected[0]));
     dialogs().clear();
+    dialogs().answerNext(chooseDeckFile());
     dialogs().answerFileDialog(wxString::FromUTF8(testDataPath("nec2c/dipole_E.nec")));
     dialogs().answerNext(smallBox(seen, "1"));
     w.command(w.fileRow(GridData::TYPE_NEAR_E), 1, kCompute);
@@ -208,6 +156,7 @@ TEST(GridNec, EnvelopeAtTheGridEdgeOffersALargerGrid)
     w.table().calculateCol(0);
     DialogSeen seen;
     NecRequest second;
+    dialogs().answerNext(chooseDeckFile());
     dialogs().answerFileDialog(wxString::FromUTF8(testDataPath("nec2c/dipole_E.nec")));
     dialogs().answerNext(smallBox(seen)); // 3 m under the wire at 750 W: the limit is on the edge
     dialogs().answerNext(wxID_YES);
@@ -221,9 +170,9 @@ TEST(GridNec, EnvelopeAtTheGridEdgeOffersALargerGrid)
     });
     w.command(w.fileRow(GridData::TYPE_NEAR_E), 0, kCompute);
 
-    ASSERT_EQ(dialogs().records().size(), 4u);
-    EXPECT_NE(dialogs().records()[2].message.Find("Rand des berechneten Gitters"), wxNOT_FOUND)
-        << dialogs().records()[2].message;
+    ASSERT_EQ(dialogs().records().size(), 5u);
+    EXPECT_NE(dialogs().records()[3].message.Find("Rand des berechneten Gitters"), wxNOT_FOUND)
+        << dialogs().records()[3].message;
     EXPECT_TRUE(w.grid->envelopeAtGridEdge(0));
     // Grown by a step on every side but the floor over the ground.
     EXPECT_DOUBLE_EQ(second.grid.x0, -6.0);
@@ -245,6 +194,7 @@ TEST(GridNec, WithoutBandTheDecksFrequencyIsOffered)
 {
     NecWindow w;
     DialogSeen seen;
+    dialogs().answerNext(chooseDeckFile());
     dialogs().answerFileDialog(wxString::FromUTF8(testDataPath("nec2c/loop_H.nec")));
     dialogs().answerNext(smallBox(seen));
     w.command(w.fileRow(GridData::TYPE_NEAR_E), 0, kCompute);
@@ -294,15 +244,15 @@ TEST(GridNec, CancelAndFailuresChangeNothing)
         std::string deck; // written to a file and picked
         const char* path; // PATH while the command runs
         const wchar_t* message;
-        size_t dialogs; // file dialog and message box
+        size_t dialogs; // antenna dialog, file dialog and message box
     };
     TempDir empty;
     const std::string realPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     const Case cases[] = {
         {"no excitation", "CE\nGW 1 3 0 0 0 0 0 1 0.001\nGE 0\nEN\n", nullptr,
-         L"Der NEC-Datei fehlt die Anregung (EX-Karte).", 2},
+         L"Der NEC-Datei fehlt die Anregung (EX-Karte).", 3},
         {"no engine", readFileBytes(testDataPath("nec2c/dipole_E.nec")), "empty",
-         L"Bitte das Debian-Paket „nec2c“ installieren", 2},
+         L"Bitte das Debian-Paket „nec2c“ installieren", 3},
     };
     for (const Case& c : cases)
     {
@@ -311,6 +261,7 @@ TEST(GridNec, CancelAndFailuresChangeNothing)
         ASSERT_TRUE(writeFileBytes(w.work.file("deck.nec"), c.deck));
         if (c.path)
             setenv("PATH", empty.path().c_str(), 1);
+        dialogs().answerNext(chooseDeckFile());
         dialogs().answerFileDialog(wxString::FromUTF8(w.work.file("deck.nec")));
         w.command(w.fileRow(GridData::TYPE_NEAR_E), 0, kCompute);
         setenv("PATH", realPath.c_str(), 1);
