@@ -23,8 +23,37 @@ PlanPoint PlanFrame::toPlan(double x, double y) const
     return {origin.x + x / zoom, origin.y + y / zoom};
 }
 
+PlanFrame PlanFrame::zoomedAt(double factor, double x, double y, double minZoom,
+                              double maxZoom) const
+{
+    if (!(factor > 0) || !std::isfinite(factor) || !std::isfinite(x) || !std::isfinite(y))
+        return *this;
+    const double z = std::max(minZoom, std::min(maxZoom, zoom * factor));
+    if (!(z > 0) || !std::isfinite(z))
+        return *this;
+    const PlanPoint fixed = toPlan(x, y);
+    PlanFrame f;
+    f.zoom = z;
+    f.origin = {fixed.x - x / z, fixed.y - y / z};
+    return f;
+}
+
+PlanFrame PlanFrame::panned(double dx, double dy) const
+{
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return *this;
+    PlanFrame f = *this;
+    f.origin = {origin.x - dx / zoom, origin.y - dy / zoom};
+    return f;
+}
+
+PlanFrame PlanFrame::resized(int fromWidth, int fromHeight, int width, int height) const
+{
+    return panned((width - fromWidth) / 2.0, (height - fromHeight) / 2.0);
+}
+
 PlanFrame fitPlanFrame(const std::vector<PlanPoint>& points, double imageWidth, double imageHeight,
-                       int width, int height)
+                       int width, int height, double room)
 {
     double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
     for (const PlanPoint& p : points)
@@ -41,8 +70,8 @@ PlanFrame fitPlanFrame(const std::vector<PlanPoint>& points, double imageWidth, 
     }
     else
     {
-        const double room = 0.1 * std::max(x1 - x0, y1 - y0);
-        x0 -= room, x1 += room, y0 -= room, y1 += room;
+        const double r = std::max(0.0, room) * std::max(x1 - x0, y1 - y0);
+        x0 -= r, x1 += r, y0 -= r, y1 += r;
     }
     PlanFrame f;
     const double w = std::max(1, width), h = std::max(1, height);

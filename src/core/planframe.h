@@ -25,11 +25,20 @@ struct PlanFrame
     TargetPoint toTarget(PlanPoint p) const;
     // The plan point under a target position, in target pixels.
     PlanPoint toPlan(double x, double y) const;
+
+    // Zoomed by `factor` around the target position (x, y), whose plan point stays where it
+    // is; the zoom is held within [minZoom, maxZoom].
+    PlanFrame zoomedAt(double factor, double x, double y, double minZoom, double maxZoom) const;
+    // Moved so that the plan follows the pointer by (dx, dy) target pixels.
+    PlanFrame panned(double dx, double dy) const;
+    // For a target resized from fromWidth x fromHeight to width x height pixels: the same
+    // zoom with the same plan point at the centre.
+    PlanFrame resized(int fromWidth, int fromHeight, int width, int height) const;
 };
 
-// The frame in which the points, with a tenth of their larger extent as room on every side,
+// The frame in which the points, with `room` times their larger extent as room on every side,
 // fill a target of width x height pixels as far as the aspect allows, centred. Points that
 // are no number are left out; when the rest spans no area, the frame shows the whole image
 // of imageWidth x imageHeight plan pixels instead.
 PlanFrame fitPlanFrame(const std::vector<PlanPoint>& points, double imageWidth, double imageHeight,
-                       int width, int height);
+                       int width, int height, double room = 0.1);

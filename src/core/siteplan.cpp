@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "exiforientation.h"
+
 namespace
 {
 const double kDegree = 3.14159265358979323846 / 180.0;
@@ -241,12 +243,18 @@ PlanImageCheck readPlanImageHeader(const unsigned char* bytes, std::size_t size,
     return PlanImageCheck::Ok;
 }
 
-PlanImageCheck SitePlan::setImage(std::vector<unsigned char> bytes)
+PlanImageCheck SitePlan::setImage(std::vector<unsigned char> bytes, bool upright)
 {
     PlanImageHeader header;
     const PlanImageCheck check = readPlanImageHeader(bytes.data(), bytes.size(), header);
     if (check != PlanImageCheck::Ok)
         return check;
+    m_Orientation = upright && header.format == PlanImageFormat::Jpeg
+                        ? jpegOrientation(bytes.data(), bytes.size())
+                        : 1;
+    m_Upright = upright;
+    if (orientationSwapsSides(m_Orientation))
+        std::swap(header.width, header.height);
     static std::uint64_t s_LastImageId = 0;
     m_Image = std::move(bytes);
     m_Header = header;
@@ -267,6 +275,32 @@ void SitePlan::assign(const SitePlan& other)
     const std::uint64_t generation = std::max(m_Generation, other.m_Generation);
     *this = other;
     m_Generation = generation + 1;
+}
+
+bool SitePlan::addLabel(const PlanLabel& label)
+{
+    if (label.text.empty() || !std::isfinite(label.at.x) || !std::isfinite(label.at.y))
+        return false;
+    PlanLabel l = label;
+    if (l.text.size() > kMaxLabelBytes)
+    {
+        // Cut before a UTF-8 continuation byte, never inside a character.
+        std::size_t n = kMaxLabelBytes;
+        while (n > 0 && (static_cast<unsigned char>(l.text[n]) & 0xC0) == 0x80)
+            --n;
+        l.text.resize(n);
+    }
+    m_Labels.push_back(std::move(l));
+    ++m_Generation;
+    return true;
+}
+
+void SitePlan::removeLabel(std::size_t index)
+{
+    if (index >= m_Labels.size())
+        return;
+    m_Labels.erase(m_Labels.begin() + std::ptrdiff_t(index));
+    ++m_Generation;
 }
 
 bool SitePlan::setScale(PlanPoint a, PlanPoint b, double metres)

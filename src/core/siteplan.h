@@ -53,6 +53,20 @@ double boundaryDistance(const std::vector<SitePoint>& polygon, SitePoint p);
 bool segmentInsidePolygon(const std::vector<SitePoint>& polygon, SitePoint a, SitePoint b,
                           double clearance = 0.0);
 
+// A straight line on the site, in metres.
+struct SiteLine
+{
+    SitePoint a;
+    SitePoint b;
+};
+
+// The closest points p on a-b and q on c-d; their distance, 0 where the segments meet.
+double closestPoints(SitePoint a, SitePoint b, SitePoint c, SitePoint d, SitePoint& p,
+                     SitePoint& q);
+// The outline of the union of regions, each bounded by closed lines in any order: the parts
+// of each region's lines that lie inside none of the other regions.
+std::vector<SiteLine> unionOutline(const std::vector<std::vector<SiteLine>>& regions);
+
 enum class PlanImageFormat
 {
     Unknown,
@@ -60,7 +74,8 @@ enum class PlanImageFormat
     Jpeg
 };
 
-// What a plan image file says about itself before anything is decoded.
+// What a plan image file says about itself before anything is decoded; a photo's sides as
+// stored, before any turn.
 struct PlanImageHeader
 {
     PlanImageFormat format = PlanImageFormat::Unknown;
@@ -96,6 +111,17 @@ struct AntennaPlace
     double bearing = 0.0;
 };
 
+// Free text on the plan, such as the use of a neighbouring lot, its first line's top-left
+// corner at a plan pixel.
+struct PlanLabel
+{
+    PlanPoint at;
+    std::string text; // UTF-8
+};
+
+// A label's text is kept to this many bytes.
+constexpr std::size_t kMaxLabelBytes = 400;
+
 // The answer to whether a configuration's safety distance lies in the controllable area.
 struct SiteVerdict
 {
@@ -114,6 +140,27 @@ struct SiteVerdict
     Reason reason = NoScale;
 };
 
+// The nearest approach of an antenna's safety distances to the boundary of the area.
+struct BoundaryGap
+{
+    bool known = false;  // an area, the antenna's place and a distance to measure
+    double metres = 0.0; // 0 where a distance touches or crosses the boundary
+    SitePoint from;      // on the safety distance (envelope or circle)
+    SitePoint to;        // on the boundary
+};
+
+// One configuration's safety distance at its antenna: the envelope's segments in model
+// metres of the XY plane, or without them a circle of `radius` metres (negative: none).
+struct SafetyDistance
+{
+    std::vector<Line2D> envelope;
+    double radius = -1.0;
+};
+
+// One verdict for several configurations together: inside only when all are; otherwise the
+// first one's reason that is not. No configurations at all: no distance.
+SiteVerdict combinedVerdict(const std::vector<SiteVerdict>& verdicts);
+
 // The operator's site plan: an image with its scale and north direction, the places of the
 // antennas on it and the controllable area, and the geometry that judges safety distances
 // against that area.
@@ -121,8 +168,13 @@ class SitePlan
 {
 public:
     // The image file's bytes; refused (and nothing changed) unless its header is a PNG or
-    // JPEG within the limits above.
-    PlanImageCheck setImage(std::vector<unsigned char> bytes);
+    // JPEG within the limits above. A photo is shown upright as its EXIF orientation says,
+    // and its plan pixels are those of the upright photo; `upright` false keeps the stored
+    // pixels as they are (for plans drawn on before the orientation was heeded).
+    PlanImageCheck setImage(std::vector<unsigned char> bytes, bool upright = true);
+    // The orientation the image is turned with, 1 to 8 (1: as stored).
+    int imageOrientation() const { return m_Orientation; }
+    bool imageUpright() const { return m_Upright; }
     bool hasImage() const { return !m_Image.empty(); }
     const std::vector<unsigned char>& imageBytes() const { return m_Image; }
     const PlanImageHeader& imageHeader() const { return m_Header; }
@@ -161,6 +213,12 @@ public:
     AreaProblem areaProblem() const;
     bool hasArea() const { return hasScale() && areaProblem() == AreaProblem::None; }
 
+    // Labels: added unless the text is empty (a text too long is cut off) or the place is
+    // no number; removed by their place in the list.
+    bool addLabel(const PlanLabel& label);
+    void removeLabel(std::size_t index);
+    const std::vector<PlanLabel>& labels() const { return m_Labels; }
+
     // Pixels and site metres (only meaningful with a scale).
     SitePoint toSite(PlanPoint p) const;
     PlanPoint toPixel(SitePoint s) const;
@@ -181,6 +239,14 @@ public:
     // Whether a circle of `radius` metres around the antenna's place lies wholly inside.
     SiteVerdict verdictForCircle(const std::string& name, double radius) const;
 
+    // The safety distance on the site, at the antenna's place: the envelope's segments, or a
+    // circle as a polygon that encloses it. Empty without scale, place or distance.
+    std::vector<SiteLine> distanceOnSite(const std::string& name, const SafetyDistance& d) const;
+    // The nearest approach of the antenna's distances to the area's boundary; circles are
+    // measured exactly.
+    BoundaryGap boundaryGap(const std::string& name,
+                            const std::vector<SafetyDistance>& distances) const;
+
 private:
     // The checks every verdict starts with; true when they leave it open.
     bool placeVerdict(const std::string& name, SiteVerdict& verdict,
@@ -188,12 +254,15 @@ private:
 
     std::vector<unsigned char> m_Image;
     PlanImageHeader m_Header;
+    int m_Orientation = 1;
+    bool m_Upright = true;
     PlanPoint m_ScalePoints[2];
     double m_ScaleDistance = 0.0;
     double m_MetresPerPixel = 0.0;
     double m_North = 0.0;
     std::map<std::string, AntennaPlace> m_Antennas;
     std::vector<PlanPoint> m_Area;
+    std::vector<PlanLabel> m_Labels;
     std::uint64_t m_Generation = 0;
     std::uint64_t m_ImageId = 0;
 };

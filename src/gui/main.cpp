@@ -48,6 +48,8 @@ enum
     ID_PLAN_DIRECTION = 24,
     ID_PLAN_AREA = 25,
     ID_PLAN_REMOVE = 26,
+    ID_PLAN_FIT = 27,
+    ID_PLAN_LABEL = 28,
     ID_GUIDE = 30
 };
 
@@ -102,6 +104,20 @@ MainFrame::MainFrame()
                      _(L"Antennenstandort setzen (Standort und +X-Richtung klicken) …"));
     planMenu->Append(ID_PLAN_DIRECTION, _(L"Antennenrichtung eingeben …"));
     planMenu->Append(ID_PLAN_AREA, _(L"Kontrollierbaren Bereich zeichnen"));
+    planMenu->Append(ID_PLAN_LABEL, _(L"Beschriftung setzen (Stelle klicken) …"));
+    planMenu->AppendSeparator();
+    planMenu->Append(ID_PLAN_FIT, _(L"Ganzen Plan zeigen"));
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& event) {
+            if (!havePlan())
+                return;
+            if (event.GetId() == ID_PLAN_FIT)
+                m_PlanView->showWholePlan();
+            else
+                m_PlanView->startTool(PlanView::TOOL_LABEL);
+        },
+        ID_PLAN_FIT, ID_PLAN_LABEL);
     planMenu->AppendSeparator();
     planMenu->Append(ID_PLAN_REMOVE, _(L"Lageplan entfernen"));
     menuBar->Append(planMenu, _(L"Lageplan"));

@@ -95,3 +95,67 @@ TEST(PlanFrame, FitsPointsWithRoom)
         }
     }
 }
+
+// Zooming around the pointer keeps the plan point under it; panning moves the plan with the
+// pointer; a resize keeps the point at the centre; the zoom stays within its bounds; a step
+// that is no number leaves the frame as it was. Each row is a step from a frame of zoom 2
+// with origin (100, 50) on a 400 x 300 target.
+TEST(PlanFrame, ZoomPanAndResize)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const PlanFrame start{2.0, {100, 50}};
+    enum Kind
+    {
+        Zoom,
+        Pan,
+        Resize
+    };
+    struct Case
+    {
+        const char* name;
+        Kind kind;
+        double a, b, c; // zoom: factor, x, y; pan: dx, dy; resize: new width, height
+        double zoom;    // expected
+        PlanPoint origin;
+    } cases[] = {
+        // The plan point under (100, 60) is (150, 80); at zoom 4 it lies there again.
+        {"zoom in at the pointer", Zoom, 2.0, 100, 60, 4.0, {125, 65}},
+        {"zoom out at the corner", Zoom, 0.5, 0, 0, 1.0, {100, 50}},
+        {"zoom held at its largest", Zoom, 100.0, 400, 300, 16.0, {275, 181.25}},
+        {"zoom held at its smallest", Zoom, 1e-6, 200, 150, 0.25, {-600, -475}},
+        {"a factor that is no number", Zoom, nan, 10, 10, 2.0, {100, 50}},
+        {"a factor of zero", Zoom, 0.0, 10, 10, 2.0, {100, 50}},
+        {"a pointer that is no number", Zoom, 2.0, nan, 10, 2.0, {100, 50}},
+        // Dragging 40 pixels right and 10 up shows what lay 20 plan pixels left, 5 down.
+        {"pan", Pan, 40, -10, 0, 2.0, {80, 55}},
+        {"pan by no number", Pan, nan, 3, 0, 2.0, {100, 50}},
+        // The centre (200, 150) shows (200, 125); in 600 x 200 it is at (300, 100).
+        {"resize larger and flatter", Resize, 600, 200, 0, 2.0, {50, 75}},
+        {"resize smaller", Resize, 200, 100, 0, 2.0, {150, 100}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PlanFrame f;
+        if (c.kind == Zoom)
+            f = start.zoomedAt(c.a, c.b, c.c, 0.25, 16.0);
+        else if (c.kind == Pan)
+            f = start.panned(c.a, c.b);
+        else
+            f = start.resized(400, 300, int(c.a), int(c.b));
+        EXPECT_DOUBLE_EQ(f.zoom, c.zoom);
+        EXPECT_DOUBLE_EQ(f.origin.x, c.origin.x);
+        EXPECT_DOUBLE_EQ(f.origin.y, c.origin.y);
+    }
+
+    // Steps in any order: zooming in and back out at the same pointer, with a pan between
+    // undone, returns to the frame it began with, and the point under the pointer never moves.
+    const PlanPoint under = start.toPlan(123, 77);
+    PlanFrame f = start.zoomedAt(1.25, 123, 77, 0.25, 16);
+    EXPECT_NEAR(f.toPlan(123, 77).x, under.x, 1e-9);
+    EXPECT_NEAR(f.toPlan(123, 77).y, under.y, 1e-9);
+    f = f.panned(13, -7).panned(-13, 7).zoomedAt(1 / 1.25, 123, 77, 0.25, 16);
+    EXPECT_NEAR(f.zoom, start.zoom, 1e-12);
+    EXPECT_NEAR(f.origin.x, start.origin.x, 1e-9);
+    EXPECT_NEAR(f.origin.y, start.origin.y, 1e-9);
+}

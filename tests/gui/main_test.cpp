@@ -134,6 +134,7 @@ TEST_F(MainWindow, LayoutMenuAndButtons)
                              L"Nordrichtung eingeben …",
                              L"Antennenstandort setzen (Standort und +X-Richtung klicken) …",
                              L"Antennenrichtung eingeben …", L"Kontrollierbaren Bereich zeichnen",
+                             L"Beschriftung setzen (Stelle klicken) …", L"", L"Ganzen Plan zeigen",
                              L"", L"Lageplan entfernen"}));
     wxMenu* file = bar->GetMenu(0);
     ASSERT_EQ(file->GetMenuItemCount(), 2u);

@@ -22,12 +22,18 @@ wxBEGIN_EVENT_TABLE(FieldDisplay, wxPanel)
     EVT_MOTION(FieldDisplay::onMouseMove)
     EVT_LEFT_UP(FieldDisplay::onMouseUp)
     EVT_MOUSE_CAPTURE_LOST(FieldDisplay::onCaptureLost)
+    EVT_MOUSEWHEEL(FieldDisplay::onWheel)
+    EVT_MIDDLE_DOWN(FieldDisplay::onMiddleDown)
+    EVT_MIDDLE_UP(FieldDisplay::onMiddleUp)
+    EVT_KEY_DOWN(FieldDisplay::onKeyDown)
+    EVT_KEY_UP(FieldDisplay::onKeyUp)
     EVT_MENU(0, FieldDisplay::onToggleGrid)
     EVT_MENU(1, FieldDisplay::onToggleField)
     EVT_MENU(2, FieldDisplay::onToggleBorder)
     EVT_MENU(3, FieldDisplay::onToggleSBorder)
     EVT_MENU(4, FieldDisplay::onToggleStructure)
     EVT_MENU(5, FieldDisplay::onDeleteCorner)
+    EVT_MENU(6, FieldDisplay::onDeleteLabel)
     EVT_SIZE(FieldDisplay::onSize)
     EVT_ERASE_BACKGROUND(FieldDisplay::onErase)
 wxEND_EVENT_TABLE()
@@ -223,7 +229,10 @@ void FieldDisplay::onMouseRight(wxMouseEvent& event)
     menu.Append(3, _(L"vereinfachte Einhüllende an/aus"));
     menu.Append(4, _("Antennenstruktur an/aus"));
     if (planOnWindow())
+    {
         m_Plan->addCornerItem(menu, event.GetPosition(), 5);
+        m_Plan->addLabelItem(menu, event.GetPosition(), 6);
+    }
     PopupMenu(&menu, event.GetPosition());
 }
 
@@ -232,6 +241,7 @@ void FieldDisplay::onMouseLeft(wxMouseEvent& event)
     // On the plan, clicks go to its tools and its area's corners, never to the measuring tool.
     if (planOnWindow())
     {
+        SetFocus(); // for the plan's keys
         m_Plan->leftDown(event.GetPosition());
         event.Skip();
         return;
@@ -289,10 +299,53 @@ void FieldDisplay::onCaptureLost(wxMouseCaptureLostEvent&)
         m_Plan->captureLost();
 }
 
+void FieldDisplay::onWheel(wxMouseEvent& event)
+{
+    if (planOnWindow())
+        m_Plan->wheel(event.GetPosition(), event.GetWheelRotation(), event.GetWheelDelta());
+    else
+        event.Skip();
+}
+
+void FieldDisplay::onMiddleDown(wxMouseEvent& event)
+{
+    if (planOnWindow())
+    {
+        SetFocus();
+        m_Plan->panStart(event.GetPosition());
+    }
+    event.Skip();
+}
+
+void FieldDisplay::onMiddleUp(wxMouseEvent& event)
+{
+    if (m_Plan)
+        m_Plan->panEnd();
+    event.Skip();
+}
+
+void FieldDisplay::onKeyDown(wxKeyEvent& event)
+{
+    if (!planOnWindow() || !m_Plan->keyDown(event.GetKeyCode()))
+        event.Skip();
+}
+
+void FieldDisplay::onKeyUp(wxKeyEvent& event)
+{
+    if (!m_Plan || !m_Plan->keyUp(event.GetKeyCode()))
+        event.Skip();
+}
+
 void FieldDisplay::onDeleteCorner(wxCommandEvent&)
 {
     if (m_Plan)
         m_Plan->deleteMenuCorner();
+}
+
+void FieldDisplay::onDeleteLabel(wxCommandEvent&)
+{
+    if (m_Plan)
+        m_Plan->deleteMenuLabel();
 }
 
 void FieldDisplay::onToggleGrid(wxCommandEvent&)

@@ -72,7 +72,14 @@ public:
     // Another window took the mouse during a drag (a dialog, a window switch): the drag ends
     // there, as with the button released.
     void onCaptureLost(wxMouseCaptureLostEvent& event);
+    // On the plan: the wheel zooms, the middle button pans, and the keys + − Esc and space.
+    void onWheel(wxMouseEvent& event);
+    void onMiddleDown(wxMouseEvent& event);
+    void onMiddleUp(wxMouseEvent& event);
+    void onKeyDown(wxKeyEvent& event);
+    void onKeyUp(wxKeyEvent& event);
     void onDeleteCorner(wxCommandEvent& event);
+    void onDeleteLabel(wxCommandEvent& event);
     void onToggleGrid(wxCommandEvent& event);
     void onToggleField(wxCommandEvent& event);
     void onToggleBorder(wxCommandEvent& event);

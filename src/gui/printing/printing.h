@@ -99,6 +99,9 @@ public:
     // The scale a plan page prints at: the smallest of the usual ones (1, 2, 2.5 or 5 times a
     // power of ten) at which `needed` (metres on the site per metre on paper) fits.
     static double planScale(double needed);
+    // Whether a page is better printed across the sheet: a plan page whose plan is wider
+    // than a standing page shows it well.
+    bool pageWantsLandscape(int page) const;
     // Names the field quantity of the pictures, and the rule of every data set shown.
     void printFieldQuantity(wxDC& dc, const std::vector<const ReadNEC*>& shown);
 

@@ -21,6 +21,7 @@ public:
         : wxGCDCImpl(owner, context), m_Size(size)
     {
     }
+    void setSize(wxSize size) { m_Size = size; }
 
 protected:
     void DoGetSize(int* width, int* height) const override
@@ -39,6 +40,7 @@ class SheetDC : public wxDC
 {
 public:
     SheetDC(wxGraphicsContext* context, wxSize size) : wxDC(new SheetDCImpl(this, context, size)) {}
+    void setSize(wxSize size) { static_cast<SheetDCImpl*>(GetImpl())->setSize(size); }
 };
 
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
@@ -56,9 +58,22 @@ bool drawPages(QuickPrint& job, cairo_t* cr, wxSize size, wxSize sizeMm)
         return false;
     SheetDC dc(gc, size);
     job.SetDC(&dc);
-    job.SetPageSizeMM(sizeMm.x, sizeMm.y);
-    job.SetPageSizePixels(size.x, size.y);
-    job.SetPaperRectPixels(wxRect(wxPoint(0, 0), size));
+    // The sheet as the job's paper lies, or turned for a page that wants it across.
+    wxPrintData& print = job.m_PageSetupData.GetPrintData();
+    const int orientation = print.GetOrientation();
+    bool turned = false;
+    auto lay = [&](bool turn) {
+        turned = turn;
+        const wxSize s = turn ? wxSize(size.y, size.x) : size;
+        const wxSize mm = turn ? wxSize(sizeMm.y, sizeMm.x) : sizeMm;
+        print.SetOrientation(turn != (orientation == wxLANDSCAPE) ? wxLANDSCAPE : wxPORTRAIT);
+        cairo_pdf_surface_set_size(cairo_get_target(cr), s.x, s.y);
+        dc.setSize(s);
+        job.SetPageSizeMM(mm.x, mm.y);
+        job.SetPageSizePixels(s.x, s.y);
+        job.SetPaperRectPixels(wxRect(wxPoint(0, 0), s));
+    };
+    lay(false);
     job.SetPPIPrinter(72, 72);
     job.SetPPIScreen(72, 72);
     job.OnPreparePrinting();
@@ -68,8 +83,20 @@ bool drawPages(QuickPrint& job, cairo_t* cr, wxSize size, wxSize sizeMm)
     bool ok = job.OnBeginDocument(from, to);
     for (int page = from; ok && page <= to && job.HasPage(page); ++page)
     {
+        // Only a standing sheet is turned: a plan on paper laid across already lies across.
+        const bool turn = orientation != wxLANDSCAPE && job.pageWantsLandscape(page);
+        if (turn != turned)
+        {
+            lay(turn);
+            job.OnBeginPrinting(); // the page's area for the sheet as it now lies
+        }
         ok = job.OnPrintPage(page);
         cairo_show_page(cr);
+    }
+    if (turned)
+    {
+        lay(false);
+        job.OnBeginPrinting();
     }
     job.OnEndDocument();
     job.OnEndPrinting();

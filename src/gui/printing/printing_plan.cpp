@@ -37,6 +37,23 @@ std::vector<wxString> keyEntries(const std::vector<PlanConfig>& configs)
     }
     return entries;
 }
+
+// The key's line for each antenna over all its configurations, with its nearest approach to
+// the area's boundary.
+std::vector<wxString> antennaEntries(const std::vector<PlanAntenna>& antennas)
+{
+    std::vector<wxString> entries;
+    for (const PlanAntenna& a : antennas)
+    {
+        wxString entry =
+            wxString::Format(_(L"Antenne \"%s\" über alle Konfigurationen: %s"),
+                             wxString::FromUTF8(a.name.c_str()), planVerdictText(a.verdict));
+        if (a.gap.known)
+            entry += "; " + planGapText(a.gap);
+        entries.push_back(entry);
+    }
+    return entries;
+}
 } // namespace
 
 double QuickPrint::planScale(double needed)
@@ -51,6 +68,22 @@ double QuickPrint::planScale(double needed)
                 return f * p;
         p *= 10;
     }
+}
+
+bool QuickPrint::pageWantsLandscape(int page) const
+{
+    if (page < 1 || page > int(m_Pages.size()) || m_Pages[page - 1].kind != PrintPage::SITE_PLAN)
+        return false;
+    FileIO* io = FileIO::getInstance();
+    const SitePlan& plan = io->getSitePlan();
+    if (!plan.hasImage())
+        return false;
+    // About the room the drawing has on A4 either way, in millimetres, below the heading and
+    // above the key: across when the whole plan comes out a tenth larger so.
+    const std::vector<PlanConfig> configs = planConfigs(plan, io->getGridTable(), PlanEnvelopes());
+    const double standing = fitPlan(plan, configs, wxSize(180, 190)).zoom;
+    const double lying = fitPlan(plan, configs, wxSize(267, 115)).zoom;
+    return lying > 1.1 * standing;
 }
 
 bool QuickPrint::printSitePlan(wxDC& dc)
@@ -94,7 +127,11 @@ bool QuickPrint::printSitePlan(wxDC& dc)
     const int line = dc.GetCharHeight();
     const int indent = mm(14);
     const std::vector<wxString> entries = keyEntries(configs);
+    const std::vector<PlanAntenna> antennas = planAntennas(plan, configs);
+    const std::vector<wxString> perAntenna = antennaEntries(antennas);
     int keyLines = 2;
+    for (const wxString& entry : perAntenna)
+        keyLines += int(wrapParts(dc, entry, " ", m_PageWidth - indent).size());
     for (const wxString& entry : entries)
         keyLines += int(wrapParts(dc, entry, " ", m_PageWidth - indent).size());
     const int footerTop = m_PageHeight - 2 * line - mm(8);
@@ -103,21 +140,30 @@ bool QuickPrint::printSitePlan(wxDC& dc)
     const int widthMm = m_PageWidth / int(m_UnitsPerMm);
     const int heightMm = std::max(20, (footerTop - textHeight - top) / int(m_UnitsPerMm));
     const wxSize pixels(widthMm * kPixelsPerMm, heightMm * kPixelsPerMm);
+    // Below the drawing, outside its frame: north arrow, scale bar and the field's key.
+    int bandPixels = 0;
+    {
+        wxBitmap probe(pixels.x, 8);
+        wxMemoryDC memory(probe);
+        bandPixels = drawPlanKeyBand(memory, plan, PlanFrame(), configs, false).y;
+    }
+    const int drawingMm = std::max(10, heightMm - (bandPixels + kPixelsPerMm - 1) / kPixelsPerMm);
+    const wxSize drawing(pixels.x, drawingMm * kPixelsPerMm);
 
     // Fitted first, then widened to the next usual scale around the same centre, so that the
     // stated scale is exact on the paper.
-    PlanFrame frame = fitPlan(plan, configs, pixels);
+    PlanFrame frame = fitPlan(plan, configs, drawing);
     dc.SetFont(m_FontNormal);
     m_CursorY = scaleLine;
     if (plan.hasScale())
     {
         const double needed = plan.metresPerPixel() / frame.zoom * kPixelsPerMm * 1000.0;
         const double scale = planScale(needed);
-        const double cx = frame.origin.x + pixels.x / (2 * frame.zoom);
-        const double cy = frame.origin.y + pixels.y / (2 * frame.zoom);
+        const double cx = frame.origin.x + drawing.x / (2 * frame.zoom);
+        const double cy = frame.origin.y + drawing.y / (2 * frame.zoom);
         frame.zoom = plan.metresPerPixel() * kPixelsPerMm * 1000.0 / scale;
-        frame.origin.x = cx - pixels.x / (2 * frame.zoom);
-        frame.origin.y = cy - pixels.y / (2 * frame.zoom);
+        frame.origin.x = cx - drawing.x / (2 * frame.zoom);
+        frame.origin.y = cy - drawing.y / (2 * frame.zoom);
         printLine(dc,
                   wxString::Format(_(L"Maßstab 1 : %s (auf A4 ohne Anpassung gedruckt)"),
                                    germanNumber(scale, scale < 10 ? 1 : 0)),
@@ -132,7 +178,22 @@ bool QuickPrint::printSitePlan(wxDC& dc)
         wxMemoryDC memory(bitmap);
         memory.SetBackground(*wxWHITE_BRUSH);
         memory.Clear();
-        drawPlanPicture(memory, plan, decodePlanImage(plan), frame, configs);
+        {
+            wxBitmap part(drawing.x, drawing.y);
+            wxMemoryDC partDc(part);
+            drawPlanPicture(partDc, plan, decodePlanImage(plan), frame, configs);
+            partDc.SelectObject(wxNullBitmap);
+            memory.DrawBitmap(part, 0, 0);
+        }
+        {
+            wxBitmap band(pixels.x, pixels.y - drawing.y);
+            wxMemoryDC bandDc(band);
+            bandDc.SetBackground(*wxWHITE_BRUSH);
+            bandDc.Clear();
+            drawPlanKeyBand(bandDc, plan, frame, configs, true);
+            bandDc.SelectObject(wxNullBitmap);
+            memory.DrawBitmap(band, 0, drawing.y);
+        }
         memory.SelectObject(wxNullBitmap);
     }
     {
@@ -142,7 +203,7 @@ bool QuickPrint::printSitePlan(wxDC& dc)
     }
     dc.SetPen(wxPen(*wxBLACK, 5));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(0, top, widthMm * int(m_UnitsPerMm), heightMm * int(m_UnitsPerMm));
+    dc.DrawRectangle(0, top, widthMm * int(m_UnitsPerMm), drawingMm * int(m_UnitsPerMm));
 
     // The key to the lines, with each configuration's verdict.
     m_CursorY = top + heightMm * int(m_UnitsPerMm) + mm(3);
@@ -162,6 +223,13 @@ bool QuickPrint::printSitePlan(wxDC& dc)
         sample(planPen(int(i), 3));
         m_CursorX = indent;
         printWrapped(dc, entries[i]);
+    }
+    for (size_t i = 0; i < perAntenna.size(); ++i)
+    {
+        if (antennas[i].configs.size() > 1)
+            sample(wxPen(*wxBLACK, 3, wxPENSTYLE_DOT));
+        m_CursorX = indent;
+        printWrapped(dc, perAntenna[i]);
     }
     m_CursorX = 0;
     return true;

@@ -1,5 +1,5 @@
-// The site plan in a project file: the image file's bytes, scale, north, antenna places and
-// the controllable area, as one optional element that older readers pass over.
+// The site plan in a project file: the image file's bytes, scale, north, antenna places, the
+// controllable area and the labels, as one optional element that older readers pass over.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -17,6 +17,7 @@
 namespace
 {
 const char* const kPlan = "Lageplan";
+const char* const kUpright = "aufrecht";
 
 // By reference: the plan's image is megabytes of text.
 const wxString& text(const wxXmlNode* element)
@@ -78,6 +79,10 @@ void FileIO::addSitePlan(wxXmlNode* parent)
     wxXmlNode* element = addElement(parent, kPlan);
     const std::vector<unsigned char>& image = plan.imageBytes();
     add(element, "Bild", wxBase64Encode(image.data(), image.size()));
+    // Plans saved before photos were turned upright lack the mark and keep the stored pixels,
+    // which their points were clicked on.
+    if (plan.imageUpright() && plan.imageHeader().format == PlanImageFormat::Jpeg)
+        element->GetChildren()->AddAttribute(kUpright, "ja");
     if (plan.hasScale())
     {
         wxXmlNode* scale = addElement(element, L"Maßstab");
@@ -108,6 +113,13 @@ void FileIO::addSitePlan(wxXmlNode* parent)
             add(point, "Y", number(p.y));
         }
     }
+    for (const PlanLabel& l : plan.labels())
+    {
+        wxXmlNode* label = addElement(element, "Beschriftung");
+        add(label, "X", number(l.at.x));
+        add(label, "Y", number(l.at.y));
+        add(label, "Text", wxString::FromUTF8(l.text.c_str()));
+    }
 }
 
 void FileIO::readSitePlan(const wxXmlNode* element)
@@ -123,7 +135,9 @@ void FileIO::readSitePlan(const wxXmlNode* element)
     const bool imageOk = !encoded.empty() &&
                          wxBase64DecodedSize(encoded.length()) <= kMaxPlanFileBytes + 3 &&
                          decodeBase64(encoded, bytes);
-    if (!imageOk || plan.setImage(std::move(bytes)) != PlanImageCheck::Ok)
+    const wxXmlNode* image = child(element, "Bild");
+    const bool upright = image && image->GetAttribute(kUpright) == "ja";
+    if (!imageOk || plan.setImage(std::move(bytes), upright) != PlanImageCheck::Ok)
     {
         problem(_(L"das Bild ist beschädigt oder zu groß, der Lageplan wurde nicht geladen"));
         m_SitePlan.clear();
@@ -171,6 +185,15 @@ void FileIO::readSitePlan(const wxXmlNode* element)
             plan.setArea(corners);
         else
             problem(_(L"der kontrollierbare Bereich ist beschädigt"));
+    }
+    for (const wxXmlNode* c = element->GetChildren(); c; c = c->GetNext())
+    {
+        if (c->GetType() != wxXML_ELEMENT_NODE || c->GetName() != "Beschriftung")
+            continue;
+        PlanLabel label;
+        label.text = std::string(text(child(c, "Text")).utf8_str());
+        if (!readPoint(c, label.at) || !plan.addLabel(label))
+            problem(_(L"eine Beschriftung ist beschädigt"));
     }
     m_SitePlan.assign(plan);
 }

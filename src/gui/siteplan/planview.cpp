@@ -3,11 +3,13 @@
 #include "siteplan/planview.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <wx/log.h>
 #include <wx/mstream.h>
 
 #include "fieldview/plot.h"
+#include "helpers.h"
 #include "readnec.h"
 #include "table/griddata.h"
 
@@ -88,16 +90,18 @@ std::vector<PlanConfig> planConfigs(const SitePlan& plan, GridTable* table,
 
 PlanFrame fitPlan(const SitePlan& plan, const std::vector<PlanConfig>& configs, wxSize target)
 {
-    std::vector<PlanPoint> points;
+    const double w = plan.imageHeader().width, h = plan.imageHeader().height;
+    std::vector<PlanPoint> points = {{0, 0}, {w, h}};
+    points.insert(points.end(), plan.area().begin(), plan.area().end());
+    for (const auto& a : plan.antennas())
+        points.push_back(a.second.origin);
     if (plan.hasScale())
     {
-        points = plan.area();
         for (const PlanConfig& c : configs)
         {
             const AntennaPlace* place = plan.antenna(c.antenna);
             if (!place)
                 continue;
-            points.push_back(place->origin);
             for (const EnvelopeSource& s : c.sources)
                 for (float x : {s.data->m_MinX, s.data->m_MaxX})
                     for (float y : {s.data->m_MinY, s.data->m_MaxY})
@@ -110,10 +114,31 @@ PlanFrame fitPlan(const SitePlan& plan, const std::vector<PlanConfig>& configs, 
             }
         }
     }
-    // Without anything placed on it the whole plan is shown; else what is placed, with room
-    // around it, however large the image is.
-    return fitPlanFrame(points, plan.imageHeader().width, plan.imageHeader().height, target.x,
-                        target.y);
+    // The whole image, and whatever reaches beyond it, with a narrow margin.
+    return fitPlanFrame(points, w, h, target.x, target.y, 0.03);
+}
+
+wxImage uprightImage(const wxImage& image, int orientation)
+{
+    switch (orientation)
+    {
+    case 2:
+        return image.Mirror(true);
+    case 3:
+        return image.Rotate180();
+    case 4:
+        return image.Mirror(false);
+    case 5:
+        return image.Rotate90(true).Mirror(true);
+    case 6:
+        return image.Rotate90(true);
+    case 7:
+        return image.Rotate90(false).Mirror(true);
+    case 8:
+        return image.Rotate90(false);
+    default:
+        return image;
+    }
 }
 
 wxImage decodePlanImage(const SitePlan& plan)
@@ -127,6 +152,7 @@ wxImage decodePlanImage(const SitePlan& plan)
         if (!image.LoadFile(in, wxBITMAP_TYPE_ANY) || !image.IsOk())
             return wxImage();
     }
+    image = uprightImage(image, plan.imageOrientation());
     const int longer = std::max(image.GetWidth(), image.GetHeight());
     if (longer > kMaxDecodedSide)
     {
@@ -152,11 +178,60 @@ wxPen planPen(int index, int width)
     return pen;
 }
 
+std::vector<PlanAntenna> planAntennas(const SitePlan& plan, const std::vector<PlanConfig>& configs)
+{
+    std::vector<PlanAntenna> antennas;
+    for (const auto& placed : plan.antennas())
+    {
+        PlanAntenna a;
+        a.name = placed.first;
+        std::vector<SiteVerdict> verdicts;
+        std::vector<SafetyDistance> distances;
+        std::vector<std::vector<SiteLine>> regions;
+        bool allKnown = true;
+        for (size_t i = 0; i < configs.size(); ++i)
+        {
+            const PlanConfig& c = configs[i];
+            if (c.antenna != a.name)
+                continue;
+            a.configs.push_back(i);
+            verdicts.push_back(c.verdict);
+            SafetyDistance d;
+            if (c.sources.empty())
+                d.radius = c.farDistance;
+            else if (c.computed)
+                d.envelope = c.envelope;
+            allKnown = allKnown && (!d.envelope.empty() || d.radius >= 0);
+            distances.push_back(d);
+            regions.push_back(plan.distanceOnSite(a.name, d));
+        }
+        if (a.configs.empty())
+            continue;
+        a.verdict = combinedVerdict(verdicts);
+        a.outline = unionOutline(regions);
+        if (allKnown)
+            a.gap = plan.boundaryGap(a.name, distances);
+        antennas.push_back(std::move(a));
+    }
+    return antennas;
+}
+
+wxString planGapText(const BoundaryGap& gap)
+{
+    const double cm = std::floor(gap.metres * 100 + 1e-9) / 100;
+    return wxString::Format(_(L"Abstand zur Grenze %s m"), germanNumber(cm, 2));
+}
+
 wxString planVerdictText(const PlanConfig& c)
 {
-    if (c.verdict.inside)
+    return planVerdictText(c.verdict);
+}
+
+wxString planVerdictText(const SiteVerdict& verdict)
+{
+    if (verdict.inside)
         return _(L"Ja, innerhalb des kontrollierbaren Bereichs");
-    switch (c.verdict.reason)
+    switch (verdict.reason)
     {
     case SiteVerdict::NoScale:
         return _(L"Nein: der Lageplan hat keinen Maßstab");

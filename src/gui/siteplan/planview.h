@@ -1,7 +1,7 @@
 #pragma once
 // The site plan on the window and on paper: the configurations judged on the plan, its frame
 // and image in planview.cpp; drawing it in planview_draw.cpp; PlanView, the plan's tools on a
-// window, in planview_edit.cpp.
+// window, in planview_edit.cpp, and its view (zoom, pan, keys) in planview_nav.cpp.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,6 +35,18 @@ struct PlanConfig
     SiteVerdict verdict;
 };
 
+// One placed antenna over all its configurations: the outline of their safety distances
+// together, its verdict and its nearest approach to the area's boundary, measured only when
+// every configuration's distance is known.
+struct PlanAntenna
+{
+    std::string name;
+    std::vector<size_t> configs; // its configurations' places in the list
+    std::vector<SiteLine> outline;
+    SiteVerdict verdict;
+    BoundaryGap gap;
+};
+
 // XY envelopes of configurations computed for the plan, by the key of their data.
 class PlanEnvelopes
 {
@@ -60,9 +72,16 @@ private:
 // against the plan's area; none without a table.
 std::vector<PlanConfig> planConfigs(const SitePlan& plan, GridTable* table,
                                     const PlanEnvelopes& envelopes);
-// What a drawing of the plan on a target of the given size covers: every placed antenna's
-// grid and distances and the area with some room, or the whole image without them.
+// Every placed antenna with configurations, over all of them.
+std::vector<PlanAntenna> planAntennas(const SitePlan& plan, const std::vector<PlanConfig>& configs);
+// "Abstand zur Grenze 1,85 m": the gap cut to whole centimetres, never more than it is.
+wxString planGapText(const BoundaryGap& gap);
+
+// What a drawing of the plan on a target of the given size covers: the whole image, every
+// placed antenna's grid and distances and the area, with a little room.
 PlanFrame fitPlan(const SitePlan& plan, const std::vector<PlanConfig>& configs, wxSize target);
+// An image as stored turned upright as an EXIF orientation (1 to 8) says.
+wxImage uprightImage(const wxImage& image, int orientation);
 // The plan's image decoded for drawing, at most 4096 pixels a side; an empty image when
 // there is none or it cannot be decoded.
 wxImage decodePlanImage(const SitePlan& plan);
@@ -71,6 +90,7 @@ wxImage decodePlanImage(const SitePlan& plan);
 wxPen planPen(int index, int width);
 // The German text of a verdict.
 wxString planVerdictText(const PlanConfig& config);
+wxString planVerdictText(const SiteVerdict& verdict);
 
 // How a drawing of the plan looks, besides the plan, the configurations and the frame.
 struct PlanLook
@@ -81,6 +101,8 @@ struct PlanLook
     bool wires = true;             // the antennas' wires
     bool verdicts = false;         // the verdicts at the top and the tool's points below
     std::vector<PlanPoint> clicks; // points a plan tool has collected so far
+    wxString hint;                 // what the tool waits for, along the bottom
+    bool marks = true;             // the scale bar and north arrow on the drawing
 };
 
 // The plan faded in the frame given, with the fields at the antennas' places, the area, each
@@ -93,10 +115,15 @@ void drawPlan(wxDC& dc, const SitePlan& plan, const wxImage& image, const PlanFr
 void drawPlanWithKey(wxDC& dc, const SitePlan& plan, const wxImage& image, const PlanFrame& frame,
                      const std::vector<PlanConfig>& configs, const PlanLook& look, bool document,
                      const wxString& title);
-// The plan for a document, in paper colours with the field's key and what the configurations
-// are, without the verdicts (the page lists them).
+// The plan for a document, in paper colours, without the verdicts, the scale bar, the north
+// arrow and the key: drawPlanKeyBand draws these beside it.
 void drawPlanPicture(wxDC& dc, const SitePlan& plan, const wxImage& image, const PlanFrame& frame,
                      const std::vector<PlanConfig>& configs);
+// The band that goes with a document's plan drawn in `frame`: north arrow, scale bar, the
+// field's key and what the configurations are, across the DC's width. Returns its size;
+// draws it only with `draw`.
+wxSize drawPlanKeyBand(wxDC& dc, const SitePlan& plan, const PlanFrame& frame,
+                       const std::vector<PlanConfig>& configs, bool draw);
 
 // The project's plan on a window: the state of its tools, the corner being dragged, the frame
 // of the window's last drawing of it and what is kept for drawing it. The window draws the
@@ -110,7 +137,8 @@ public:
         TOOL_NONE,
         TOOL_SCALE, // two points, then the distance is asked for
         TOOL_PLACE, // the antenna's origin, then a point along its +X axis
-        TOOL_AREA   // corners until the first is clicked again
+        TOOL_AREA,  // corners until the first is clicked again
+        TOOL_LABEL  // the label's place, then its text is asked for
     };
 
     // `window` shows the plan: messages, the mouse capture and repaints go to it.
@@ -120,14 +148,32 @@ public:
     // the user, when it is not taken.
     bool load(const wxString& path);
     void startTool(TOOL tool, const std::string& antenna = std::string());
+    // Leaves the tool, the corner drag (the corner goes back) and the pan under way.
+    void cancelEdit();
 
     // The table's configurations with the envelopes computed here.
     std::vector<PlanConfig> configs() const;
     // Computes the XY envelope of every configuration shown on the plan.
     void computeEnvelopes(const EnvelopeProgress& progress);
     void clearEnvelopes() { m_Envelopes.clear(); }
-    // What the plan's drawing covers on a target of the given size.
-    PlanFrame frame(wxSize target) const;
+    // The window's view of the plan at the window's size: fitted to the whole plan when first
+    // shown or when another image is loaded, then only moved by the user (zoom, pan, "Ganzen
+    // Plan zeigen") and by resizing, never by an edit.
+    PlanFrame frame(wxSize target);
+    // Fits the view to the whole plan again.
+    void showWholePlan();
+    // Zooms the view by `factor` around a window position.
+    void zoomAt(double factor, wxPoint p);
+    // The mouse wheel turned by `rotation` (of `delta` a notch) at a window position.
+    void wheel(wxPoint p, int rotation, int delta);
+    // Panning: the plan follows the pointer from panStart until panEnd.
+    void panStart(wxPoint p);
+    bool panTo(wxPoint p);
+    void panEnd();
+    bool panning() const { return m_Panning; }
+    // A key pressed on (or released from) the window; true when the plan used it.
+    bool keyDown(int code);
+    bool keyUp(int code);
     // Draws the plan with the verdicts on a target of the given size. The window's own drawing
     // (`window`) sets the frame its clicks go through and shows what a tool waits for.
     void draw(wxDC& dc, wxSize size, bool window, PlanLook look, const wxString& title);
@@ -143,6 +189,9 @@ public:
     // context menu; deleteMenuCorner is that item's command.
     void addCornerItem(wxMenu& menu, wxPoint p, int id);
     void deleteMenuCorner();
+    // Likewise for the label at `p`, as item `id`, and its command.
+    void addLabelItem(wxMenu& menu, wxPoint p, int id);
+    void deleteMenuLabel();
     // The area corner being dragged, or -1.
     int draggedCorner() const { return m_DragCorner; }
 
@@ -156,11 +205,17 @@ public:
 
 private:
     const wxImage& image();
+    // What the current tool waits for, in a line; empty without a tool.
+    wxString toolHint() const;
+    // The zoom of the whole plan's fit, from which the view's zoom may go a set way.
+    double fitZoom();
     // Plan pixels of a window position through the window's last drawing, and back.
     PlanPoint windowToPlan(wxPoint p) const;
     wxPoint planToWindow(PlanPoint p) const;
     // The area corner within reach of a window position, or -1.
     int cornerAt(wxPoint p) const;
+    // The label whose text lies under a window position, or -1.
+    int labelAt(wxPoint p) const;
     // A click of the current plan tool.
     void click(wxPoint p);
     // Ends a corner drag: the corner stays where it was dropped unless that spoils the area.
@@ -168,9 +223,17 @@ private:
 
     wxWindow& m_Window;
     PlanFrame m_WindowFrame;
+    bool m_ViewSet = false;    // the frame holds a view of the plan shown
+    bool m_ViewFitted = false; // ... fitted to it and not moved since
+    std::uint64_t m_ViewImage = 0;
+    wxSize m_ViewSize;
+    bool m_Panning = false;
+    bool m_SpaceHeld = false;
+    wxPoint m_PanFrom;
     int m_DragCorner = -1;
     PlanPoint m_DragFrom;
     int m_MenuCorner = -1;
+    int m_MenuLabel = -1;
     PlanEnvelopes m_Envelopes;
     wxImage m_Image;
     std::uint64_t m_ImageId = 0;

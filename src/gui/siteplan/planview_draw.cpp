@@ -231,6 +231,103 @@ void drawDistances(wxDC& dc, const SitePlan& plan, const PlanFrame& frame,
     }
 }
 
+// The labels, on the background's colour so that they read over the plan.
+void drawLabels(wxDC& dc, const SitePlan& plan, const PlanFrame& frame, const wxColour& text,
+                const wxColour& background)
+{
+    dc.SetFont(wxFont(wxFontInfo(9)));
+    dc.SetTextForeground(text);
+    dc.SetTextBackground(background);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    for (const PlanLabel& l : plan.labels())
+    {
+        const wxPoint at = toTarget(frame, l.at);
+        dc.DrawText(wxString::FromUTF8(l.text.c_str()), at.x, at.y);
+    }
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+}
+
+// Where a dimension's value goes: beside the middle of its line p-q, across it first, then
+// along it, on the target and clear of what is kept clear where any such place is.
+wxRect dimensionTextBox(wxDC& dc, const wxString& value, wxPoint p, wxPoint q,
+                        const std::vector<wxRect>& keepClear)
+{
+    const wxSize e = dc.GetTextExtent(value);
+    const wxSize size = dc.GetSize();
+    const wxPoint m((p.x + q.x) / 2, (p.y + q.y) / 2);
+    const bool flat = std::abs(q.x - p.x) >= std::abs(q.y - p.y);
+    const wxPoint across[] = {{m.x - e.x / 2, m.y - e.y - 4},
+                              {m.x - e.x / 2, m.y + 4},
+                              {m.x + 8, m.y - e.y / 2},
+                              {m.x - e.x - 8, m.y - e.y / 2}};
+    std::vector<wxRect> candidates;
+    for (int k = 0; k < 4; ++k)
+        candidates.push_back(wxRect(across[flat ? k : (k + 2) % 4], e));
+    for (const wxRect& r : std::vector<wxRect>(candidates))
+    {
+        // The same place moved back onto the target.
+        wxRect moved = r;
+        moved.x = std::max(2, std::min(size.x - e.x - 2, r.x));
+        moved.y = std::max(2, std::min(size.y - e.y - 2, r.y));
+        candidates.push_back(moved);
+    }
+    // The first place on the target that covers least of what is kept clear.
+    wxRect best = candidates[4];
+    long bestCover = -1;
+    for (const wxRect& r : candidates)
+    {
+        if (r.x < 0 || r.y < 0 || r.GetRight() >= size.x || r.GetBottom() >= size.y)
+            continue;
+        long cover = 0;
+        for (const wxRect& k : keepClear)
+        {
+            const wxRect both = r.Intersect(k);
+            cover += both.IsEmpty() ? 0 : long(both.width) * both.height;
+        }
+        if (bestCover < 0 || cover < bestCover)
+            best = r, bestCover = cover;
+    }
+    return best;
+}
+
+// Each antenna's outline over its configurations, where it has more than one, and the
+// dimension line of its nearest approach to the area's boundary with its value.
+void drawAntennaOutlines(wxDC& dc, const SitePlan& plan, const PlanFrame& frame,
+                         const std::vector<PlanAntenna>& antennas, const PlanLook& look,
+                         const std::vector<wxRect>& keepClear)
+{
+    const wxColour text = look.printColours ? *wxBLACK : *wxWHITE;
+    const wxColour background = look.printColours ? *wxWHITE : *wxBLACK;
+    auto at = [&](SitePoint p) { return toTarget(frame, plan.toPixel(p)); };
+    for (const PlanAntenna& a : antennas)
+    {
+        if (a.configs.size() > 1 && look.envelopes)
+        {
+            dc.SetPen(wxPen(text, 2, wxPENSTYLE_DOT));
+            for (const SiteLine& l : a.outline)
+                dc.DrawLine(at(l.a), at(l.b));
+        }
+        if (!a.gap.known || !(a.gap.metres > 0))
+            continue;
+        const wxPoint p = at(a.gap.from), q = at(a.gap.to);
+        dc.SetPen(wxPen(text, 1));
+        dc.DrawLine(p, q);
+        // Short strokes across both ends, as a drawing's dimension shows them.
+        const double dx = q.x - p.x, dy = q.y - p.y, n = std::max(1.0, std::hypot(dx, dy));
+        const int tx = int(std::lround(-dy / n * 6)), ty = int(std::lround(dx / n * 6));
+        for (const wxPoint& e : {p, q})
+            dc.DrawLine(e.x - tx, e.y - ty, e.x + tx, e.y + ty);
+        dc.SetFont(wxFont(wxFontInfo(8)));
+        dc.SetTextForeground(text);
+        dc.SetTextBackground(background);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        const wxString value = planGapText(a.gap);
+        const wxRect box = dimensionTextBox(dc, value, p, q, keepClear);
+        dc.DrawText(value, box.x, box.y);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    }
+}
+
 // The antennas' places, each with its +X axis and name.
 void drawAntennaPlaces(wxDC& dc, const SitePlan& plan, const PlanFrame& frame, const wxColour& text)
 {
@@ -266,13 +363,13 @@ void drawClicks(wxDC& dc, const PlanFrame& frame, const std::vector<PlanPoint>& 
 }
 
 // Scale bar: a round length near a fifth of the picture, in four alternating parts.
-void drawScaleBar(wxDC& dc, const SitePlan& plan, const PlanFrame& frame, wxSize size,
-                  const wxColour& text, const wxColour& background, int margin, int bottomRoom)
+void drawScaleBar(wxDC& dc, const SitePlan& plan, const PlanFrame& frame, wxPoint at, int longest,
+                  const wxColour& text, const wxColour& background)
 {
     const double metresPerTarget = plan.metresPerPixel() / frame.zoom;
-    const double length = roundLength(size.x / 5.0 * metresPerTarget);
+    const double length = roundLength(longest * metresPerTarget);
     const int bar = std::max(4, int(length / metresPerTarget + 0.5));
-    const int x0 = margin, y0 = size.y - margin - 8 - bottomRoom;
+    const int x0 = at.x, y0 = at.y;
     dc.SetPen(wxPen(text, 1));
     for (int k = 0; k < 4; ++k)
     {
@@ -286,10 +383,12 @@ void drawScaleBar(wxDC& dc, const SitePlan& plan, const PlanFrame& frame, wxSize
     dc.DrawText(label, x0 + bar - extent.x / 2, y0 - extent.y - 2);
 }
 
-// North arrow in the top-right corner.
-void drawNorthArrow(wxDC& dc, const SitePlan& plan, wxSize size, const wxColour& text, int margin)
+// The north arrow's room in the top-right corner, and the verdicts' room left of it.
+const int kNorthRoom = 72;
+
+// North arrow around its middle `c`: 26 pixels each way and the N beyond.
+void drawNorthArrow(wxDC& dc, const SitePlan& plan, wxPoint c, const wxColour& text)
 {
-    const wxPoint c(size.x - margin - 24, margin + 40);
     const double a = plan.north() * kDegree;
     const double sx = std::sin(a), sy = -std::cos(a);
     const wxPoint tip(c.x + int(std::lround(26 * sx)), c.y + int(std::lround(26 * sy)));
@@ -307,30 +406,43 @@ void drawNorthArrow(wxDC& dc, const SitePlan& plan, wxSize size, const wxColour&
     dc.DrawText("N", tip.x + int(12 * sx) - n.x / 2, tip.y + int(12 * sy) - n.y / 2);
 }
 
-// The verdicts, each with its configuration's line.
-void drawPlanVerdicts(wxDC& dc, const SitePlan& plan, const std::vector<PlanConfig>& configs,
-                      const wxColour& background, int margin)
+// The verdicts, each with its configuration's line, broken into lines no wider than `width`.
+int drawPlanVerdicts(wxDC& dc, const SitePlan& plan, const std::vector<PlanConfig>& configs,
+                     const std::vector<PlanAntenna>& antennas, const wxColour& background,
+                     int margin, int width, bool draw = true)
 {
     dc.SetFont(wxFont(wxFontInfo(9)));
     dc.SetTextBackground(background);
+    const int step = dc.GetCharHeight() + 4;
     int y = margin;
+    auto text = [&](const wxString& line, int indent) {
+        for (const wxString& part : wrapParts(dc, line, " ", std::max(40, width - indent)))
+        {
+            dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+            if (draw)
+                dc.DrawText(part, margin + indent, y);
+            y += step;
+        }
+    };
     if (!plan.hasScale())
-    {
-        dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-        dc.DrawText(_(L"Der Lageplan hat noch keinen Maßstab."), margin, y);
-        y += dc.GetCharHeight() + 4;
-    }
+        text(_(L"Der Lageplan hat noch keinen Maßstab."), 0);
     for (size_t i = 0; i < configs.size(); ++i)
     {
-        const wxString line = configs[i].name + ": " + planVerdictText(configs[i]);
+        // The sample line without a background: a dashed pen would fill its gaps.
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         dc.SetPen(planPen(int(i), 3));
         const int mid = y + dc.GetCharHeight() / 2;
-        dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-        dc.DrawText(line, margin + 40, y);
-        dc.DrawLine(margin, mid, margin + 32, mid);
-        y += dc.GetCharHeight() + 4;
+        if (draw)
+            dc.DrawLine(margin, mid, margin + 32, mid);
+        text(configs[i].name + ": " + planVerdictText(configs[i]), 40);
     }
+    for (const PlanAntenna& a : antennas)
+        if (a.configs.size() > 1)
+            text(wxString::Format(_(L"Antenne \"%s\", alle Konfigurationen: %s"),
+                                  wxString::FromUTF8(a.name.c_str()), planVerdictText(a.verdict)),
+                 40);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    return y;
 }
 
 // The data sets of the configurations: what the field's key describes.
@@ -356,19 +468,37 @@ void drawPlan(wxDC& dc, const SitePlan& plan, const wxImage& image, const PlanFr
 
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     drawArea(dc, plan, frame, look.printColours);
+    drawLabels(dc, plan, frame, text, background);
+    const std::vector<PlanAntenna> antennas = planAntennas(plan, configs);
+    const int margin = 16;
+    // What goes over the drawing at its edges, which the dimensions' values keep clear of.
+    std::vector<wxRect> keepClear;
+    if (look.marks)
+        keepClear.push_back(wxRect(size.x - margin - kNorthRoom, 0, margin + kNorthRoom, 88));
+    if (look.verdicts)
+        keepClear.push_back(wxRect(0, 0, size.x - margin - kNorthRoom,
+                                   drawPlanVerdicts(dc, plan, configs, antennas, background, margin,
+                                                    size.x - 2 * margin - kNorthRoom, false)));
     if (plan.hasScale())
+    {
         drawDistances(dc, plan, frame, configs, look);
+        drawAntennaOutlines(dc, plan, frame, antennas, look, keepClear);
+    }
     drawAntennaPlaces(dc, plan, frame, text);
     if (look.verdicts)
         drawClicks(dc, frame, look.clicks);
 
-    const int margin = 16;
-    if (plan.hasScale())
-        drawScaleBar(dc, plan, frame, size, text, background, margin, bottomRoom);
-    drawNorthArrow(dc, plan, size, text, margin);
+    if (look.marks)
+    {
+        if (plan.hasScale())
+            drawScaleBar(dc, plan, frame, wxPoint(margin, size.y - margin - 8 - bottomRoom),
+                         size.x / 5, text, background);
+        drawNorthArrow(dc, plan, wxPoint(size.x - margin - 24, margin + 40), text);
+    }
 
     if (look.verdicts)
-        drawPlanVerdicts(dc, plan, configs, background, margin);
+        drawPlanVerdicts(dc, plan, configs, antennas, background, margin,
+                         size.x - 2 * margin - kNorthRoom);
 }
 
 void drawPlanWithKey(wxDC& dc, const SitePlan& plan, const wxImage& image, const PlanFrame& frame,
@@ -376,30 +506,49 @@ void drawPlanWithKey(wxDC& dc, const SitePlan& plan, const wxImage& image, const
                      const wxString& title)
 {
     const wxSize size = dc.GetSize();
-    // Room at the bottom for the identification an exported picture carries.
-    int titleRoom = 0;
+    // Room at the bottom for the identification an exported picture carries, and above it
+    // for what a tool waits for.
+    int titleRoom = 0, hintRoom = 0;
     const std::vector<wxString> lines = titleLines(dc, title, size.x - 16);
+    const wxFont saved = dc.GetFont();
     if (!lines.empty())
     {
-        const wxFont saved = dc.GetFont();
         dc.SetFont(wxFont(wxFontInfo(9).Bold()));
         titleRoom = int(lines.size()) * dc.GetTextExtent("Xg").y + 4;
-        dc.SetFont(saved);
     }
-    drawPlan(dc, plan, image, frame, configs, look, titleRoom);
-    // The field's key at the bottom right (the plan is drawn in the paper colours), and what
-    // an exported picture shows.
+    dc.SetFont(wxFont(wxFontInfo(10).Bold()));
+    if (!look.hint.empty())
+        hintRoom = dc.GetCharHeight() + 8;
+    dc.SetFont(saved);
+    // The field's key at the bottom right, above the hint; the scale bar at the bottom left
+    // goes above the key where they would meet.
+    const std::vector<ReadNEC*> data = keyData(configs);
+    wxSize key(0, 0);
+    if (look.field)
+        key = document ? drawFieldLegend(dc, data, true, nullptr)
+                       : drawFieldKeyStrip(dc, data, true, nullptr);
+    const int keyBottom = document ? 8 + titleRoom : 4 + hintRoom + titleRoom;
+    int barRoom = titleRoom + hintRoom;
+    if (key.y > 0 && size.x - key.x - 8 < 16 + size.x / 4 + 40)
+        barRoom = keyBottom + key.y;
+    drawPlan(dc, plan, image, frame, configs, look, barRoom);
     if (look.field)
     {
-        const std::vector<ReadNEC*> data = keyData(configs);
-        const wxSize key = document ? drawFieldLegend(dc, data, true, nullptr)
-                                    : drawFieldKeyStrip(dc, data, true, nullptr);
-        const int bottom = size.y - key.y - (document ? 8 + titleRoom : 4);
-        const wxPoint at(size.x - key.x - 8, bottom);
+        const wxPoint at(size.x - key.x - 8, size.y - key.y - keyBottom);
         if (document)
             drawFieldLegend(dc, data, true, &at);
         else
             drawFieldKeyStrip(dc, data, true, &at);
+    }
+    if (!look.hint.empty())
+    {
+        dc.SetFont(wxFont(wxFontInfo(10).Bold()));
+        dc.SetTextForeground(wxColour(255, 0, 255));
+        dc.SetTextBackground(*wxBLACK);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        dc.DrawText(look.hint, 16, size.y - titleRoom - hintRoom + 4);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetFont(saved);
     }
     drawPictureTitle(dc, title, look.printColours);
 }
@@ -407,11 +556,50 @@ void drawPlanWithKey(wxDC& dc, const SitePlan& plan, const wxImage& image, const
 void drawPlanPicture(wxDC& dc, const SitePlan& plan, const wxImage& image, const PlanFrame& frame,
                      const std::vector<PlanConfig>& configs)
 {
+    PlanLook look;
+    look.printColours = true;
+    look.marks = false;
+    drawPlan(dc, plan, image, frame, configs, look);
+}
+
+wxSize drawPlanKeyBand(wxDC& dc, const SitePlan& plan, const PlanFrame& frame,
+                       const std::vector<PlanConfig>& configs, bool draw)
+{
+    const wxSize size = dc.GetSize();
     std::vector<EnvelopeSource> sources;
     for (const PlanConfig& c : configs)
         sources.insert(sources.end(), c.sources.begin(), c.sources.end());
-    PlanLook look;
-    look.printColours = true;
-    drawPlanWithKey(dc, plan, image, frame, configs, look, true,
-                    fieldIdentification(sources, VIEW_XY));
+    const wxString title = fieldIdentification(sources, VIEW_XY);
+    const std::vector<ReadNEC*> data = keyData(configs);
+    const wxSize key = drawFieldLegend(dc, data, true, nullptr);
+    int titleRoom = 0;
+    const std::vector<wxString> lines = titleLines(dc, title, size.x - 16);
+    if (!lines.empty())
+    {
+        const wxFont saved = dc.GetFont();
+        dc.SetFont(wxFont(wxFontInfo(9).Bold()));
+        titleRoom = int(lines.size()) * dc.GetTextExtent("Xg").y + 8;
+        dc.SetFont(saved);
+    }
+    // The north arrow at the left, the scale bar beside it, the field's key at the right and
+    // the identification below them.
+    const int marks = 96;
+    const wxSize band(size.x, std::max(marks, key.y + 16) + titleRoom);
+    if (!draw)
+        return band;
+    drawNorthArrow(dc, plan, wxPoint(40, 52), *wxBLACK);
+    if (plan.hasScale())
+    {
+        dc.SetFont(wxFont(wxFontInfo(9)));
+        const int room = std::max(40, size.x - key.x - 16 - 120);
+        drawScaleBar(dc, plan, frame, wxPoint(100, 60), std::min(size.x / 4, room), *wxBLACK,
+                     *wxWHITE);
+    }
+    if (key.y > 0)
+    {
+        const wxPoint at(size.x - key.x - 8, 8);
+        drawFieldLegend(dc, data, true, &at);
+    }
+    drawPictureTitle(dc, title, true);
+    return band;
 }

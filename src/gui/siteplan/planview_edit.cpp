@@ -12,6 +12,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/mstream.h>
+#include <wx/textdlg.h>
 #include <wx/window.h>
 
 #include "numberdialog.h"
@@ -137,6 +138,8 @@ void PlanView::startTool(TOOL tool, const std::string& antenna)
     m_Clicks.clear();
     if (tool != TOOL_NONE && m_ShowPlan)
         m_ShowPlan(true);
+    if (tool != TOOL_NONE)
+        m_Window.SetFocus(); // Esc leaves the tool
     m_Window.Refresh(true, nullptr);
 }
 
@@ -149,11 +152,6 @@ void PlanView::computeEnvelopes(const EnvelopeProgress& progress)
 {
     m_Envelopes.clear();
     m_Envelopes.compute(configs(), progress);
-}
-
-PlanFrame PlanView::frame(wxSize target) const
-{
-    return fitPlan(sitePlan(), configs(), target);
 }
 
 const wxImage& PlanView::image()
@@ -171,35 +169,35 @@ void PlanView::draw(wxDC& dc, wxSize size, bool window, PlanLook look, const wxS
 {
     const SitePlan& plan = sitePlan();
     const std::vector<PlanConfig> all = configs();
-    const PlanFrame frame = fitPlan(plan, all, size);
-    if (window)
-    {
-        m_WindowFrame = frame;
-        m_OnWindow = true;
-    }
+    const PlanFrame frame = window ? this->frame(size) : fitPlan(plan, all, size);
+    m_OnWindow = m_OnWindow || window;
     look.verdicts = true;
     look.clicks = m_Clicks;
+    if (window && m_Tool != TOOL_NONE)
+        look.hint = toolHint() + _(L" (Esc bricht ab)");
     drawPlanWithKey(dc, plan, image(), frame, all, look, !window, title);
-    if (!window || m_Tool == TOOL_NONE)
-        return;
-    // What the tool waits for, along the bottom of the window.
-    wxString hint;
-    if (m_Tool == TOOL_SCALE)
-        hint = m_Clicks.empty() ? _(L"Maßstab: den ersten Punkt klicken")
+}
+
+wxString PlanView::toolHint() const
+{
+    switch (m_Tool)
+    {
+    case TOOL_SCALE:
+        return m_Clicks.empty() ? _(L"Maßstab: den ersten Punkt klicken")
                                 : _(L"Maßstab: den zweiten Punkt klicken");
-    else if (m_Tool == TOOL_PLACE)
-        hint = m_Clicks.empty() ? wxString::Format(_(L"Den Standort (Fußpunkt) von \"%s\" klicken"),
+    case TOOL_PLACE:
+        return m_Clicks.empty() ? wxString::Format(_(L"Den Standort (Fußpunkt) von \"%s\" klicken"),
                                                    wxString::FromUTF8(m_Antenna.c_str()))
                                 : _(L"Einen Punkt in Richtung der +X-Achse des Modells klicken");
-    else
-        hint = _(L"Eckpunkte des kontrollierbaren Bereichs klicken; zum Schließen den ersten "
+    case TOOL_LABEL:
+        return _(L"Die Stelle der Beschriftung klicken");
+    case TOOL_AREA:
+        return _(L"Eckpunkte des kontrollierbaren Bereichs klicken; zum Schließen den ersten "
                  L"Eckpunkt klicken");
-    dc.SetFont(wxFont(wxFontInfo(10).Bold()));
-    dc.SetTextForeground(wxColour(255, 0, 255));
-    dc.SetTextBackground(*wxBLACK);
-    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-    dc.DrawText(hint, 16, size.y - 16 - 2 * dc.GetCharHeight());
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    case TOOL_NONE:
+    default:
+        return wxString();
+    }
 }
 
 PlanPoint PlanView::windowToPlan(wxPoint p) const
@@ -226,6 +224,21 @@ int PlanView::cornerAt(wxPoint p) const
             best = int(i), bestDistance = d;
     }
     return best;
+}
+
+int PlanView::labelAt(wxPoint p) const
+{
+    const std::vector<PlanLabel>& labels = sitePlan().labels();
+    // The last drawn lies on top.
+    for (size_t i = labels.size(); i-- > 0;)
+    {
+        const wxPoint at = planToWindow(labels[i].at);
+        const wxSize extent = m_Window.GetTextExtent(wxString::FromUTF8(labels[i].text.c_str()));
+        if (wxRect(at.x - kReach, at.y - kReach, extent.x + 2 * kReach, extent.y + 2 * kReach)
+                .Contains(p))
+            return int(i);
+    }
+    return -1;
 }
 
 void PlanView::click(wxPoint where)
@@ -292,6 +305,20 @@ void PlanView::click(wxPoint where)
         startTool(TOOL_NONE);
         break;
     }
+    case TOOL_LABEL:
+    {
+        startTool(TOOL_NONE);
+        wxTextEntryDialog ask(&m_Window,
+                              _(L"Text der Beschriftung (zum Beispiel \"Nachbargrundstück, "
+                                L"Wohnbebauung\" oder \"Straße\"):"),
+                              _(L"Beschriftung setzen"));
+        if (ask.ShowModal() != wxID_OK)
+            return;
+        const wxString text = ask.GetValue().Strip(wxString::both);
+        if (!text.empty())
+            plan.addLabel({p, std::string(text.utf8_str())});
+        break;
+    }
     case TOOL_NONE:
     default:
         break;
@@ -299,9 +326,27 @@ void PlanView::click(wxPoint where)
     m_Window.Refresh(true, nullptr);
 }
 
+void PlanView::cancelEdit()
+{
+    panEnd();
+    if (m_DragCorner >= 0)
+    {
+        std::vector<PlanPoint> area = sitePlan().area();
+        if (size_t(m_DragCorner) < area.size())
+            area[size_t(m_DragCorner)] = m_DragFrom;
+        sitePlan().setArea(area);
+        m_DragCorner = -1;
+        if (m_Window.HasCapture())
+            m_Window.ReleaseMouse();
+    }
+    startTool(TOOL_NONE);
+}
+
 void PlanView::leftDown(wxPoint p)
 {
-    if (m_Tool != TOOL_NONE)
+    if (m_SpaceHeld)
+        panStart(p);
+    else if (m_Tool != TOOL_NONE)
         click(p);
     else if ((m_DragCorner = cornerAt(p)) >= 0)
     {
@@ -313,6 +358,8 @@ void PlanView::leftDown(wxPoint p)
 
 bool PlanView::dragTo(wxPoint p)
 {
+    if (panTo(p))
+        return true;
     if (m_DragCorner < 0)
         return false;
     SitePlan& plan = sitePlan();
@@ -328,6 +375,7 @@ bool PlanView::dragTo(wxPoint p)
 
 void PlanView::leftUp()
 {
+    panEnd();
     if (m_DragCorner >= 0)
     {
         if (m_Window.HasCapture())
@@ -338,6 +386,7 @@ void PlanView::leftUp()
 
 void PlanView::captureLost()
 {
+    m_Panning = false;
     if (m_DragCorner >= 0)
         endCornerDrag();
 }
@@ -367,6 +416,24 @@ void PlanView::addCornerItem(wxMenu& menu, wxPoint p, int id)
         menu.AppendSeparator();
         menu.Append(id, _(L"Eckpunkt löschen"));
     }
+}
+
+void PlanView::addLabelItem(wxMenu& menu, wxPoint p, int id)
+{
+    m_MenuLabel = labelAt(p);
+    if (m_MenuLabel >= 0)
+    {
+        menu.AppendSeparator();
+        menu.Append(id, _(L"Beschriftung löschen"));
+    }
+}
+
+void PlanView::deleteMenuLabel()
+{
+    if (m_MenuLabel >= 0)
+        sitePlan().removeLabel(size_t(m_MenuLabel));
+    m_MenuLabel = -1;
+    m_Window.Refresh(true, nullptr);
 }
 
 void PlanView::deleteMenuCorner()

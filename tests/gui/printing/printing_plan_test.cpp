@@ -1,11 +1,13 @@
 // The site plan page: its place at the end of the printout, the sheet-3 count, the stated
 // scale and its picture on the paper, and the key with every configuration's verdict.
+#include <cmath>
 #include <cstring>
 #include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "helpers.h"
 #include "plan_fixture.h"
 
 // The usual scales: the smallest at which the plan fits.
@@ -58,17 +60,43 @@ TEST(QuickPrintPlan, PlanPageThroughThePdfRoute)
         const double scale = std::stod(m[1]);
         EXPECT_DOUBLE_EQ(QuickPrint::planScale(scale), scale);
 
-        // The picture spans the design area's 160 mm at 8 pixels a millimetre: the scale
-        // drawn into it holds on the paper.
+        // The picture spans the design area's width at 8 pixels a millimetre: the scale
+        // drawn into it holds on the paper. The plan, twice as wide as high, lies across the
+        // sheet, wider than the 160 mm of a standing one.
         const std::string images =
             runCommand("pdfimages -list -f " + std::to_string(job.m_PageCount) + " -l " +
                        std::to_string(job.m_PageCount) + " '" + pdf + "' 2>&1");
         std::smatch row;
-        ASSERT_TRUE(std::regex_search(images, row,
-                                      std::regex("\\n +[0-9]+ +[0-9]+ +image +1280 +[0-9]+ +rgb +3 "
-                                                 "+8 +[a-z]+ +[a-z]+ +[0-9]+ +[0-9]+ +([0-9]+) ")))
+        ASSERT_TRUE(
+            std::regex_search(images, row,
+                              std::regex("\\n +[0-9]+ +[0-9]+ +image +([0-9]+) +[0-9]+ +rgb "
+                                         "+3 +8 +[a-z]+ +[a-z]+ +[0-9]+ +[0-9]+ +([0-9]+) ")))
             << images;
-        EXPECT_NEAR(std::stod(row[1]), 1280 / (160 / 25.4), 1.0);
+        EXPECT_GT(std::stoi(row[1]), 1280);
+        EXPECT_NEAR(std::stod(row[2]), 8 * 25.4, 1.0);
+        // That page alone lies across; the form before it stands.
+        const auto size = [&pdf](int n) {
+            const std::string info = runCommand("pdfinfo -f " + std::to_string(n) + " -l " +
+                                                std::to_string(n) + " '" + pdf + "' 2>&1");
+            std::smatch found;
+            EXPECT_TRUE(
+                std::regex_search(info, found, std::regex("size: +([0-9.]+) x ([0-9.]+) pts")))
+                << info;
+            return found.size() == 3 ? std::make_pair(std::stod(found[1]), std::stod(found[2]))
+                                     : std::make_pair(0.0, 0.0);
+        };
+        EXPECT_GT(size(job.m_PageCount).first, size(job.m_PageCount).second);
+        EXPECT_LT(size(1).first, size(1).second);
+        // Each antenna over all its configurations, with its nearest approach to the boundary:
+        // the vertical's circle stands 4 m from the nearest edges.
+        const std::vector<PlanConfig> all = s.view->configs();
+        const double gap = std::floor((4.0 - s.config(all, 1).farDistance) * 100 + 1e-9) / 100;
+        const wxString vertical =
+            wxString(L"Antenne \"Vertikal\" über alle Konfigurationen: Ja, innerhalb des "
+                     L"kontrollierbaren Bereichs; Abstand zur Grenze ") +
+            germanNumber(gap, 2) + " m";
+        EXPECT_TRUE(page.Contains(vertical)) << "[" << vertical << "] not in: " << page;
+        EXPECT_TRUE(page.Contains(L"Antenne \"Dipol\" über alle Konfigurationen: Ja")) << page;
     }
 
     // The area cut through the vertical's circle: its verdict on the page says so.

@@ -10,11 +10,11 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
-#include "table/griddata.h"
 #include "guitest.h"
-#include "project/io.h"
 #include "list.h"
+#include "project/io.h"
 #include "siteplan.h"
+#include "table/griddata.h"
 #include "testutil.h"
 
 namespace
@@ -82,6 +82,11 @@ protected:
                         {{2.0 / 7.0, 3.3}, 123.456789012345678});
         plan.setAntenna(std::string(wxString(L"Yagi Ü").utf8_str()), {{1e-300, 4.999}, 359.9});
         plan.setArea({{0.5, 0.5}, {6.5, 0.25}, {6.75, 4.5}, {3.1415926535897931, 2.0}, {0.5, 4.5}});
+        ASSERT_TRUE(plan.addLabel({{1.0 / 3.0, 0.1},
+                                   std::string(wxString(L"Nachbargrundstück, Wohnbebauung <Süd> & "
+                                                        L"\"Ost\"  ")
+                                                   .utf8_str())}));
+        ASSERT_TRUE(plan.addLabel({{6.5, 4.9}, std::string(wxString(L"Straße").utf8_str())}));
     }
 
     std::string path(const char* name) { return m_Dir.file(name); }
@@ -129,6 +134,13 @@ TEST_F(PlanProject, SavedPlanLoadsBitForBit)
     {
         EXPECT_TRUE(sameBits(plan.area()[i].x, saved.area()[i].x));
         EXPECT_TRUE(sameBits(plan.area()[i].y, saved.area()[i].y));
+    }
+    ASSERT_EQ(plan.labels().size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(plan.labels()[i].text, saved.labels()[i].text);
+        EXPECT_TRUE(sameBits(plan.labels()[i].at.x, saved.labels()[i].at.x));
+        EXPECT_TRUE(sameBits(plan.labels()[i].at.y, saved.labels()[i].at.y));
     }
     // Saving what was loaded writes the same file again.
     ASSERT_TRUE(io()->saveXML(wxString::FromUTF8(path("b.xml").c_str())));
@@ -234,5 +246,36 @@ TEST_F(PlanProject, DamagedPlanPartsAreLeftOutAndReported)
         }
         else
             EXPECT_TRUE(io()->getLoadProblems().empty());
+    }
+
+    // Labels are optional, as in projects saved before there were any; a damaged one is left
+    // out and named.
+    struct Label
+    {
+        const char* name;
+        const char* pattern;
+        const char* replacement;
+        size_t labels;
+        bool problem;
+    } labels[] = {
+        {"no labels", "<Beschriftung>[\\s\\S]*</Beschriftung>", "", 0, false},
+        {"a place no number", "(<Beschriftung>\\s*<X>)[^<]*", "$01-", 1, true},
+        {"an empty text", "<Text>Stra[^<]*</Text>", "<Text/>", 1, true},
+    };
+    for (const Label& c : labels)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string changed = std::regex_replace(good, std::regex(c.pattern), c.replacement,
+                                                       std::regex_constants::format_first_only);
+        ASSERT_NE(changed, good);
+        ASSERT_TRUE(writeFileBytes(path("labels.xml"), changed));
+        ASSERT_TRUE(io()->loadXML(wxString::FromUTF8(path("labels.xml").c_str())));
+        EXPECT_EQ(io()->getSitePlan().labels().size(), c.labels);
+        EXPECT_EQ(io()->getSitePlan().area().size(), 5u);
+        ASSERT_EQ(io()->getLoadProblems().size(), c.problem ? 1u : 0u);
+        if (c.problem)
+        {
+            EXPECT_NE(io()->getLoadProblems()[0].Find(L"Beschriftung"), wxNOT_FOUND);
+        }
     }
 }
