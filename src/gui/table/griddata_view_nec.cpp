@@ -117,13 +117,16 @@ void Grid::computeNearFieldsFromFile(int col)
 {
     if (col < 0 || col >= m_Table->GetNumberCols())
         return;
-    wxFileDialog files(this, _(L"NEC-Eingabedatei für die Nahfeldberechnung wählen"), wxString(),
-                       wxString(), _(L"NEC2-Eingabedatei (*.nec)|*.nec;*.NEC|Alle Dateien|*"),
+    // The user's last deck folder, or at first the installed example decks.
+    wxFileDialog files(this, _(L"NEC-Eingabedatei für die Nahfeldberechnung wählen"),
+                       FileIO::getInstance()->getNecDeckFolder(), wxString(),
+                       _(L"NEC2-Eingabedatei (*.nec)|*.nec;*.NEC|Alle Dateien|*"),
                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
                        "filedlg");
     if (files.ShowModal() != wxID_OK)
         return;
     const wxString path = files.GetPath();
+    FileIO::getInstance()->setNecDeckFolder(wxFileName(path).GetPath());
     NecDeck deck;
     const NecJobError unread = readNecDeckFile(toFileSystemName(path), deck);
     if (unread.status != NecJobStatus::Done)
