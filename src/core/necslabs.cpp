@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include "necrun.h"
@@ -135,14 +134,35 @@ void echoWholeGrid(std::string& line, const GridCard& card)
         }
 }
 
-bool isRowEnd(const std::string& line)
+bool readWhole(const std::string& path, std::string& text)
 {
-    return line.find_first_not_of(" \t\r") == std::string::npos;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    text.resize(std::size_t(in.tellg()));
+    in.seekg(0);
+    return static_cast<bool>(in.read(text.data(), std::streamsize(text.size())));
 }
 
-bool isTableHead(const std::string& line)
+// Where the near-field table's rows stand in an output: from the line after its heading of
+// units to the first blank line (or the end). False when it has no such table.
+bool findRows(const std::string& text, std::size_t& begin, std::size_t& end)
 {
-    return line.find("METERS    METERS    METERS") != std::string::npos;
+    std::size_t at = text.find("METERS    METERS    METERS");
+    if (at == std::string::npos)
+        return false;
+    at = text.find('\n', at);
+    begin = end = at == std::string::npos ? text.size() : at + 1;
+    while (end < text.size())
+    {
+        std::size_t e = text.find('\n', end);
+        if (e == std::string::npos)
+            e = text.size();
+        if (text.find_first_not_of(" \t\r", end) >= e) // a blank line ends the table
+            return true;
+        end = e == text.size() ? e : e + 1;
+    }
+    return true;
 }
 } // namespace
 
@@ -201,49 +221,43 @@ bool joinNecSlabs(const std::string& deck, const std::vector<std::string>& parts
     GridCard card;
     if (parts.empty() || !findGridCard(deck, card))
         return false;
+    // Each part whole in memory and its rows found once: the rows are copied as blocks, not
+    // line by line (a field of 500,000 points is some 50 MB of text).
+    std::vector<std::string> texts(parts.size());
+    std::vector<std::size_t> rowsBegin(parts.size()), rowsEnd(parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (!readWhole(parts[i], texts[i]) || !findRows(texts[i], rowsBegin[i], rowsEnd[i]))
+            return false;
+
+    // The first part's head, with the grid card's echo of the whole grid.
+    std::string head;
+    for (std::size_t b = 0; b < rowsBegin[0];)
+    {
+        std::size_t e = texts[0].find('\n', b);
+        e = e == std::string::npos || e >= rowsBegin[0] ? rowsBegin[0] : e + 1;
+        std::string line = texts[0].substr(b, e - b);
+        const bool broken = !line.empty() && line.back() == '\n';
+        if (broken)
+            line.pop_back();
+        echoWholeGrid(line, card);
+        head += line;
+        if (broken)
+            head += '\n';
+        b = e;
+    }
+
     const std::string partial = necPartialFile(output);
     if (partial.empty())
         return false;
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-
-    // The rows of every later part, in order, after the first part's rows.
-    bool ok = static_cast<bool>(out);
-    std::vector<std::ifstream> later;
-    for (std::size_t i = 1; ok && i < parts.size(); ++i)
+    bool ok;
     {
-        later.emplace_back(parts[i], std::ios::binary);
-        std::string line;
-        bool head = false;
-        while (!head && std::getline(later.back(), line))
-            head = isTableHead(line);
-        ok = head;
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << head;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            out.write(texts[i].data() + rowsBegin[i], std::streamsize(rowsEnd[i] - rowsBegin[i]));
+        out.write(texts[0].data() + rowsEnd[0], std::streamsize(texts[0].size() - rowsEnd[0]));
+        ok = static_cast<bool>(out.flush());
     }
-    std::ifstream first(parts[0], std::ios::binary);
-    bool inTable = false, joined = false;
-    for (std::string line; ok && std::getline(first, line);)
-    {
-        if (inTable && isRowEnd(line))
-        {
-            for (std::ifstream& in : later)
-                for (std::string row; std::getline(in, row) && !isRowEnd(row);)
-                    out << row << '\n';
-            inTable = false;
-            joined = true;
-        }
-        if (!joined && !inTable && isTableHead(line))
-            inTable = true;
-        echoWholeGrid(line, card);
-        out << line << '\n';
-    }
-    if (inTable) // the first part ends with its table
-    {
-        for (std::ifstream& in : later)
-            for (std::string row; std::getline(in, row) && !isRowEnd(row);)
-                out << row << '\n';
-        joined = true;
-    }
-    ok = ok && joined && !first.bad() && out.flush();
-    out.close();
     if (ok && necMoveNoReplace(partial, output))
         return true;
     unlink(partial.c_str());

@@ -188,7 +188,7 @@ MainFrame::~MainFrame()
 
 void MainFrame::onSaveSVG(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, _(L"Bitte wähle eine SVG-Ausgabedatei"), wxString(), wxString(),
+    wxFileDialog dialog(this, _(L"Bitte wählen Sie eine SVG-Ausgabedatei"), wxString(), wxString(),
                         "SVG|*.svg", wxFD_SAVE);
     if (dialog.ShowModal() == wxID_OK)
         m_Display->saveSVG(dialog.GetPath());
@@ -196,7 +196,7 @@ void MainFrame::onSaveSVG(wxCommandEvent&)
 
 void MainFrame::onSavePNG(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, _(L"Bitte wähle eine PNG-Ausgabedatei"), wxString(), wxString(),
+    wxFileDialog dialog(this, _(L"Bitte wählen Sie eine PNG-Ausgabedatei"), wxString(), wxString(),
                         "PNG|*.png", wxFD_SAVE);
     if (dialog.ShowModal() == wxID_OK)
         m_Display->savePNG(dialog.GetPath());
@@ -345,7 +345,7 @@ bool MainFrame::chooseAntenna(const wxString& title, bool placedOnly, std::strin
 
 void MainFrame::onPlanLoad(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, _(L"Bitte wähle einen Lageplan (PNG oder JPEG)"), wxString(),
+    wxFileDialog dialog(this, _(L"Bitte wählen Sie einen Lageplan (PNG oder JPEG)"), wxString(),
                         wxString(),
                         _(L"Bilder (*.png;*.jpg;*.jpeg)|*.png;*.PNG;*.jpg;*.JPG;*.jpeg;*.JPEG"),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);

@@ -220,7 +220,7 @@ TEST_F(MainWindow, ExportMenuWritesThePictureAlsoWithoutData)
     // Cancelled: nothing is written.
     press(1, true);
     ASSERT_EQ(dialogs().records().size(), 1u);
-    EXPECT_EQ(dialogs().records()[0].title, wxString(L"Bitte wähle eine SVG-Ausgabedatei"));
+    EXPECT_EQ(dialogs().records()[0].title, wxString(L"Bitte wählen Sie eine SVG-Ausgabedatei"));
 
     const wxString svg = wxString::FromUTF8(dir.file("bild.svg"));
     dialogs().answerFileDialog(svg);
@@ -232,7 +232,7 @@ TEST_F(MainWindow, ExportMenuWritesThePictureAlsoWithoutData)
     const wxString png = wxString::FromUTF8(dir.file("bild.png"));
     dialogs().answerFileDialog(png);
     press(2, true);
-    EXPECT_EQ(dialogs().records().back().title, wxString(L"Bitte wähle eine PNG-Ausgabedatei"));
+    EXPECT_EQ(dialogs().records().back().title, wxString(L"Bitte wählen Sie eine PNG-Ausgabedatei"));
     wxImage image;
     ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
     EXPECT_EQ(image.GetSize(), wxSize(1500, 1000));
