@@ -1,6 +1,7 @@
 // Replacing a file without ever leaving a half-written one under its name.
 #include "atomicfile.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -72,8 +73,11 @@ void syncFolderOf(const wxString& full)
 }
 } // namespace
 
-bool writeFileAtomically(const wxString& path, const void* bytes, size_t size)
+bool writeFileAtomically(const wxString& path, const void* bytes, size_t size, int* systemError)
 {
+    int ignored = 0;
+    int& error = systemError ? *systemError : ignored;
+    error = 0;
     if (path.empty())
         return false;
     wxLogNull quiet; // failures are reported through the result, never by a log window
@@ -101,8 +105,10 @@ bool writeFileAtomically(const wxString& path, const void* bytes, size_t size)
         temp = temporaryName(full, wxGetProcessId(), attempt);
         if (wxFileExists(temp))
             continue;
+        errno = 0;
         if (!file.Create(temp, false, wxS_DEFAULT))
         {
+            error = errno;
             if (!wxFileExists(temp))
                 return false; // the folder does not exist or cannot be written
         }
@@ -110,9 +116,18 @@ bool writeFileAtomically(const wxString& path, const void* bytes, size_t size)
     if (!file.IsOpened())
         return false;
 
-    bool ok = file.Write(bytes, size) == size;
-    ok = file.Flush() && ok;
-    ok = file.Close() && ok;
+    // The first failure is the reason: what follows it fails only because of it.
+    error = 0;
+    auto step = [&error](auto&& call) {
+        errno = 0;
+        const bool done = call();
+        if (!done && error == 0)
+            error = errno != 0 ? errno : EIO;
+        return done;
+    };
+    bool ok = step([&] { return file.Write(bytes, size) == size; });
+    ok = step([&] { return file.Flush(); }) && ok;
+    ok = step([&] { return file.Close(); }) && ok;
 #ifdef __UNIX__
     // Keep the permissions of the file being replaced.
     struct stat st;
@@ -122,10 +137,10 @@ bool writeFileAtomically(const wxString& path, const void* bytes, size_t size)
         // A plain rename only: falling back to copying would not be atomic.
 #ifdef __UNIX__
     if (ok)
-        ok = ::rename(temp.fn_str(), full.fn_str()) == 0;
+        ok = step([&] { return ::rename(temp.fn_str(), full.fn_str()) == 0; });
 #else
     if (ok)
-        ok = wxRenameFile(temp, full, true);
+        ok = step([&] { return wxRenameFile(temp, full, true); });
 #endif
     if (!ok)
         wxRemoveFile(temp);

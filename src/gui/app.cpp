@@ -66,12 +66,61 @@ bool endSignalled()
     return g_EndSignal != 0;
 }
 
-void quitProgram()
+namespace
 {
-    // Written here, while the windows are up, so that the state never depends on how the
-    // windows are torn down; the configuration window writes it again only if it changed.
-    Session::get().saveState();
+enum class AfterFailedSave
+{
+    RETRY,
+    ELSEWHERE,
+    DROP,
+    STAY
+};
+
+AfterFailedSave askAfterFailedSave(wxWindow* parent, const SaveResult& failed, bool mayStay)
+{
+    wxMessageDialog ask(parent,
+                        saveProblemText(failed) +
+                            _(L"\n\nOhne Speichern gehen Ihre Eingaben dieser Sitzung "
+                              L"verloren."),
+                        _(L"Arbeitsstand nicht gespeichert"),
+                        wxYES_NO | wxHELP | (mayStay ? wxCANCEL : 0) | wxCENTRE | wxICON_ERROR);
+    ask.SetYesNoCancelLabels(_(L"&Erneut versuchen"), _(L"&Anderswo speichern"), _(L"Abbrechen"));
+    ask.SetHelpLabel(_(L"&Verwerfen"));
+    switch (ask.ShowModal())
+    {
+    case wxID_YES:
+        return AfterFailedSave::RETRY;
+    case wxID_NO:
+        return AfterFailedSave::ELSEWHERE;
+    case wxID_HELP:
+        return AfterFailedSave::DROP;
+    default:
+        // Closing the question never drops anything: it asks again when the end stands.
+        return mayStay ? AfterFailedSave::STAY : AfterFailedSave::RETRY;
+    }
+}
+} // namespace
+
+bool quitProgram(wxWindow* parent, bool mayStay)
+{
+    // Written here, while the windows are up, so that a failure can still be answered;
+    // the configuration window writes it again at its end only if it changed since.
+    Session& session = Session::get();
+    for (SaveResult saved = session.saveState(); !saved.ok(); saved = session.saveState())
+    {
+        const AfterFailedSave choice = askAfterFailedSave(parent, saved, mayStay);
+        if (choice == AfterFailedSave::STAY)
+            return false;
+        if (choice == AfterFailedSave::ELSEWHERE && !saveProjectFile(parent, true))
+            continue; // no file chosen, or that failed too: asked again
+        if (choice != AfterFailedSave::RETRY)
+        {
+            session.keepStateAsItIs();
+            break;
+        }
+    }
     wxTheApp->Exit();
+    return true;
 }
 
 MyApp::MyApp() = default;
@@ -184,7 +233,7 @@ void MyApp::onWatch(wxTimerEvent&)
     if (endSignalled())
     {
         m_Watch.Stop();
-        quitProgram();
+        quitProgram(m_GridFrame);
         return;
     }
     if (!m_GridFrame)

@@ -9,6 +9,7 @@ class MainFrame;
 class GridFrame;
 class SingleInstance;
 class wxFrame;
+class wxWindow;
 
 // The application object: prepares the process and opens the two windows.
 class MyApp : public wxApp
@@ -42,9 +43,12 @@ private:
     bool m_InputSeen = false;
 };
 
-// Ends the program as "Beenden" does, without asking: the working state is written while
-// the windows are still up, then the event loop ends and the windows go.
-void quitProgram();
+// Ends the program as "Beenden" does, without asking first: the working state is written
+// while the windows are still up, then the event loop ends and the windows go. When it
+// cannot be written the user, told why, tries again, saves the project elsewhere or drops
+// it; where the end may still be refused (`mayStay`), leaving that choice keeps the program
+// running and returns false.
+bool quitProgram(wxWindow* parent = nullptr, bool mayStay = false);
 
 // Makes SIGTERM, SIGINT and SIGHUP (the desktop's logout, Ctrl+C, a closed terminal) end
 // the program through quitProgram, from its event loop: the handler only sets a flag.

@@ -286,19 +286,18 @@ void MainFrame::onClearEnvelopes(wxCommandEvent&)
     m_Display->clearEnvelopes();
 }
 
-void MainFrame::onClose(wxCloseEvent&)
+void MainFrame::onClose(wxCloseEvent& event)
 {
     wxMessageDialog ask(
         this,
         _(L"Möchten Sie das Fenster wirklich schließen?\nDurch das Schließen des Fensters "
           L"wird das Programm\nbeendet."),
         _(L"Programm beenden?"), wxYES_NO | wxYES_DEFAULT);
-    if (ask.ShowModal() != wxID_YES)
+    if (ask.ShowModal() != wxID_YES || !quitProgram(this, event.CanVeto()))
         return; // the window stays open
     // Nothing may draw the data sets any more while the table goes.
     m_NearFields.clear();
     m_List->SetItemCount(0);
-    quitProgram();
 }
 
 bool MainFrame::havePlan()

@@ -1,6 +1,7 @@
 // Atomic saves: what processes killed during a save left beside the file goes with the next
 // save of that file, and nothing else does.
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -62,4 +63,33 @@ TEST(AtomicFile, NextSaveRemovesTemporaryFilesOfEndedProcesses)
         EXPECT_EQ(there, !c.removed);
     }
     EXPECT_EQ(left.size(), 1 + sizeof cases / sizeof cases[0] - 3);
+}
+
+// A failed save says why, in the system's terms, and leaves nothing behind.
+TEST(AtomicFile, AFailedSaveGivesTheSystemsReason)
+{
+    TempDir dir;
+    ASSERT_TRUE(writeFileBytes(dir.file("datei"), "kein Ordner"));
+    ASSERT_TRUE(writeFileBytes(dir.file("p.xml"), "alt"));
+    struct Case
+    {
+        std::string path;
+        bool ok;
+        int error;
+    };
+    const Case cases[] = {
+        {dir.file("p.xml"), true, 0},
+        {dir.file("datei/p.xml"), false, ENOTDIR},
+        {dir.file("fehlt/p.xml"), false, ENOENT},
+        {dir.path(), false, 0}, // a folder is never replaced, and the system was not asked
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        int error = -1;
+        EXPECT_EQ(writeFileAtomically(wxString::FromUTF8(c.path.c_str()), "neu", 3, &error), c.ok);
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_EQ(readFileBytes(dir.file("p.xml")), "neu");
+    EXPECT_EQ(filesIn(dir.path()).size(), 2u);
 }

@@ -35,6 +35,8 @@ protected:
         // As the program has them after start-up.
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxInitAllImageHandlers();
+        // The working state written at the end goes into a folder of the test's own.
+        FileIO::getInstance()->setConfigPath(wxString::FromUTF8(m_Dir.path()) + "/");
         m_Frame = new MainFrame();
         m_Frame->Show();
         m_GridFrame =
@@ -82,6 +84,7 @@ protected:
     }
 
     MainFrame* m_Frame = nullptr;
+    TempDir m_Dir;
     wxFrame* m_GridFrame = nullptr;
     Grid* m_Grid = nullptr;
 };

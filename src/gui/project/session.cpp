@@ -2,6 +2,7 @@
 // recovery copy written while the program runs.
 #include "project/session.h"
 
+#include <cerrno>
 #include <vector>
 
 #include <wx/file.h>
@@ -45,10 +46,27 @@ wxString infoFile(const wxString& copy)
     return name.GetFullPath();
 }
 
-// Why writing `size` bytes to `path` failed, worked out afterwards from what the file
-// system says now.
-SaveProblem diagnose(const wxString& path, size_t size)
+// Why writing `size` bytes to `path` failed: the system's reason where it is one of ours,
+// else worked out afterwards from what the file system says now.
+SaveProblem diagnose(const wxString& path, size_t size, int systemError)
 {
+    switch (systemError)
+    {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return SaveProblem::DISK_FULL;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return SaveProblem::NOT_WRITABLE;
+    case ENOENT:
+    case ENOTDIR:
+        return SaveProblem::NO_FOLDER;
+    default:
+        break;
+    }
     wxLogNull quiet;
     wxFileName name(path);
     name.MakeAbsolute();
@@ -83,7 +101,13 @@ wxString saveProblemText(const SaveResult& result)
                                   L"nicht mehr genug Platz."),
                                 result.path);
     case SaveProblem::NO_DOCUMENT:
+        break;
     case SaveProblem::UNKNOWN:
+#ifdef __UNIX__ // elsewhere the message of an errno value is not the system's wording
+        if (result.systemError != 0)
+            return wxString::Format(_(L"%s\nkonnte nicht gespeichert werden: %s"), result.path,
+                                    wxSysErrorMsgStr(result.systemError));
+#endif
         break;
     }
     return wxString::Format(_(L"%s\nkonnte nicht gespeichert werden."), result.path);
@@ -133,9 +157,9 @@ SaveResult Session::write(const wxString& path, uint64_t& written)
         result.problem = SaveProblem::NO_DOCUMENT;
         return result;
     }
-    if (!writeFileAtomically(path, bytes.data(), bytes.size()))
+    if (!writeFileAtomically(path, bytes.data(), bytes.size(), &result.systemError))
     {
-        result.problem = diagnose(path, bytes.size());
+        result.problem = diagnose(path, bytes.size(), result.systemError);
         return result;
     }
     written = fnv1a(bytes);
@@ -183,6 +207,8 @@ SaveResult Session::saveState()
 
 bool Session::stateOutdated()
 {
+    if (m_StateKeptAsItIs)
+        return false;
     return m_StateDigest == kUnknown || digest() != m_StateDigest;
 }
 
@@ -226,6 +252,7 @@ bool Session::readInfo(const wxString& copy, bool& changed)
 
 void Session::resumeFromState(bool loaded)
 {
+    m_StateKeptAsItIs = false;
     m_Path.clear();
     m_Name.clear();
     bool changed = false;
@@ -252,4 +279,10 @@ void Session::setRecoveryAside()
         FileIO::getInstance()->getConfigPath() + "wiederherstellung-verworfen.xml";
     wxRenameFile(recoveryFile(), aside, true);
     wxRemoveFile(infoFile(recoveryFile()));
+}
+
+void Session::keepStateAsItIs()
+{
+    m_StateKeptAsItIs = true;
+    setRecoveryAside();
 }

@@ -20,6 +20,8 @@ struct SaveResult
 {
     SaveProblem problem = SaveProblem::NONE;
     wxString path;
+    // The system's reason (an errno value) where it gave one.
+    int systemError = 0;
     bool ok() const { return problem == SaveProblem::NONE; }
 };
 
@@ -66,6 +68,10 @@ public:
     void resumeFromRecovery();
     // Moves a recovery copy the user did not want out of the way, keeping the last one.
     void setRecoveryAside();
+    // At the end, after the state file could not be written: the user saved the project
+    // elsewhere or dropped it. The state file stays as it was, nothing writes it again, and
+    // the recovery copy is set aside so that the next start does not offer it.
+    void keepStateAsItIs();
 
 private:
     Session() = default;
@@ -83,4 +89,5 @@ private:
     uint64_t m_StateDigest = 0;
     // Of what the state or the recovery file last received.
     uint64_t m_KeptDigest = 0;
+    bool m_StateKeptAsItIs = false;
 };

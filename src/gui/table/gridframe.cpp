@@ -16,11 +16,12 @@
 #include <wx/panel.h>
 #include <wx/print.h>
 #include <wx/sizer.h>
-#include <wx/wrapsizer.h>
 #include <wx/stattext.h>
+#include <wx/wrapsizer.h>
 
 #include "app.h"
 #include "fieldview/plot.h"
+#include "helpers.h"
 #include "list.h"
 #include "printing/printing.h"
 #include "project/io.h"
@@ -29,7 +30,6 @@
 #include "resources.h"
 #include "table/griddata.h"
 #include "userguide.h"
-#include "helpers.h"
 
 namespace
 {
@@ -451,7 +451,7 @@ void GridFrame::onSaveAs(wxCommandEvent&)
     saveProject(true);
 }
 
-bool GridFrame::saveProject(bool askForName)
+bool saveProjectFile(wxWindow* parent, bool askForName)
 {
     Session& session = Session::get();
     wxString path = session.path();
@@ -459,9 +459,10 @@ bool GridFrame::saveProject(bool askForName)
     {
         const wxString folder =
             path.empty() ? FileIO::getInstance()->getDocumentsPath() : wxFileName(path).GetPath();
-        wxFileDialog dialog(this, _(L"Speichere Konfigurationen"), folder, session.name() + ".xml",
-                            _(L"Konfigurationen (*.xml)|*.xml"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                            wxDefaultPosition, wxDefaultSize, "filedlg");
+        wxFileDialog dialog(parent, _(L"Speichere Konfigurationen"), folder,
+                            session.name() + ".xml", _(L"Konfigurationen (*.xml)|*.xml"),
+                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
+                            "filedlg");
         if (dialog.ShowModal() == wxID_CANCEL)
             return false;
         // Without an extension the load dialog's filter would hide the file.
@@ -472,10 +473,16 @@ bool GridFrame::saveProject(bool askForName)
         path = name.GetFullPath();
     }
     const SaveResult saved = session.saveProjectAs(path);
-    updateTitles();
     if (!saved.ok())
-        reportFailedSave(this, saved);
+        reportFailedSave(parent, saved);
     return saved.ok();
+}
+
+bool GridFrame::saveProject(bool askForName)
+{
+    const bool saved = saveProjectFile(this, askForName);
+    updateTitles();
+    return saved;
 }
 
 bool GridFrame::confirmMissingPlan(const QuickPrint& job, const wxString& action)
@@ -590,12 +597,12 @@ void GridFrame::onClose(wxCloseEvent& event)
     // A close that cannot be refused (the desktop session ends) goes as on "Yes".
     if (!event.CanVeto())
     {
-        quitProgram();
+        quitProgram(this);
         return;
     }
     wxMessageDialog ask(this, _(L"Möchten Sie das Programm wirklich beenden?"),
                         _(L"Programm beenden?"), wxYES_NO);
     if (ask.ShowModal() == wxID_YES)
-        quitProgram();
-    // On No the window simply stays open.
+        quitProgram(this, true);
+    // On No, or when the user stays after a failed save, the window simply stays open.
 }

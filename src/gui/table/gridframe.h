@@ -7,6 +7,7 @@ class Grid;
 class QuickPrint;
 class wxMenuBar;
 class wxStaticText;
+class wxWindow;
 
 // The configuration window: the table of antenna configurations and its commands.
 class GridFrame : public wxFrame
@@ -64,3 +65,7 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// Saves the project to its file or, when it has none or `askForName`, to a file the user
+// chooses; a failure is reported. True when saved.
+bool saveProjectFile(wxWindow* parent, bool askForName);

@@ -12,6 +12,7 @@
 
 #include "fieldview/plot.h"
 #include "griddata_access.h"
+#include "gridframe_fixture.h"
 #include "guitest.h"
 #include "list.h"
 #include "project/io.h"
@@ -19,89 +20,6 @@
 #include "table/griddata.h"
 #include "table/gridframe.h"
 #include "testutil.h"
-
-namespace
-{
-// The working directory and the configuration folder in a temporary directory, and a
-// near-field list as the main window has it.
-class ConfigWindow : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_OldCwd = wxGetCwd();
-        ASSERT_TRUE(wxSetWorkingDirectory(wxString::FromUTF8(m_Dir.path())));
-        ASSERT_TRUE(wxFileName::Mkdir(path("config")));
-        FileIO::getInstance()->setConfigPath(path("config/"));
-        FileIO::getInstance()->setCall("");
-        m_ListFrame = new wxFrame(nullptr, wxID_ANY, "Nahfelder");
-        m_List = new NearFieldList(m_ListFrame, wxID_ANY, m_Fields);
-    }
-    void TearDown() override
-    {
-        if (m_Frame)
-            closeFrame();
-        m_ListFrame->Destroy();
-        processEvents();
-        FileIO::getInstance()->unregisterList();
-        wxSetWorkingDirectory(m_OldCwd);
-    }
-
-    wxString path(const std::string& name) const { return wxString::FromUTF8(m_Dir.file(name)); }
-
-    GridFrame* openFrame()
-    {
-        m_Frame = new GridFrame();
-        m_Frame->Show();
-        processEvents();
-        return m_Frame;
-    }
-    // Destroys the window as the program does at exit.
-    void closeFrame()
-    {
-        m_Frame->Destroy();
-        m_Frame = nullptr;
-        processEvents();
-    }
-
-    GridTable& table() { return *m_Frame->m_Grid->getTable(); }
-    wxString text(GridTable::ID id, int col)
-    {
-        return table().GetValue(table().getIndex(col, id), col);
-    }
-    int columns() { return m_Frame->m_Grid->GetNumberCols(); }
-
-    void press(int id, wxEventType type = wxEVT_BUTTON)
-    {
-        wxCommandEvent e(type, id);
-        e.SetEventObject(m_Frame);
-        m_Frame->GetEventHandler()->ProcessEvent(e);
-    }
-
-    // Writes a project with one column per frequency text and the given call sign.
-    void writeProject(const wxString& file, const std::vector<const char*>& frequencies,
-                      const char* call)
-    {
-        std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QUORVELANTIS-DATA>\n"
-                          "  <Stationsdaten><Rufzeichen>";
-        xml += call;
-        xml += "</Rufzeichen></Stationsdaten>\n";
-        for (const char* f : frequencies)
-            xml += std::string("  <Konfiguration><Frequenzband>") + f +
-                   "</Frequenzband></Konfiguration>\n";
-        xml += "</QUORVELANTIS-DATA>\n";
-        ASSERT_TRUE(writeFileBytes(file.ToStdString(wxConvUTF8), xml));
-    }
-
-    TempDir m_Dir;
-    wxString m_OldCwd;
-    GridFrame* m_Frame = nullptr;
-    wxFrame* m_ListFrame = nullptr;
-    NearFieldList* m_List = nullptr;
-    std::vector<ReadNEC*> m_Fields;
-};
-
-} // namespace
 
 TEST_F(ConfigWindow, HasTitleIconAndNineButtonsInOrderAboveTheGrid)
 {
@@ -319,17 +237,6 @@ TEST_F(ConfigWindow, PartlyLoadedStateIsReportedAndKeptBeforeItIsOverwritten)
     EXPECT_EQ(dialogs().records()[2].title, wxString(L"Laden unvollständig"));
     EXPECT_TRUE(dialogs().records()[2].message.Contains(L"Konfiguration B, E-Nahfelddatei"));
     EXPECT_FALSE(wxFileExists(path("projekt.xml.defekt")));
-}
-
-TEST_F(ConfigWindow, AFailedSaveAtExitIsReported)
-{
-    ASSERT_TRUE(writeFileBytes(m_Dir.file("blocker"), "a file, not a folder"));
-    openFrame();
-    FileIO::getInstance()->setConfigPath(path("blocker/"));
-    closeFrame();
-    ASSERT_EQ(dialogs().records().size(), 1u);
-    EXPECT_EQ(dialogs().records()[0].title, "Speichern fehlgeschlagen");
-    EXPECT_TRUE(dialogs().records()[0].message.Contains(path("blocker/userdata.xml")));
 }
 
 TEST_F(ConfigWindow, ColumnButtonsAddCopyAndDeleteTheSelectedColumns)
@@ -719,42 +626,6 @@ TEST_F(ConfigWindow, StationButtonOpensTheStationDialog)
     ASSERT_EQ(dialogs().records().size(), 1u);
     EXPECT_EQ(dialogs().records()[0].title, "Stationsdaten");
     EXPECT_EQ(FileIO::getInstance()->getCall(), "DL3STA");
-}
-
-TEST_F(ConfigWindow, ClosingAsksAndNoKeepsTheWindow)
-{
-    openFrame();
-    dialogs().answerNext(wxID_NO);
-    m_Frame->Close();
-    processEvents();
-    ASSERT_EQ(dialogs().records().size(), 1u);
-    EXPECT_EQ(dialogs().records()[0].title, "Programm beenden?");
-    EXPECT_EQ(dialogs().records()[0].message,
-              wxString(L"Möchten Sie das Programm wirklich beenden?"));
-    EXPECT_TRUE(m_Frame->IsShown());
-    EXPECT_FALSE(m_Frame->IsBeingDeleted());
-    EXPECT_TRUE(wxTopLevelWindows.Find(m_Frame));
-}
-
-TEST_F(ConfigWindow, ClosingWithYesEndsTheApplication)
-{
-    openFrame();
-    dialogs().answerNext(wxID_YES);
-    EXPECT_TRUE(endsTheMainLoop([this] { m_Frame->Close(); }));
-    ASSERT_EQ(dialogs().records().size(), 1u);
-    EXPECT_EQ(dialogs().records()[0].title, "Programm beenden?");
-    // The state file is written when the window goes with the application.
-    closeFrame();
-    EXPECT_TRUE(wxFileExists(path("config/userdata.xml")));
-}
-
-TEST_F(ConfigWindow, AForcedCloseAsksNothingAndSavesTheState)
-{
-    openFrame();
-    EXPECT_TRUE(endsTheMainLoop([this] { m_Frame->Close(true); }));
-    EXPECT_TRUE(dialogs().records().empty());
-    closeFrame();
-    EXPECT_TRUE(wxFileExists(path("config/userdata.xml")));
 }
 
 TEST_F(ConfigWindow, RealClicksOnTheButtons)
