@@ -303,6 +303,15 @@ void SitePlan::removeLabel(std::size_t index)
     ++m_Generation;
 }
 
+bool SitePlan::moveLabel(std::size_t index, PlanPoint at)
+{
+    if (index >= m_Labels.size() || !std::isfinite(at.x) || !std::isfinite(at.y))
+        return false;
+    m_Labels[index].at = at;
+    ++m_Generation;
+    return true;
+}
+
 bool SitePlan::setScale(PlanPoint a, PlanPoint b, double metres)
 {
     const double pixels = std::hypot(b.x - a.x, b.y - a.y);

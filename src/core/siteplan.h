@@ -217,6 +217,9 @@ public:
     // no number; removed by their place in the list.
     bool addLabel(const PlanLabel& label);
     void removeLabel(std::size_t index);
+    // Puts a label at another place; false when there is no such label or the place is no
+    // number.
+    bool moveLabel(std::size_t index, PlanPoint at);
     const std::vector<PlanLabel>& labels() const { return m_Labels; }
 
     // Pixels and site metres (only meaningful with a scale).

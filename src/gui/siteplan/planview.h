@@ -148,7 +148,7 @@ public:
     // the user, when it is not taken.
     bool load(const wxString& path);
     void startTool(TOOL tool, const std::string& antenna = std::string());
-    // Leaves the tool, the corner drag (the corner goes back) and the pan under way.
+    // Leaves the tool, the corner or label drag (it goes back) and the pan under way.
     void cancelEdit();
 
     // The table's configurations with the envelopes computed here.
@@ -180,7 +180,7 @@ public:
 
     // The window's mouse while the plan is shown on it.
     void leftDown(wxPoint p);
-    // Moves the corner being dragged; false when none is.
+    // Moves the corner or label being dragged; false when none is.
     bool dragTo(wxPoint p);
     void leftUp();
     // Another window took the mouse during a drag: it ends there, as with the button released.
@@ -194,6 +194,8 @@ public:
     void deleteMenuLabel();
     // The area corner being dragged, or -1.
     int draggedCorner() const { return m_DragCorner; }
+    // The label being dragged, or -1.
+    int draggedLabel() const { return m_DragLabel; }
 
     TOOL m_Tool = TOOL_NONE;
     std::string m_Antenna;           // the antenna being placed
@@ -232,6 +234,10 @@ private:
     wxPoint m_PanFrom;
     int m_DragCorner = -1;
     PlanPoint m_DragFrom;
+    // A label follows the pointer at the offset where it was taken hold of.
+    int m_DragLabel = -1;
+    PlanPoint m_LabelFrom;
+    PlanPoint m_LabelGrip;
     int m_MenuCorner = -1;
     int m_MenuLabel = -1;
     PlanEnvelopes m_Envelopes;

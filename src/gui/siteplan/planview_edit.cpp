@@ -336,9 +336,14 @@ void PlanView::cancelEdit()
             area[size_t(m_DragCorner)] = m_DragFrom;
         sitePlan().setArea(area);
         m_DragCorner = -1;
-        if (m_Window.HasCapture())
-            m_Window.ReleaseMouse();
     }
+    if (m_DragLabel >= 0)
+    {
+        sitePlan().moveLabel(size_t(m_DragLabel), m_LabelFrom);
+        m_DragLabel = -1;
+    }
+    if (m_Window.HasCapture())
+        m_Window.ReleaseMouse();
     startTool(TOOL_NONE);
 }
 
@@ -349,20 +354,31 @@ void PlanView::leftDown(wxPoint p)
     else if (m_Tool != TOOL_NONE)
         click(p);
     else if ((m_DragCorner = cornerAt(p)) >= 0)
-    {
         m_DragFrom = sitePlan().area()[size_t(m_DragCorner)];
-        if (m_Window.IsShownOnScreen())
-            m_Window.CaptureMouse();
+    else if ((m_DragLabel = labelAt(p)) >= 0)
+    {
+        m_LabelFrom = sitePlan().labels()[size_t(m_DragLabel)].at;
+        const PlanPoint grip = windowToPlan(p);
+        m_LabelGrip = {grip.x - m_LabelFrom.x, grip.y - m_LabelFrom.y};
     }
+    if ((m_DragCorner >= 0 || m_DragLabel >= 0) && m_Window.IsShownOnScreen())
+        m_Window.CaptureMouse();
 }
 
 bool PlanView::dragTo(wxPoint p)
 {
     if (panTo(p))
         return true;
+    SitePlan& plan = sitePlan();
+    if (m_DragLabel >= 0)
+    {
+        const PlanPoint at = windowToPlan(p);
+        plan.moveLabel(size_t(m_DragLabel), {at.x - m_LabelGrip.x, at.y - m_LabelGrip.y});
+        m_Window.Refresh(true, nullptr);
+        return true;
+    }
     if (m_DragCorner < 0)
         return false;
-    SitePlan& plan = sitePlan();
     std::vector<PlanPoint> area = plan.area();
     if (size_t(m_DragCorner) < area.size())
     {
@@ -376,17 +392,17 @@ bool PlanView::dragTo(wxPoint p)
 void PlanView::leftUp()
 {
     panEnd();
+    if ((m_DragCorner >= 0 || m_DragLabel >= 0) && m_Window.HasCapture())
+        m_Window.ReleaseMouse();
+    m_DragLabel = -1; // the label stays where it was dropped
     if (m_DragCorner >= 0)
-    {
-        if (m_Window.HasCapture())
-            m_Window.ReleaseMouse();
         endCornerDrag();
-    }
 }
 
 void PlanView::captureLost()
 {
     m_Panning = false;
+    m_DragLabel = -1;
     if (m_DragCorner >= 0)
         endCornerDrag();
 }

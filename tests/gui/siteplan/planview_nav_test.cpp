@@ -9,6 +9,7 @@
 #include <wx/textdlg.h>
 
 #include "plan_fixture.h"
+#include "project/session.h"
 
 namespace
 {
@@ -266,4 +267,51 @@ TEST(SitePlanNavigation, LabelsArePlacedAndDeleted)
     ASSERT_NE(menu.FindItem(6), nullptr);
     s.view->deleteMenuLabel();
     EXPECT_TRUE(s.plan().labels().empty());
+}
+
+// A label taken hold of anywhere on its text follows the pointer and stays where it is
+// dropped, as a change of the project; Esc during a drag puts it back.
+TEST(SitePlanNavigation, LabelsAreDraggedAndEscapePutsThemBack)
+{
+    ShownPlan s;
+    FieldDisplay& d = s.d;
+    ASSERT_TRUE(s.plan().addLabel({{120, 70}, "Straße"}));
+    Session::get().setUnchanged(wxString(), "Lageplan");
+    const PlanFrame view = s.view->frame(s.size);
+    const wxPoint grab = s.at({120, 70}) + wxPoint(6, 4), drop = grab + wxPoint(-60, -35);
+    const PlanPoint held = view.toPlan(grab.x, grab.y);
+
+    wxMouseEvent down = mouse(wxEVT_LEFT_DOWN, grab);
+    d.onMouseLeft(down);
+    ASSERT_EQ(s.view->draggedLabel(), 0);
+    EXPECT_EQ(s.view->draggedCorner(), -1);
+    for (int step = 1; step <= 3; ++step)
+    {
+        wxMouseEvent move = mouse(wxEVT_MOTION, grab + (drop - grab) * step / 3);
+        d.onMouseMove(move);
+        repaint(d);
+    }
+    wxMouseEvent up = mouse(wxEVT_LEFT_UP, drop);
+    d.onMouseUp(up);
+    EXPECT_EQ(s.view->draggedLabel(), -1);
+    const PlanPoint dropped = view.toPlan(drop.x, drop.y);
+    const PlanPoint at = s.plan().labels()[0].at;
+    EXPECT_NEAR(at.x, dropped.x - (held.x - 120), 1e-9);
+    EXPECT_NEAR(at.y, dropped.y - (held.y - 70), 1e-9);
+    EXPECT_TRUE(Session::get().hasChanges());
+
+    // Taken again and moved, then Esc: back where this drag began, and the mouse is free.
+    wxMouseEvent again = mouse(wxEVT_LEFT_DOWN, drop);
+    d.onMouseLeft(again);
+    ASSERT_EQ(s.view->draggedLabel(), 0);
+    wxMouseEvent away = mouse(wxEVT_MOTION, drop + wxPoint(80, 20));
+    d.onMouseMove(away);
+    EXPECT_NE(s.plan().labels()[0].at.x, at.x);
+    key(d, WXK_ESCAPE);
+    EXPECT_EQ(s.view->draggedLabel(), -1);
+    EXPECT_DOUBLE_EQ(s.plan().labels()[0].at.x, at.x);
+    EXPECT_DOUBLE_EQ(s.plan().labels()[0].at.y, at.y);
+    wxMouseEvent late = mouse(wxEVT_MOTION, drop + wxPoint(30, 30));
+    d.onMouseMove(late);
+    EXPECT_DOUBLE_EQ(s.plan().labels()[0].at.x, at.x);
 }
