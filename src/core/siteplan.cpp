@@ -312,6 +312,33 @@ bool SitePlan::moveLabel(std::size_t index, PlanPoint at)
     return true;
 }
 
+bool SitePlan::setPrintFrame(PlanPoint a, PlanPoint b)
+{
+    for (double v : {a.x, a.y, b.x, b.y})
+        if (!std::isfinite(v))
+            return false;
+    const PlanPoint low{std::min(a.x, b.x), std::min(a.y, b.y)};
+    const PlanPoint high{std::max(a.x, b.x), std::max(a.y, b.y)};
+    // The span itself must be a number too: corners a whole double range apart are not.
+    if (!(high.x - low.x > 0) || !(high.y - low.y > 0) || !std::isfinite(high.x - low.x) ||
+        !std::isfinite(high.y - low.y))
+        return false;
+    m_PrintFrame[0] = low;
+    m_PrintFrame[1] = high;
+    m_HasPrintFrame = true;
+    ++m_Generation;
+    return true;
+}
+
+void SitePlan::clearPrintFrame()
+{
+    if (!m_HasPrintFrame)
+        return;
+    m_HasPrintFrame = false;
+    m_PrintFrame[0] = m_PrintFrame[1] = PlanPoint();
+    ++m_Generation;
+}
+
 bool SitePlan::setScale(PlanPoint a, PlanPoint b, double metres)
 {
     const double pixels = std::hypot(b.x - a.x, b.y - a.y);

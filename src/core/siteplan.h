@@ -222,6 +222,16 @@ public:
     bool moveLabel(std::size_t index, PlanPoint at);
     const std::vector<PlanLabel>& labels() const { return m_Labels; }
 
+    // The part of the plan a printed page shows, from two opposite corners in pixels; refused
+    // (and nothing changed) when a corner is no number or the two span no area. Without one
+    // the page shows the whole plan.
+    bool setPrintFrame(PlanPoint a, PlanPoint b);
+    void clearPrintFrame();
+    bool hasPrintFrame() const { return m_HasPrintFrame; }
+    // The frame's top-left and bottom-right corners.
+    PlanPoint printFrameMin() const { return m_PrintFrame[0]; }
+    PlanPoint printFrameMax() const { return m_PrintFrame[1]; }
+
     // Pixels and site metres (only meaningful with a scale).
     SitePoint toSite(PlanPoint p) const;
     PlanPoint toPixel(SitePoint s) const;
@@ -266,6 +276,8 @@ private:
     std::map<std::string, AntennaPlace> m_Antennas;
     std::vector<PlanPoint> m_Area;
     std::vector<PlanLabel> m_Labels;
+    bool m_HasPrintFrame = false;
+    PlanPoint m_PrintFrame[2];
     std::uint64_t m_Generation = 0;
     std::uint64_t m_ImageId = 0;
 };

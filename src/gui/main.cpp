@@ -50,7 +50,9 @@ enum
     ID_PLAN_REMOVE = 26,
     ID_PLAN_FIT = 27,
     ID_PLAN_LABEL = 28,
-    ID_GUIDE = 30
+    ID_GUIDE = 30,
+    ID_PLAN_PRINT = 31,
+    ID_PLAN_PRINT_RESET = 32
 };
 
 wxButton* iconButton(wxWindow* parent, int id, const wxString& label, const char* icon)
@@ -118,6 +120,22 @@ MainFrame::MainFrame()
                 m_PlanView->startTool(PlanView::TOOL_LABEL);
         },
         ID_PLAN_FIT, ID_PLAN_LABEL);
+    planMenu->Append(ID_PLAN_PRINT, _(L"Druckbereich festlegen"));
+    planMenu->Append(ID_PLAN_PRINT_RESET, _(L"Druckbereich zurücksetzen"));
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& event) {
+            if (!havePlan())
+                return;
+            if (event.GetId() == ID_PLAN_PRINT)
+                m_PlanView->startTool(PlanView::TOOL_PRINT);
+            else
+            {
+                FileIO::getInstance()->getSitePlan().clearPrintFrame();
+                m_Display->Refresh();
+            }
+        },
+        ID_PLAN_PRINT, ID_PLAN_PRINT_RESET);
     planMenu->AppendSeparator();
     planMenu->Append(ID_PLAN_REMOVE, _(L"Lageplan entfernen"));
     menuBar->Append(planMenu, _(L"Lageplan"));

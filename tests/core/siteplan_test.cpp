@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -452,4 +453,53 @@ TEST(SitePlanState, GenerationAndClear)
     EXPECT_FALSE(plan.hasScale());
     EXPECT_TRUE(plan.area().empty());
     EXPECT_EQ(plan.antenna("A"), nullptr);
+}
+
+// The print frame keeps its corners ordered and refuses what spans no area or is no number;
+// labels move only to a place that is a number. Every change counts.
+TEST(SitePlanState, PrintFrameAndMovedLabels)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double huge = std::numeric_limits<double>::max();
+    struct Case
+    {
+        PlanPoint a, b;
+        bool taken;
+    };
+    const Case cases[] = {
+        {{10, 80}, {150, 20}, true},
+        {{150, 20}, {10, 80}, true},
+        {{10, 20}, {10, 80}, false}, // no width
+        {{10, 20}, {150, 20}, false},
+        {{nan, 20}, {150, 80}, false},
+        {{10, 20}, {inf, 80}, false},
+        {{-huge, 20}, {huge, 80}, false}, // a width beyond every number
+    };
+    for (const Case& c : cases)
+    {
+        SitePlan plan;
+        ASSERT_TRUE(plan.setPrintFrame({1, 2}, {3, 4}));
+        const std::uint64_t before = plan.generation();
+        EXPECT_EQ(plan.setPrintFrame(c.a, c.b), c.taken);
+        EXPECT_TRUE(plan.hasPrintFrame());
+        const PlanPoint low = plan.printFrameMin(), high = plan.printFrameMax();
+        EXPECT_DOUBLE_EQ(low.x, c.taken ? 10 : 1);
+        EXPECT_DOUBLE_EQ(low.y, c.taken ? 20 : 2);
+        EXPECT_DOUBLE_EQ(high.x, c.taken ? 150 : 3);
+        EXPECT_DOUBLE_EQ(high.y, c.taken ? 80 : 4);
+        EXPECT_EQ(plan.generation() > before, c.taken);
+        plan.clearPrintFrame();
+        EXPECT_FALSE(plan.hasPrintFrame());
+    }
+
+    SitePlan plan;
+    ASSERT_TRUE(plan.addLabel({{5, 5}, "Straße"}));
+    const std::uint64_t before = plan.generation();
+    EXPECT_TRUE(plan.moveLabel(0, {7.5, -2}));
+    EXPECT_GT(plan.generation(), before);
+    EXPECT_FALSE(plan.moveLabel(0, {nan, 1}));
+    EXPECT_FALSE(plan.moveLabel(1, {1, 1}));
+    EXPECT_DOUBLE_EQ(plan.labels()[0].at.x, 7.5);
+    EXPECT_DOUBLE_EQ(plan.labels()[0].at.y, -2);
 }

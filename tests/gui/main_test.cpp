@@ -138,7 +138,8 @@ TEST_F(MainWindow, LayoutMenuAndButtons)
                              L"Antennenstandort setzen (Standort und +X-Richtung klicken) …",
                              L"Antennenrichtung eingeben …", L"Kontrollierbaren Bereich zeichnen",
                              L"Beschriftung setzen (Stelle klicken) …", L"", L"Ganzen Plan zeigen",
-                             L"", L"Lageplan entfernen"}));
+                             L"Druckbereich festlegen", L"Druckbereich zurücksetzen", L"",
+                             L"Lageplan entfernen"}));
     wxMenu* file = bar->GetMenu(0);
     ASSERT_EQ(file->GetMenuItemCount(), 2u);
     EXPECT_EQ(file->FindItemByPosition(0)->GetId(), 1);

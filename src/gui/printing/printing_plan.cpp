@@ -81,8 +81,8 @@ bool QuickPrint::pageWantsLandscape(int page) const
     // About the room the drawing has on A4 either way, in millimetres, below the heading and
     // above the key: across when the whole plan comes out a tenth larger so.
     const std::vector<PlanConfig> configs = planConfigs(plan, io->getGridTable(), PlanEnvelopes());
-    const double standing = fitPlan(plan, configs, wxSize(180, 190)).zoom;
-    const double lying = fitPlan(plan, configs, wxSize(267, 115)).zoom;
+    const double standing = fitPrintedPlan(plan, configs, wxSize(180, 190)).zoom;
+    const double lying = fitPrintedPlan(plan, configs, wxSize(267, 115)).zoom;
     return lying > 1.1 * standing;
 }
 
@@ -150,9 +150,9 @@ bool QuickPrint::printSitePlan(wxDC& dc)
     const int drawingMm = std::max(10, heightMm - (bandPixels + kPixelsPerMm - 1) / kPixelsPerMm);
     const wxSize drawing(pixels.x, drawingMm * kPixelsPerMm);
 
-    // Fitted first, then widened to the next usual scale around the same centre, so that the
-    // stated scale is exact on the paper.
-    PlanFrame frame = fitPlan(plan, configs, drawing);
+    // Fitted to the print frame or the whole plan first, then widened to the next usual scale
+    // around the same centre, so that the stated scale is exact on the paper.
+    PlanFrame frame = fitPrintedPlan(plan, configs, drawing);
     dc.SetFont(m_FontNormal);
     m_CursorY = scaleLine;
     if (plan.hasScale())

@@ -66,6 +66,20 @@ bool readPoint(const wxXmlNode* element, PlanPoint& p)
 {
     return element && readNumber(child(element, "X"), p.x) && readNumber(child(element, "Y"), p.y);
 }
+
+// The first two points, each with both numbers.
+bool readTwoPoints(const wxXmlNode* parent, PlanPoint (&p)[2])
+{
+    int found = 0;
+    for (const wxXmlNode* c = parent->GetChildren(); c && found < 2; c = c->GetNext())
+        if (c->GetType() == wxXML_ELEMENT_NODE && c->GetName() == "Punkt")
+        {
+            if (!readPoint(c, p[found]))
+                return false;
+            ++found;
+        }
+    return found == 2;
+}
 } // namespace
 
 void FileIO::addSitePlan(wxXmlNode* parent)
@@ -113,6 +127,16 @@ void FileIO::addSitePlan(wxXmlNode* parent)
             add(point, "Y", number(p.y));
         }
     }
+    if (plan.hasPrintFrame())
+    {
+        wxXmlNode* frame = addElement(element, "Druckbereich");
+        for (const PlanPoint& p : {plan.printFrameMin(), plan.printFrameMax()})
+        {
+            wxXmlNode* point = addElement(frame, "Punkt");
+            add(point, "X", number(p.x));
+            add(point, "Y", number(p.y));
+        }
+    }
     for (const PlanLabel& l : plan.labels())
     {
         wxXmlNode* label = addElement(element, "Beschriftung");
@@ -147,14 +171,16 @@ void FileIO::readSitePlan(const wxXmlNode* element)
     if (const wxXmlNode* scale = child(element, L"Maßstab"))
     {
         PlanPoint p[2];
-        int found = 0;
-        for (const wxXmlNode* c = scale->GetChildren(); c && found < 2; c = c->GetNext())
-            if (c->GetType() == wxXML_ELEMENT_NODE && c->GetName() == "Punkt")
-                found += readPoint(c, p[found]) ? 1 : 100;
         double metres = 0;
-        if (found != 2 || !readNumber(child(scale, "Meter"), metres) ||
+        if (!readTwoPoints(scale, p) || !readNumber(child(scale, "Meter"), metres) ||
             !plan.setScale(p[0], p[1], metres))
             problem(_(L"der Maßstab ist beschädigt"));
+    }
+    if (const wxXmlNode* frame = child(element, "Druckbereich"))
+    {
+        PlanPoint p[2];
+        if (!readTwoPoints(frame, p) || !plan.setPrintFrame(p[0], p[1]))
+            problem(_(L"der Druckbereich ist beschädigt"));
     }
     double north = 0;
     if (readNumber(child(element, "Norden"), north))

@@ -118,6 +118,15 @@ PlanFrame fitPlan(const SitePlan& plan, const std::vector<PlanConfig>& configs, 
     return fitPlanFrame(points, w, h, target.x, target.y, 0.03);
 }
 
+PlanFrame fitPrintedPlan(const SitePlan& plan, const std::vector<PlanConfig>& configs,
+                         wxSize target)
+{
+    if (!plan.hasPrintFrame())
+        return fitPlan(plan, configs, target);
+    return fitPlanFrame({plan.printFrameMin(), plan.printFrameMax()}, plan.imageHeader().width,
+                        plan.imageHeader().height, target.x, target.y, 0.0);
+}
+
 wxImage uprightImage(const wxImage& image, int orientation)
 {
     switch (orientation)

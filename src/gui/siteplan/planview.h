@@ -80,6 +80,10 @@ wxString planGapText(const BoundaryGap& gap);
 // What a drawing of the plan on a target of the given size covers: the whole image, every
 // placed antenna's grid and distances and the area, with a little room.
 PlanFrame fitPlan(const SitePlan& plan, const std::vector<PlanConfig>& configs, wxSize target);
+// What a printed plan covers: the print frame the user set, filling the target as far as
+// its aspect allows, else the whole plan as fitPlan has it.
+PlanFrame fitPrintedPlan(const SitePlan& plan, const std::vector<PlanConfig>& configs,
+                         wxSize target);
 // An image as stored turned upright as an EXIF orientation (1 to 8) says.
 wxImage uprightImage(const wxImage& image, int orientation);
 // The plan's image decoded for drawing, at most 4096 pixels a side; an empty image when
@@ -103,6 +107,7 @@ struct PlanLook
     std::vector<PlanPoint> clicks; // points a plan tool has collected so far
     wxString hint;                 // what the tool waits for, along the bottom
     bool marks = true;             // the scale bar and north arrow on the drawing
+    bool printFrame = false;       // the part of the plan the printed page shows, if set
 };
 
 // The plan faded in the frame given, with the fields at the antennas' places, the area, each
@@ -138,7 +143,8 @@ public:
         TOOL_SCALE, // two points, then the distance is asked for
         TOOL_PLACE, // the antenna's origin, then a point along its +X axis
         TOOL_AREA,  // corners until the first is clicked again
-        TOOL_LABEL  // the label's place, then its text is asked for
+        TOOL_LABEL, // the label's place, then its text is asked for
+        TOOL_PRINT  // two opposite corners of the part of the plan to print
     };
 
     // `window` shows the plan: messages, the mouse capture and repaints go to it.

@@ -362,6 +362,21 @@ void drawClicks(wxDC& dc, const PlanFrame& frame, const std::vector<PlanPoint>& 
     }
 }
 
+// The part of the plan the printed page shows, dashed, with its name inside its corner.
+void drawPrintFrame(wxDC& dc, const SitePlan& plan, const PlanFrame& frame)
+{
+    if (!plan.hasPrintFrame())
+        return;
+    const wxPoint low = toTarget(frame, plan.printFrameMin());
+    const wxPoint high = toTarget(frame, plan.printFrameMax());
+    const wxColour orange(255, 140, 0);
+    dc.SetPen(wxPen(orange, 2, wxPENSTYLE_SHORT_DASH));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(wxRect(low, high));
+    dc.SetTextForeground(orange);
+    dc.DrawText(_(L"Druckbereich"), low.x + 4, low.y + 3);
+}
+
 // Scale bar: a round length near a fifth of the picture, in four alternating parts.
 void drawScaleBar(wxDC& dc, const SitePlan& plan, const PlanFrame& frame, wxPoint at, int longest,
                   const wxColour& text, const wxColour& background)
@@ -485,6 +500,8 @@ void drawPlan(wxDC& dc, const SitePlan& plan, const wxImage& image, const PlanFr
         drawAntennaOutlines(dc, plan, frame, antennas, look, keepClear);
     }
     drawAntennaPlaces(dc, plan, frame, text);
+    if (look.printFrame)
+        drawPrintFrame(dc, plan, frame);
     if (look.verdicts)
         drawClicks(dc, frame, look.clicks);
 

@@ -1,6 +1,6 @@
 // The plan on a window: loading it, drawing it there with what a tool waits for, the clicks
-// of the plan tools (scale, antenna place and direction, area) and moving and deleting the
-// area's corners.
+// of the plan tools (scale, antenna place and direction, area, labels, print frame) and
+// moving and deleting the area's corners and the labels.
 #include "siteplan/planview.h"
 
 #include <algorithm>
@@ -172,6 +172,7 @@ void PlanView::draw(wxDC& dc, wxSize size, bool window, PlanLook look, const wxS
     const PlanFrame frame = window ? this->frame(size) : fitPlan(plan, all, size);
     m_OnWindow = m_OnWindow || window;
     look.verdicts = true;
+    look.printFrame = window;
     look.clicks = m_Clicks;
     if (window && m_Tool != TOOL_NONE)
         look.hint = toolHint() + _(L" (Esc bricht ab)");
@@ -191,6 +192,9 @@ wxString PlanView::toolHint() const
                                 : _(L"Einen Punkt in Richtung der +X-Achse des Modells klicken");
     case TOOL_LABEL:
         return _(L"Die Stelle der Beschriftung klicken");
+    case TOOL_PRINT:
+        return m_Clicks.empty() ? _(L"Druckbereich: eine Ecke klicken")
+                                : _(L"Druckbereich: die gegenüberliegende Ecke klicken");
     case TOOL_AREA:
         return _(L"Eckpunkte des kontrollierbaren Bereichs klicken; zum Schließen den ersten "
                  L"Eckpunkt klicken");
@@ -305,6 +309,18 @@ void PlanView::click(wxPoint where)
         startTool(TOOL_NONE);
         break;
     }
+    case TOOL_PRINT:
+        m_Clicks.push_back(p);
+        if (m_Clicks.size() == 2)
+        {
+            const PlanPoint a = m_Clicks[0];
+            startTool(TOOL_NONE);
+            const wxPoint first = planToWindow(a);
+            if ((first.x == where.x || first.y == where.y) || !plan.setPrintFrame(a, p))
+                tell(&m_Window, _(L"Der Druckbereich wurde nicht übernommen: die beiden Ecken "
+                                  L"müssen ein Rechteck aufspannen."));
+        }
+        break;
     case TOOL_LABEL:
     {
         startTool(TOOL_NONE);

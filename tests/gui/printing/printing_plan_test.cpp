@@ -146,3 +146,65 @@ TEST(QuickPrintPlan, PlanPageNeedsNoFieldView)
             reddish += near(pixel(withoutView, wxPoint(x, y)), 232, 156, 130, 12);
     EXPECT_GT(reddish, 20);
 }
+
+namespace
+{
+// The plan page of the job through the PDF route: its text, its stated scale and whether
+// the page lies across.
+struct PlanPdfPage
+{
+    wxString text;
+    double scale = 0;
+    bool across = false;
+};
+
+PlanPdfPage planPdfPage()
+{
+    PlanPdfPage result;
+    QuickPrint job("Drucken");
+    TempDir dir;
+    const std::string pdf = dir.file("anzeige.pdf");
+    testing::internal::CaptureStdout();
+    const bool saved = savePdf(job, wxString::FromUTF8(pdf));
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(saved);
+    const int page = job.m_PageCount;
+    result.text = pdfPageText(pdf, page);
+    std::smatch m;
+    const std::string utf8(result.text.utf8_str());
+    if (std::regex_search(utf8, m, std::regex("Maßstab 1 : ([0-9]+)")))
+        result.scale = std::stod(m[1]);
+    const std::string info = runCommand("pdfinfo -f " + std::to_string(page) + " -l " +
+                                        std::to_string(page) + " '" + pdf + "' 2>&1");
+    std::smatch size;
+    EXPECT_TRUE(std::regex_search(info, size, std::regex("size: +([0-9.]+) x ([0-9.]+) pts")))
+        << info;
+    result.across = size.size() == 3 && std::stod(size[1]) > std::stod(size[2]);
+    return result;
+}
+} // namespace
+
+// A print frame set on the plan is what the plan page shows: a tall part of the wide plan
+// stands on the page at a larger scale; once reset, the whole plan lies across again.
+TEST(QuickPrintPlan, PrintFrameIsWhatThePageShows)
+{
+    PlanSetup s;
+    const PlanPdfPage whole = planPdfPage();
+    EXPECT_TRUE(whole.across);
+    ASSERT_GT(whole.scale, 0);
+
+    ASSERT_TRUE(s.plan().setPrintFrame({90, 100}, {40, 0}));
+    const PlanPdfPage part = planPdfPage();
+    EXPECT_FALSE(part.across);
+    ASSERT_GT(part.scale, 0);
+    EXPECT_LT(part.scale, whole.scale);
+    EXPECT_DOUBLE_EQ(QuickPrint::planScale(part.scale), part.scale);
+    // The verdicts stay those of the whole plan.
+    EXPECT_TRUE(part.text.Contains(L"Antenne \"Vertikal\" über alle Konfigurationen: Ja"))
+        << part.text;
+
+    s.plan().clearPrintFrame();
+    const PlanPdfPage again = planPdfPage();
+    EXPECT_TRUE(again.across);
+    EXPECT_DOUBLE_EQ(again.scale, whole.scale);
+}

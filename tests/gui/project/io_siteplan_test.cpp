@@ -87,6 +87,7 @@ protected:
                                                         L"\"Ost\"  ")
                                                    .utf8_str())}));
         ASSERT_TRUE(plan.addLabel({{6.5, 4.9}, std::string(wxString(L"Straße").utf8_str())}));
+        ASSERT_TRUE(plan.setPrintFrame({6.1, 4.0 / 3.0}, {-0.7, 1e-9}));
     }
 
     std::string path(const char* name) { return m_Dir.file(name); }
@@ -142,6 +143,11 @@ TEST_F(PlanProject, SavedPlanLoadsBitForBit)
         EXPECT_TRUE(sameBits(plan.labels()[i].at.x, saved.labels()[i].at.x));
         EXPECT_TRUE(sameBits(plan.labels()[i].at.y, saved.labels()[i].at.y));
     }
+    ASSERT_TRUE(plan.hasPrintFrame());
+    EXPECT_TRUE(sameBits(plan.printFrameMin().x, saved.printFrameMin().x));
+    EXPECT_TRUE(sameBits(plan.printFrameMin().y, saved.printFrameMin().y));
+    EXPECT_TRUE(sameBits(plan.printFrameMax().x, saved.printFrameMax().x));
+    EXPECT_TRUE(sameBits(plan.printFrameMax().y, saved.printFrameMax().y));
     // Saving what was loaded writes the same file again.
     ASSERT_TRUE(io()->saveXML(wxString::FromUTF8(path("b.xml").c_str())));
     EXPECT_EQ(readFileBytes(path("a.xml")), readFileBytes(path("b.xml")));
@@ -248,19 +254,27 @@ TEST_F(PlanProject, DamagedPlanPartsAreLeftOutAndReported)
             EXPECT_TRUE(io()->getLoadProblems().empty());
     }
 
-    // Labels are optional, as in projects saved before there were any; a damaged one is left
-    // out and named.
+    // Labels and the print frame are optional, as in projects saved before there were any; a
+    // damaged one is left out and named.
     struct Label
     {
         const char* name;
         const char* pattern;
         const char* replacement;
         size_t labels;
-        bool problem;
+        bool printFrame;
+        const wchar_t* problem;
     } labels[] = {
-        {"no labels", "<Beschriftung>[\\s\\S]*</Beschriftung>", "", 0, false},
-        {"a place no number", "(<Beschriftung>\\s*<X>)[^<]*", "$01-", 1, true},
-        {"an empty text", "<Text>Stra[^<]*</Text>", "<Text/>", 1, true},
+        {"no labels", "<Beschriftung>[\\s\\S]*</Beschriftung>", "", 0, true, nullptr},
+        {"a place no number", "(<Beschriftung>\\s*<X>)[^<]*", "$01-", 1, true, L"Beschriftung"},
+        {"an empty text", "<Text>Stra[^<]*</Text>", "<Text/>", 1, true, L"Beschriftung"},
+        {"no print frame", "<Druckbereich>[\\s\\S]*</Druckbereich>", "", 2, false, nullptr},
+        {"print frame corner no number", "(<Druckbereich>\\s*<Punkt>\\s*<X>)[^<]*", "$01inf", 2,
+         false, L"Druckbereich"},
+        {"print frame one corner", "(<Druckbereich>\\s*)<Punkt>[\\s\\S]*?</Punkt>", "$01", 2, false,
+         L"Druckbereich"},
+        {"print frame spans no area", "(<Druckbereich>\\s*<Punkt>\\s*<X>[^<]*</X>\\s*<Y>)[^<]*",
+         "$011.3333333333333333", 2, false, L"Druckbereich"},
     };
     for (const Label& c : labels)
     {
@@ -271,11 +285,13 @@ TEST_F(PlanProject, DamagedPlanPartsAreLeftOutAndReported)
         ASSERT_TRUE(writeFileBytes(path("labels.xml"), changed));
         ASSERT_TRUE(io()->loadXML(wxString::FromUTF8(path("labels.xml").c_str())));
         EXPECT_EQ(io()->getSitePlan().labels().size(), c.labels);
+        EXPECT_EQ(io()->getSitePlan().hasPrintFrame(), c.printFrame);
         EXPECT_EQ(io()->getSitePlan().area().size(), 5u);
         ASSERT_EQ(io()->getLoadProblems().size(), c.problem ? 1u : 0u);
         if (c.problem)
         {
-            EXPECT_NE(io()->getLoadProblems()[0].Find(L"Beschriftung"), wxNOT_FOUND);
+            EXPECT_NE(io()->getLoadProblems()[0].Find(c.problem), wxNOT_FOUND)
+                << io()->getLoadProblems()[0];
         }
     }
 }
