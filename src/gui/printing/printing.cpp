@@ -110,6 +110,14 @@ bool QuickPrint::OnPrintPage(int page)
     if (!dc || !dc->IsOk())
         return false;
 
+    if (turnOnSheet(*dc, page))
+    {
+        const bool printed = printSitePlan(*dc);
+        if (printed)
+            printBNetzAFooter(*dc, page, true);
+        endTurn(*dc);
+        return printed;
+    }
     // Scale the design area into the margins and centre it there.
     FitThisSizeToPageMargins(wxSize(m_PageWidth, m_PageHeight), m_PageSetupData);
     wxRect margins = GetLogicalPageMarginsRect(m_PageSetupData);

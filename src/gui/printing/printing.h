@@ -146,6 +146,14 @@ private:
     void lineDown(wxDC& dc, int lines = 1);
     // A text of repeated characters at least the given width in design units.
     wxString fillToWidth(wxDC& dc, wxChar c, int width);
+    // For a page that wants to lie across, on a standing sheet: lays the page out across the
+    // sheet and turns its drawing a quarter, its top along the sheet's left edge, so that
+    // it fills the sheet. False, and nothing changed, where the sheet already lies across or
+    // the DC cannot turn what it draws; endTurn puts everything back after the page.
+    bool turnOnSheet(wxDC& dc, int page);
+    void endTurn(wxDC& dc);
+    // The cairo context turned where the DC turns nothing itself (the GTK printer's).
+    void* m_TurnedCairo = nullptr;
     // Builds m_Pages and the counts from the table.
     void planPages();
     // Computes one page's envelopes; false when cancelled.

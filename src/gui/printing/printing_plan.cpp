@@ -1,12 +1,20 @@
 // The site plan page: the plan to a stated scale with the safety distance of every
-// configuration at its antenna's place, the controllable area and the verdicts.
+// configuration at its antenna's place, the controllable area and the verdicts; turned on a
+// standing sheet when the plan lies across better.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include <wx/affinematrix2d.h>
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
 #include <wx/intl.h>
+
+#ifdef __WXGTK__
+#include <cairo.h>
+#else
+using cairo_t = void;
+#endif
 
 #include "fieldview/plot.h"
 #include "helpers.h"
@@ -84,6 +92,76 @@ bool QuickPrint::pageWantsLandscape(int page) const
     const double standing = fitPrintedPlan(plan, configs, wxSize(180, 190)).zoom;
     const double lying = fitPrintedPlan(plan, configs, wxSize(267, 115)).zoom;
     return lying > 1.1 * standing;
+}
+
+bool QuickPrint::turnOnSheet(wxDC& dc, int page)
+{
+    wxPrintData& print = m_PageSetupData.GetPrintData();
+    const wxSize sheet = dc.GetSize();
+    cairo_t* cairo = nullptr;
+#ifdef __WXGTK__
+    if (!dc.CanUseTransformMatrix())
+        cairo = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
+#endif
+    if (print.GetOrientation() == wxLANDSCAPE || sheet.x <= 0 || sheet.x >= sheet.y ||
+        (!dc.CanUseTransformMatrix() && !cairo) || !pageWantsLandscape(page))
+        return false;
+
+    // The design area as on paper laid across, fitted into that sheet's margins and centred.
+    print.SetOrientation(wxLANDSCAPE);
+    OnBeginPrinting();
+    int widthMm = 0, heightMm = 0;
+    GetPageSizeMM(&widthMm, &heightMm);
+    const double perMm = double(sheet.y) / std::max(1, std::max(widthMm, heightMm));
+    const double roomX = sheet.y - (m_MarginLeft + m_MarginRight) * perMm;
+    const double roomY = sheet.x - (m_MarginTop + m_MarginBottom) * perMm;
+    const double scale = std::min(roomX / m_PageWidth, roomY / m_PageHeight);
+    const double left = m_MarginLeft * perMm + (roomX - m_PageWidth * scale) / 2;
+    const double top = m_MarginTop * perMm + (roomY - m_PageHeight * scale) / 2;
+    dc.SetLogicalOrigin(0, 0);
+    if (cairo)
+    {
+        // The DC maps the page onto the sheet laid across; cairo turns that onto the paper.
+        dc.SetUserScale(scale, scale);
+        dc.SetDeviceOrigin(int(left), int(top));
+#ifdef __WXGTK__
+        cairo_save(cairo);
+        cairo_translate(cairo, 0, sheet.y);
+        cairo_rotate(cairo, -M_PI / 2);
+#endif
+        m_TurnedCairo = cairo;
+        return true;
+    }
+    // The DC applies its matrix to the page's own coordinates, before its scale and origin:
+    // the whole way onto the paper goes into the matrix. The page across the sheet at (x, y)
+    // lands on it at (y, sheet height - x), its top along the sheet's left edge.
+    wxAffineMatrix2D turn;
+    turn.Translate(0, sheet.y);
+    turn.Rotate(-M_PI / 2);
+    turn.Translate(left, top);
+    turn.Scale(scale, scale);
+    dc.SetUserScale(1, 1);
+    dc.SetDeviceOrigin(0, 0);
+    if (dc.SetTransformMatrix(turn))
+        return true;
+    print.SetOrientation(wxPORTRAIT);
+    OnBeginPrinting();
+    return false;
+}
+
+void QuickPrint::endTurn(wxDC& dc)
+{
+    if (m_TurnedCairo)
+    {
+#ifdef __WXGTK__
+        cairo_restore(static_cast<cairo_t*>(m_TurnedCairo));
+#endif
+        m_TurnedCairo = nullptr;
+    }
+    else
+        dc.ResetTransformMatrix();
+    m_PageSetupData.GetPrintData().SetOrientation(wxPORTRAIT);
+    OnBeginPrinting();
 }
 
 bool QuickPrint::printSitePlan(wxDC& dc)

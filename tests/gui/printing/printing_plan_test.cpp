@@ -182,6 +182,26 @@ PlanPdfPage planPdfPage()
     result.across = size.size() == 3 && std::stod(size[1]) > std::stod(size[2]);
     return result;
 }
+
+// The length of the longest unbroken run of ink down one column and along one row.
+std::pair<int, int> longestInkRuns(const wxImage& im)
+{
+    int down = 0, along = 0;
+    std::vector<int> column(size_t(im.GetWidth()), 0);
+    for (int y = 0; y < im.GetHeight(); ++y)
+    {
+        int row = 0;
+        for (int x = 0; x < im.GetWidth(); ++x)
+        {
+            const bool ink = isInk(im, x, y);
+            row = ink ? row + 1 : 0;
+            column[size_t(x)] = ink ? column[size_t(x)] + 1 : 0;
+            along = std::max(along, row);
+            down = std::max(down, column[size_t(x)]);
+        }
+    }
+    return {down, along};
+}
 } // namespace
 
 // A print frame set on the plan is what the plan page shows: a tall part of the wide plan
@@ -207,4 +227,33 @@ TEST(QuickPrintPlan, PrintFrameIsWhatThePageShows)
     const PlanPdfPage again = planPdfPage();
     EXPECT_TRUE(again.across);
     EXPECT_DOUBLE_EQ(again.scale, whole.scale);
+}
+
+// On a standing sheet (a printer's paper) the page that lies across in a PDF is drawn turned
+// a quarter: the drawing spans the sheet's long side. The job stands again afterwards.
+TEST(QuickPrintPlan, PlanPageTurnsOnAStandingSheet)
+{
+    PlanSetup s;
+    QuickPrint job("Drucken");
+    const int page = job.m_PageCount;
+    ASSERT_TRUE(job.pageWantsLandscape(page));
+    testing::internal::CaptureStdout();
+    const wxImage turned = renderMemoryPage(job, page);
+    testing::internal::GetCapturedStdout();
+    const std::pair<int, int> runs = longestInkRuns(turned);
+    // The drawing's frame across a sheet laid down is 247 mm long; standing, at most 160 mm.
+    EXPECT_GT(runs.first, 230 * kPxPerMm);
+    EXPECT_LT(runs.second, 200 * kPxPerMm);
+    EXPECT_EQ(job.m_PageSetupData.GetPrintData().GetOrientation(), wxPORTRAIT);
+    EXPECT_LT(job.m_PageWidth, job.m_PageHeight);
+
+    // A plan no wider than high stays upright.
+    ASSERT_TRUE(s.plan().setPrintFrame({40, 0}, {90, 100}));
+    QuickPrint upright("Drucken");
+    ASSERT_FALSE(upright.pageWantsLandscape(upright.m_PageCount));
+    testing::internal::CaptureStdout();
+    const std::pair<int, int> standing =
+        longestInkRuns(renderMemoryPage(upright, upright.m_PageCount));
+    testing::internal::GetCapturedStdout();
+    EXPECT_LT(standing.first, 230 * kPxPerMm);
 }
