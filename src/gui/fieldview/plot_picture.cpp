@@ -4,11 +4,11 @@
 
 #include <wx/dc.h>
 
-#include "table/griddata.h"
+#include "fieldview/plot.h"
 #include "helpers.h"
 #include "project/io.h"
-#include "fieldview/plot.h"
 #include "readnec.h"
+#include "table/griddata.h"
 
 namespace
 {
@@ -361,6 +361,14 @@ wxSize drawFieldKeyStrip(wxDC& dc, const std::vector<ReadNEC*>& data, bool print
     {
         dc.SetFont(saved);
         return size;
+    }
+    // Dark text keeps its own light box: over a plan it may run past the image onto the
+    // window's black border.
+    if (printColours)
+    {
+        dc.SetPen(wxPen(wxColour(160, 160, 160), 1));
+        dc.SetBrush(wxBrush(wxColour(248, 248, 248)));
+        dc.DrawRectangle(wxRect(*at, size));
     }
     dc.SetTextForeground(printColours ? *wxBLACK : wxColour(192, 192, 192));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);

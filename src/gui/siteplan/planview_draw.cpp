@@ -533,9 +533,13 @@ void drawPlanWithKey(wxDC& dc, const SitePlan& plan, const wxImage& image, const
         dc.SetFont(wxFont(wxFontInfo(9).Bold()));
         titleRoom = int(lines.size()) * dc.GetTextExtent("Xg").y + 4;
     }
+    // The hint broken between words where the window is too narrow for it in one line.
     dc.SetFont(wxFont(wxFontInfo(10).Bold()));
-    if (!look.hint.empty())
-        hintRoom = dc.GetCharHeight() + 8;
+    const std::vector<wxString> hint =
+        look.hint.empty() ? std::vector<wxString>() : wrapParts(dc, look.hint, " ", size.x - 32);
+    const int hintLine = dc.GetCharHeight();
+    if (!hint.empty())
+        hintRoom = int(hint.size()) * hintLine + 8;
     dc.SetFont(saved);
     // The field's key at the bottom right, above the hint; the scale bar at the bottom left
     // goes above the key where they would meet.
@@ -557,13 +561,14 @@ void drawPlanWithKey(wxDC& dc, const SitePlan& plan, const wxImage& image, const
         else
             drawFieldKeyStrip(dc, data, true, &at);
     }
-    if (!look.hint.empty())
+    if (!hint.empty())
     {
         dc.SetFont(wxFont(wxFontInfo(10).Bold()));
         dc.SetTextForeground(wxColour(255, 0, 255));
         dc.SetTextBackground(*wxBLACK);
         dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-        dc.DrawText(look.hint, 16, size.y - titleRoom - hintRoom + 4);
+        for (size_t i = 0; i < hint.size(); ++i)
+            dc.DrawText(hint[i], 16, size.y - titleRoom - hintRoom + 4 + int(i) * hintLine);
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         dc.SetFont(saved);
     }

@@ -315,3 +315,54 @@ TEST(SitePlanNavigation, LabelsAreDraggedAndEscapePutsThemBack)
     d.onMouseMove(late);
     EXPECT_DOUBLE_EQ(s.plan().labels()[0].at.x, at.x);
 }
+
+// The key strip's dark text keeps its own light box wherever the strip lies (here on the
+// window's black border), and what a tool waits for is broken into lines in a narrow window
+// rather than cut off at its edge.
+TEST(SitePlanNavigation, KeyStaysLegibleAndTheHintWraps)
+{
+    PlanSetup s;
+    wxBitmap bitmap(600, 120, 24);
+    wxImage im;
+    wxSize key;
+    const wxPoint at(10, 10);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+        const std::vector<ReadNEC*> data = {s.data(kRowE, 0)};
+        key = drawFieldKeyStrip(dc, data, true, nullptr);
+        ASSERT_GT(key.x, 0);
+        drawFieldKeyStrip(dc, data, true, &at);
+        dc.SelectObject(wxNullBitmap);
+        im = bitmap.ConvertToImage();
+    }
+    int light = 0, dark = 0;
+    for (int y = at.y + 1; y < at.y + key.y - 1; ++y)
+        for (int x = at.x + 1; x < at.x + key.x - 1; ++x)
+        {
+            const wxColour c = pixel(im, wxPoint(x, y));
+            light += c.Red() > 230 && c.Green() > 230 && c.Blue() > 230;
+            dark += c.Red() < 80 && c.Green() < 80 && c.Blue() < 80;
+        }
+    EXPECT_GT(light, (key.x - 2) * (key.y - 2) / 2);
+    EXPECT_GT(dark, 40); // the text
+    EXPECT_TRUE(near(pixel(im, at + key + wxSize(4, -key.y / 2)), 0, 0, 0, 3));
+
+    s.display->SetSize(300, 300);
+    s.view->startTool(PlanView::TOOL_AREA);
+    const wxImage window = s.render();
+    std::set<int> rows;
+    int atEdge = 0;
+    for (int y = 0; y < window.GetHeight(); ++y)
+        for (int x = 0; x < window.GetWidth(); ++x)
+            if (near(pixel(window, wxPoint(x, y)), 255, 0, 255, 40))
+            {
+                rows.insert(y);
+                atEdge += x >= window.GetWidth() - 12;
+            }
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(atEdge, 0);
+    // Several lines of the hint's 10 pt letters.
+    EXPECT_GT(*rows.rbegin() - *rows.begin(), 30);
+}
