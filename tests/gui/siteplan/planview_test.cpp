@@ -251,4 +251,32 @@ TEST(SitePlanView, ToolsTakeClicks)
     EXPECT_NEAR(s.plan().area()[1].x, corner.x, 1e-9);
     d.onMouseMove(move); // the mouse moving on no longer drags the corner
     EXPECT_NEAR(s.plan().area()[1].x, corner.x, 1e-9);
+
+    // Print frame: two corners on one line span nothing and are refused with a message; two
+    // opposite ones set it in either order, and the window shows it.
+    dialogs().clear();
+    repaint();
+    s.view->startTool(PlanView::TOOL_PRINT);
+    click(d, s.at({30, 20}));
+    click(d, s.at({150, 20}));
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_TRUE(
+        dialogs().records()[0].message.StartsWith(L"Der Druckbereich wurde nicht übernommen"));
+    EXPECT_FALSE(s.plan().hasPrintFrame());
+    repaint();
+    s.view->startTool(PlanView::TOOL_PRINT);
+    click(d, s.at({150, 80}));
+    click(d, s.at({30, 20}));
+    EXPECT_EQ(s.view->m_Tool, PlanView::TOOL_NONE);
+    ASSERT_TRUE(s.plan().hasPrintFrame());
+    EXPECT_NEAR(s.plan().printFrameMin().x, 30, 1);
+    EXPECT_NEAR(s.plan().printFrameMin().y, 20, 1);
+    EXPECT_NEAR(s.plan().printFrameMax().x, 150, 1);
+    EXPECT_NEAR(s.plan().printFrameMax().y, 80, 1);
+    const wxImage im = s.render();
+    int orange = 0;
+    for (int x = s.at({30, 20}).x; x <= s.at({150, 20}).x; ++x)
+        for (int dy = -1; dy <= 1; ++dy)
+            orange += near(pixel(im, wxPoint(x, s.at({30, 20}).y + dy)), 255, 140, 0, 40);
+    EXPECT_GT(orange, 40);
 }
