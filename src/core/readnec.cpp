@@ -134,6 +134,7 @@ ReadNEC& ReadNEC::operator=(const ReadNEC& other)
     m_StructureRule = other.m_StructureRule;
     m_SurfacePatches = other.m_SurfacePatches;
     m_SegmentTableUnread = other.m_SegmentTableUnread;
+    m_OverGround = other.m_OverGround;
     return *this;
 }
 

@@ -123,6 +123,10 @@ public:
     // Whether the last load found a segmentation table it could not read in full, so that
     // the wires came from the wire block although NEC printed the whole structure.
     bool isSegmentTableUnread() const { return m_SegmentTableUnread; }
+    // Whether NEC computed the field over a ground: there the grid's floor cannot go lower
+    // than the ground, and an envelope spreading along it is whole.
+    bool isOverGround() const { return m_OverGround; }
+    void setOverGround(bool ground) { m_OverGround = ground; }
 
     // Made by an earlier version: loading its file again gives what this one computes.
     bool isOutdated() const
@@ -214,6 +218,7 @@ private:
     STRUCTURE_RULE m_StructureRule = STRUCTURE_SEGMENTS;
     long m_SurfacePatches = 0;
     bool m_SegmentTableUnread = false;
+    bool m_OverGround = false;
 
     // Which program wrote m_Buffer: the classic FORTRAN NEC2 or nec2c (other markers).
     bool m_Nec2c = false;
