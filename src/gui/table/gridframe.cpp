@@ -16,11 +16,12 @@
 #include <wx/panel.h>
 #include <wx/print.h>
 #include <wx/sizer.h>
-#include <wx/wrapsizer.h>
 #include <wx/stattext.h>
+#include <wx/wrapsizer.h>
 
 #include "app.h"
 #include "fieldview/plot.h"
+#include "helpers.h"
 #include "list.h"
 #include "printing/printing.h"
 #include "project/io.h"
@@ -29,7 +30,6 @@
 #include "resources.h"
 #include "table/griddata.h"
 #include "userguide.h"
-#include "helpers.h"
 
 namespace
 {
@@ -140,6 +140,7 @@ wxBEGIN_EVENT_TABLE(GridFrame, wxFrame)
     EVT_MENU(ID_COPY_COLUMN, GridFrame::onCopyColumn)
     EVT_MENU(ID_DELETE_COLUMN, GridFrame::onDeleteColumn)
     EVT_CLOSE(GridFrame::onClose)
+    EVT_CHAR_HOOK(GridFrame::onCharHook)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -576,8 +577,16 @@ void GridFrame::onSavePdf(wxCommandEvent&)
 
 void GridFrame::onStationDlg(wxCommandEvent&)
 {
-    StationDialog dialog;
+    StationDialog dialog(this);
     dialog.ShowModal();
+    // Without this the window manager may hand the focus, and the top, to the field view.
+    Raise();
+}
+
+void GridFrame::onCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() != WXK_ESCAPE || !m_Grid->leaveTools())
+        event.Skip();
 }
 
 void GridFrame::onQuit(wxCommandEvent&)
