@@ -9,6 +9,13 @@
 
 namespace
 {
+// A function of the GTK (or X library) that wxWidgets has loaded, or null.
+template <typename F>
+void findSymbol(F& f, const char* name)
+{
+    f = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
 using GType = unsigned long;
 using Callback = void (*)(void* widget, void* data);
 
@@ -22,20 +29,15 @@ struct Gtk
     const char* (*labelText)(void* label);
     void (*respond)(void* dialog, int response);
 
-    template <typename F>
-    static void find(F& f, const char* name)
-    {
-        f = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-    }
     Gtk()
     {
-        find(containerType, "gtk_container_get_type");
-        find(labelType, "gtk_label_get_type");
-        find(dialogType, "gtk_dialog_get_type");
-        find(isA, "g_type_check_instance_is_a");
-        find(forall, "gtk_container_forall");
-        find(labelText, "gtk_label_get_text");
-        find(respond, "gtk_dialog_response");
+        findSymbol(containerType, "gtk_container_get_type");
+        findSymbol(labelType, "gtk_label_get_type");
+        findSymbol(dialogType, "gtk_dialog_get_type");
+        findSymbol(isA, "g_type_check_instance_is_a");
+        findSymbol(forall, "gtk_container_forall");
+        findSymbol(labelText, "gtk_label_get_text");
+        findSymbol(respond, "gtk_dialog_response");
     }
     bool ok() const
     {
@@ -90,19 +92,14 @@ struct X11
                      unsigned* count);
     int (*free)(void* data);
 
-    template <typename F>
-    static void find(F& f, const char* name)
-    {
-        f = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-    }
     X11()
     {
-        find(widgetWindow, "gtk_widget_get_window");
-        find(xid, "gdk_x11_window_get_xid");
-        find(display, "gdk_x11_get_default_xdisplay");
-        find(root, "gdk_x11_get_default_root_xwindow");
-        find(queryTree, "XQueryTree");
-        find(free, "XFree");
+        findSymbol(widgetWindow, "gtk_widget_get_window");
+        findSymbol(xid, "gdk_x11_window_get_xid");
+        findSymbol(display, "gdk_x11_get_default_xdisplay");
+        findSymbol(root, "gdk_x11_get_default_root_xwindow");
+        findSymbol(queryTree, "XQueryTree");
+        findSymbol(free, "XFree");
     }
     bool ok() const { return widgetWindow && xid && display && root && queryTree && free; }
     Window of(wxWindow* w) const

@@ -75,6 +75,16 @@ protected:
         }
     }
 
+    // A real click of the left button at a point of the screen.
+    static void clickAt(const wxPoint& screen)
+    {
+        wxUIActionSimulator sim;
+        sim.MouseMove(screen);
+        processEvents();
+        sim.MouseClick();
+        processEvents();
+    }
+
     void press(int id, bool menu = false)
     {
         wxCommandEvent e(menu ? wxEVT_MENU : wxEVT_BUTTON, id);
@@ -393,13 +403,6 @@ TEST_F(MainWindow, RealClicksOnViewAndMeasureButtons)
     m_Frame->Raise();
     processEvents();
     FieldDisplay* view = m_Frame->m_Display;
-    wxUIActionSimulator sim;
-    auto clickAt = [&](const wxPoint& screen) {
-        sim.MouseMove(screen);
-        processEvents();
-        sim.MouseClick();
-        processEvents();
-    };
     auto clickButton = [&](wxWindow* b) {
         clickAt(b->GetScreenRect().GetPosition() + wxPoint(8, 8));
     };
@@ -426,12 +429,6 @@ TEST_F(MainWindow, EscapeLeavesTheToolUnderWay)
     processEvents();
     FieldDisplay* view = m_Frame->m_Display;
     wxUIActionSimulator sim;
-    auto clickAt = [&](const wxPoint& screen) {
-        sim.MouseMove(screen);
-        processEvents();
-        sim.MouseClick();
-        processEvents();
-    };
     auto escapeFromList = [&] {
         m_Frame->m_List->SetFocus();
         processEvents();
