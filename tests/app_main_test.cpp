@@ -150,9 +150,9 @@ TEST_F(Program, PdfOfAProjectHasTheWholePrintoutAndWritesNothingElse)
           "Antenne \"Vertikal X-50\" über alle Konfigurationen: Ja, innerhalb des kontrollierbaren",
           "NEC-Berechnungsdaten der Konfiguration B", "Seite 10"})
         EXPECT_NE(text.find(t), std::string::npos) << t;
-    // The demo shows the program at its best: distances no smaller than computed, and every
-    // verdict on the plan a yes.
-    for (const char* t : {"kleiner als der berechnete", "Nein:"})
+    // The demo shows the program at its best: grids that hold the envelopes, distances no
+    // smaller than computed, and every verdict on the plan a yes.
+    for (const char* t : {"Gitter ist zu klein", "Achtung", "kleiner als der berechnete", "Nein:"})
         EXPECT_EQ(text.find(t), std::string::npos) << t;
 }
 
