@@ -83,6 +83,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_MENU(ID_PLAN_DIRECTION, MainFrame::onPlanDirection)
     EVT_MENU(ID_PLAN_AREA, MainFrame::onPlanArea)
     EVT_MENU(ID_PLAN_REMOVE, MainFrame::onPlanRemove)
+    EVT_CHAR_HOOK(MainFrame::onCharHook)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -290,6 +291,7 @@ void MainFrame::offerSafetyDistances()
 void MainFrame::onNewMeasure(wxCommandEvent&)
 {
     m_Display->m_MeasureState = 1;
+    m_Display->SetFocus(); // for Escape
 }
 
 void MainFrame::onClearMeasures(wxCommandEvent&)
@@ -302,6 +304,13 @@ void MainFrame::onClearMeasures(wxCommandEvent&)
 void MainFrame::onClearEnvelopes(wxCommandEvent&)
 {
     m_Display->clearEnvelopes();
+}
+
+void MainFrame::onCharHook(wxKeyEvent& event)
+{
+    // The focus is often still on the button that started the tool, not on the view.
+    if (event.GetKeyCode() != WXK_ESCAPE || !m_Display->cancelTools())
+        event.Skip();
 }
 
 void MainFrame::onClose(wxCloseEvent& event)

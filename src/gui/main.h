@@ -38,6 +38,8 @@ public:
     void onPlanDirection(wxCommandEvent& event);
     void onPlanArea(wxCommandEvent& event);
     void onPlanRemove(wxCommandEvent& event);
+    // Escape anywhere in the window leaves the tool under way.
+    void onCharHook(wxKeyEvent& event);
 
     FieldDisplay* m_Display = nullptr;
     NearFieldList* m_List = nullptr;

@@ -13,3 +13,7 @@ std::vector<wxString> gtkTexts(wxWindow* window);
 
 // Answers a native GTK dialog that is running, as a click on one of its buttons would.
 void gtkRespond(wxWindow* dialog, int gtkResponse);
+
+// Where the X server stacks the two top-level windows: 1 when `upper` is above `lower`, 0
+// when below, -1 when that cannot be told (a window not shown, or no X display).
+int stackedAbove(wxWindow* upper, wxWindow* lower);

@@ -20,6 +20,7 @@
 #include "main.h"
 #include "project/io.h"
 #include "readnec.h"
+#include "siteplan/planview.h"
 #include "table/griddata.h"
 #include "table_fixture.h"
 #include "testutil.h"
@@ -74,6 +75,16 @@ protected:
             wxCommandEvent e(wxEVT_MENU, kind);
             m_Grid->GetEventHandler()->ProcessEvent(e);
         }
+    }
+
+    // A real click of the left button at a point of the screen.
+    static void clickAt(const wxPoint& screen)
+    {
+        wxUIActionSimulator sim;
+        sim.MouseMove(screen);
+        processEvents();
+        sim.MouseClick();
+        processEvents();
     }
 
     void press(int id, bool menu = false)
@@ -236,7 +247,8 @@ TEST_F(MainWindow, ExportMenuWritesThePictureAlsoWithoutData)
     const wxString png = wxString::FromUTF8(dir.file("bild.png"));
     dialogs().answerFileDialog(png);
     press(2, true);
-    EXPECT_EQ(dialogs().records().back().title, wxString(L"Bitte wählen Sie eine PNG-Ausgabedatei"));
+    EXPECT_EQ(dialogs().records().back().title,
+              wxString(L"Bitte wählen Sie eine PNG-Ausgabedatei"));
     wxImage image;
     ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
     EXPECT_EQ(image.GetSize(), wxSize(1500, 1000));
@@ -395,13 +407,6 @@ TEST_F(MainWindow, RealClicksOnViewAndMeasureButtons)
     m_Frame->Raise();
     processEvents();
     FieldDisplay* view = m_Frame->m_Display;
-    wxUIActionSimulator sim;
-    auto clickAt = [&](const wxPoint& screen) {
-        sim.MouseMove(screen);
-        processEvents();
-        sim.MouseClick();
-        processEvents();
-    };
     auto clickButton = [&](wxWindow* b) {
         clickAt(b->GetScreenRect().GetPosition() + wxPoint(8, 8));
     };
@@ -417,6 +422,50 @@ TEST_F(MainWindow, RealClicksOnViewAndMeasureButtons)
     EXPECT_TRUE(view->m_Measures[VIEW_XZ].empty());
     clickButton(m_Frame->m_ButtonClearMeasures);
     EXPECT_TRUE(view->m_Measures[VIEW_XY].empty());
+}
+
+// Escape leaves the measuring tool and the plan's tools wherever the focus is in the window,
+// also on the list beside the view; finished lines stay.
+TEST_F(MainWindow, EscapeLeavesTheToolUnderWay)
+{
+    loadNearFields(0);
+    m_Frame->Raise();
+    processEvents();
+    FieldDisplay* view = m_Frame->m_Display;
+    wxUIActionSimulator sim;
+    auto escapeFromList = [&] {
+        m_Frame->m_List->SetFocus();
+        processEvents();
+        sim.Char(WXK_ESCAPE);
+        processEvents();
+    };
+    const wxRect r = view->GetScreenRect();
+    const wxPoint a = r.GetPosition() + wxPoint(r.width / 3, r.height / 2);
+    const wxPoint b = r.GetPosition() + wxPoint(2 * r.width / 3, r.height / 2);
+
+    press(11);
+    clickAt(a);
+    clickAt(b);
+    ASSERT_EQ(view->m_Measures[VIEW_XZ].size(), 1u);
+    for (int clicks : {0, 1})
+    {
+        SCOPED_TRACE(clicks);
+        press(11);
+        if (clicks == 1)
+            clickAt(a);
+        escapeFromList();
+        EXPECT_EQ(view->m_MeasureState, 0);
+        clickAt(a);
+        clickAt(b);
+        EXPECT_EQ(view->m_Measures[VIEW_XZ].size(), 1u);
+    }
+
+    for (PlanView::TOOL tool : {PlanView::TOOL_SCALE, PlanView::TOOL_AREA, PlanView::TOOL_LABEL})
+    {
+        m_Frame->m_PlanView->startTool(tool);
+        escapeFromList();
+        EXPECT_EQ(m_Frame->m_PlanView->m_Tool, PlanView::TOOL_NONE);
+    }
 }
 
 TEST_F(MainWindow, HelpOpensTheBuiltInGuideOnce)

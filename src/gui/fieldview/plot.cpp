@@ -336,6 +336,25 @@ void FieldDisplay::onKeyUp(wxKeyEvent& event)
         event.Skip();
 }
 
+bool FieldDisplay::cancelTools()
+{
+    bool left = false;
+    if (m_MeasureState == 1 || m_MeasureState == 2)
+    {
+        // The line being drawn goes; the finished ones stay.
+        m_MeasureState = 0;
+        Refresh(true, nullptr);
+        left = true;
+    }
+    if (m_Plan && (m_Plan->m_Tool != PlanView::TOOL_NONE || m_Plan->draggedCorner() >= 0 ||
+                   m_Plan->panning()))
+    {
+        m_Plan->cancelEdit();
+        left = true;
+    }
+    return left;
+}
+
 void FieldDisplay::onDeleteCorner(wxCommandEvent&)
 {
     if (m_Plan)

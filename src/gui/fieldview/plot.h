@@ -92,6 +92,10 @@ public:
     // (x1, y1, x2, y2); patterns 0 and 15 have none.
     static const float (&m_Table)[16][4];
 
+    // Leaves the measuring line being drawn and the plan's tool, corner drag or pan; false
+    // when none was under way.
+    bool cancelTools();
+
     bool m_ShowGrid = true;
     bool m_ShowSimpleBorder = true;
     bool m_ShowBorder = true;

@@ -65,8 +65,8 @@ wxFlexGridSizer* addGroup(wxSizer* parentSizer, wxWindow* parent, const wxString
 }
 } // namespace
 
-StationDialog::StationDialog()
-    : wxDialog(nullptr, wxID_ANY, _(L"Stationsdaten"), wxDefaultPosition, wxDefaultSize,
+StationDialog::StationDialog(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, _(L"Stationsdaten"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE, "dialog")
 {
     FileIO* io = FileIO::getInstance();

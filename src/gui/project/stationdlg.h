@@ -11,7 +11,8 @@ class wxSizer;
 class StationDialog : public wxDialog
 {
 public:
-    StationDialog();
+    // `parent` is the window that opened it, which comes back on top when it closes.
+    explicit StationDialog(wxWindow* parent = nullptr);
 
     void onOkPressed(wxCommandEvent& event);
     void onCancelPressed(wxCommandEvent& event);

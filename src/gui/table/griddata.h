@@ -258,6 +258,18 @@ private:
     bool m_LayoutPending = false;
 };
 
+// Draws a near-field file cell: a name too long for the cell loses its beginning, not its end
+// (the end tells the band and the field kind), and says so with an ellipsis in front.
+class FileNameRenderer : public wxGridCellStringRenderer
+{
+public:
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool isSelected) override;
+    wxGridCellRenderer* Clone() const override { return new FileNameRenderer; }
+    // The text shown for `text` in a cell `width` pixels wide.
+    static wxString shownText(wxDC& dc, const wxString& text, int width);
+};
+
 // The grid window that shows the configuration table.
 class Grid : public wxGrid
 {
@@ -275,6 +287,13 @@ public:
     void onLeftClick(wxMouseEvent& event);
     void onCellChanged(wxGridEvent& event);
     void onMouseMove(wxMouseEvent& event);
+    // The tooltip of a cell: a near-field file's full path, else the row's help.
+    wxString cellTip(int row, int col);
+    // Takes the cell's tooltip down, so that none stays up over what comes next.
+    void hideCellTip();
+    // Escape: the tooltip and a selection of several cells go (an open cell editor takes
+    // Escape itself); false when there was nothing to leave.
+    bool leaveTools();
     // The cell under the mouse; row and column are -1 off the cells.
     wxGridCellCoords cellUnder(const wxMouseEvent& event);
 

@@ -477,6 +477,8 @@ wxGridCellAttr* GridTable::GetAttr(int row, int col, wxGridCellAttr::wxAttrKind 
         SetAttr(attr, row, col);
     }
 
+    if (isFileCell(*cell) && !attr->HasRenderer())
+        attr->SetRenderer(new FileNameRenderer);
     if (cell->isResult())
     {
         attr->SetBackgroundColour(wxColour(240, 240, 240));

@@ -78,6 +78,9 @@ bool chosenValue(int id, int firstId, const Choice (&choices)[N], wxString& valu
     return true;
 }
 
+// Room kept free on either side of a file name in its cell.
+const int kTextMargin = 3;
+
 bool isFileCell(GridData* cell)
 {
     // The table treats the kinds from 3 on as file cells.
@@ -118,6 +121,21 @@ Grid::Grid(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, lon
     GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &Grid::onLeftClick, this);
     Bind(wxEVT_MENU, &Grid::onMenu, this);
     GetGridWindow()->Bind(wxEVT_MOTION, &Grid::onMouseMove, this);
+    // A tooltip left up would cover the cells and catch the next click: it goes whenever the
+    // pointer leaves the cells, the cells move under it or the user starts on a cell.
+    auto dropTip = [this](wxEvent& event) {
+        hideCellTip();
+        event.Skip();
+    };
+    GetGridWindow()->Bind(wxEVT_LEAVE_WINDOW, dropTip);
+    GetGridWindow()->Bind(wxEVT_MOUSEWHEEL, dropTip);
+    GetGridWindow()->Bind(wxEVT_KEY_DOWN, dropTip);
+    Bind(wxEVT_SCROLLWIN_LINEUP, dropTip);
+    Bind(wxEVT_SCROLLWIN_LINEDOWN, dropTip);
+    Bind(wxEVT_SCROLLWIN_PAGEUP, dropTip);
+    Bind(wxEVT_SCROLLWIN_PAGEDOWN, dropTip);
+    Bind(wxEVT_SCROLLWIN_THUMBTRACK, dropTip);
+    Bind(wxEVT_GRID_EDITOR_SHOWN, dropTip);
     Bind(wxEVT_GRID_CELL_CHANGED, &Grid::onCellChanged, this);
 
     AutoSize();
@@ -213,8 +231,7 @@ void Grid::onRightClick(wxMouseEvent& event)
     if (menu.GetMenuItemCount() == 0)
         return;
     // The cell's tooltip would come up over the menu's first entries.
-    GetGridWindow()->UnsetToolTip();
-    m_ToolTipRow = -1;
+    hideCellTip();
     wxToolTip::Enable(false);
     PopupMenu(&menu);
     wxToolTip::Enable(true);
@@ -388,6 +405,7 @@ void Grid::onCellChanged(wxGridEvent& event)
 
 void Grid::onLeftClick(wxMouseEvent& event)
 {
+    hideCellTip();
     SetFocus();
     event.Skip();
 }
@@ -400,17 +418,75 @@ void Grid::onMouseMove(wxMouseEvent& event)
     const wxGridCellCoords cell = cellUnder(event);
     const int col = cell.GetCol();
     const int row = cell.GetRow();
-    // Cells of one row may have tips of their own (the limit's band edge).
+    // Cells of one row may have tips of their own (the limit's band edge, a file's path).
+    // The last cell's tip goes first: a tip only changed in place would stay up.
     if (row != m_ToolTipRow || col != m_ToolTipCol)
     {
+        hideCellTip();
         wxToolTip::SetDelay(1000);
-        wxString tip;
-        if (col >= 0 && col < m_Table->GetNumberCols() && row >= 0 &&
-            row < m_Table->GetNumberRows())
-            tip = m_Table->getCell(row, col)->getToolTip();
-        GetGridWindow()->SetToolTip(tip);
+        const wxString tip = cellTip(row, col);
+        if (!tip.empty())
+            GetGridWindow()->SetToolTip(tip);
     }
     m_ToolTipRow = row;
     m_ToolTipCol = col;
     event.Skip();
+}
+
+wxString Grid::cellTip(int row, int col)
+{
+    GridData* cell = m_Table->getCell(row, col);
+    if (!cell)
+        return wxString();
+    if (isFileCell(cell) && cell->isValid() && !cell->getFileName().empty())
+        return cell->getFileName();
+    return cell->getToolTip();
+}
+
+void Grid::hideCellTip()
+{
+    GetGridWindow()->UnsetToolTip();
+    m_ToolTipRow = -1;
+    m_ToolTipCol = -1;
+}
+
+bool Grid::leaveTools()
+{
+    const bool tip = GetGridWindow()->GetToolTip() != nullptr;
+    hideCellTip();
+    if (IsCellEditControlShown())
+        return false;
+    if (IsSelection())
+    {
+        ClearSelection();
+        return true;
+    }
+    return tip;
+}
+
+void FileNameRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect,
+                            int row, int col, bool isSelected)
+{
+    // The background and the selection as every cell has them.
+    wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+    SetTextColoursAndFont(grid, attr, dc, isSelected);
+    int hAlign = wxALIGN_RIGHT;
+    int vAlign = wxALIGN_CENTRE;
+    attr.GetAlignment(&hAlign, &vAlign);
+    const wxRect inner = rect.Deflate(kTextMargin, 0);
+    grid.DrawTextRectangle(dc, shownText(dc, grid.GetCellValue(row, col), rect.width), inner,
+                           hAlign, vAlign);
+}
+
+wxString FileNameRenderer::shownText(wxDC& dc, const wxString& text, int width)
+{
+    const int room = width - 2 * kTextMargin;
+    if (dc.GetTextExtent(text).x <= room)
+        return text;
+    // The longest end of the name that fits behind the ellipsis.
+    const wxString ellipsis = L"…";
+    size_t from = 0;
+    while (from < text.length() && dc.GetTextExtent(ellipsis + text.Mid(from)).x > room)
+        ++from;
+    return ellipsis + text.Mid(from);
 }

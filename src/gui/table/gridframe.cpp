@@ -140,6 +140,7 @@ wxBEGIN_EVENT_TABLE(GridFrame, wxFrame)
     EVT_MENU(ID_COPY_COLUMN, GridFrame::onCopyColumn)
     EVT_MENU(ID_DELETE_COLUMN, GridFrame::onDeleteColumn)
     EVT_CLOSE(GridFrame::onClose)
+    EVT_CHAR_HOOK(GridFrame::onCharHook)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -583,8 +584,16 @@ void GridFrame::onSavePdf(wxCommandEvent&)
 
 void GridFrame::onStationDlg(wxCommandEvent&)
 {
-    StationDialog dialog;
+    StationDialog dialog(this);
     dialog.ShowModal();
+    // Without this the window manager may hand the focus, and the top, to the field view.
+    Raise();
+}
+
+void GridFrame::onCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() != WXK_ESCAPE || !m_Grid->leaveTools())
+        event.Skip();
 }
 
 void GridFrame::onQuit(wxCommandEvent&)

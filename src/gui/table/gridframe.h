@@ -34,6 +34,8 @@ public:
     void onStationDlg(wxCommandEvent& event);
     void onQuit(wxCommandEvent& event);
     void onClose(wxCloseEvent& event);
+    // Escape anywhere in the window leaves what the table has under way.
+    void onCharHook(wxKeyEvent& event);
 
     Grid* m_Grid = nullptr;
     // Says, while it holds, that no configuration needs a declaration for its EIRP.

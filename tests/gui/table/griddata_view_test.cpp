@@ -465,6 +465,118 @@ TEST(GridView, TooltipFollowsTheRowUnderTheMouse)
     ASSERT_FALSE(items.empty());
     EXPECT_FALSE(tipDuringMenu);
     EXPECT_EQ(moveTo(band, 1), bandTip);
+
+    // Nor does a tip stay up when the pointer leaves the cells, the cells scroll under it,
+    // or the user clicks or types on a cell.
+    struct Route
+    {
+        const char* name;
+        std::function<void()> act;
+    };
+    auto send = [&](wxEvent& e) {
+        e.SetEventObject(w.grid->GetGridWindow());
+        w.grid->GetGridWindow()->GetEventHandler()->ProcessEvent(e);
+    };
+    const Route routes[] = {
+        {"leave",
+         [&] {
+             wxMouseEvent e(wxEVT_LEAVE_WINDOW);
+             send(e);
+         }},
+        {"wheel",
+         [&] {
+             wxMouseEvent e(wxEVT_MOUSEWHEEL);
+             e.m_wheelRotation = -120;
+             e.m_wheelDelta = 120;
+             send(e);
+         }},
+        {"click",
+         [&] {
+             wxMouseEvent e(wxEVT_LEFT_DOWN);
+             e.SetPosition(w.grid->GetGridWindow()->ScreenToClient(w.screenPoint(band, 1)));
+             send(e);
+         }},
+        {"key",
+         [&] {
+             wxKeyEvent e(wxEVT_KEY_DOWN);
+             e.m_keyCode = WXK_DOWN;
+             send(e);
+         }},
+    };
+    for (const Route& r : routes)
+    {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(moveTo(band, 1), bandTip);
+        r.act();
+        EXPECT_EQ(w.grid->GetGridWindow()->GetToolTip(), nullptr);
+    }
+    // Back on a cell, its tip comes again.
+    EXPECT_EQ(moveTo(band, 2), bandTip);
+}
+
+TEST(GridView, NearFieldFileCellsShowTheEndOfTheNameAndThePathAsTip)
+{
+    GridWindow w;
+    TempDir dir;
+    const std::string path = dir.file("dipol_fuer_den_garten_20m_14MHz_E.out");
+    ASSERT_TRUE(writeFileBytes(path, readFileBytes(necSamplePath("inv_v_E.out"))));
+    const int last = w.table().GetNumberCols() - 1;
+    w.table().SetValue(last, GridTable::FREQUENCY, "7");
+    dialogs().answerFileDialog(wxString::FromUTF8(path));
+    w.command(kRowE, last, 0);
+    const wxString name = w.text(kRowE, last);
+    ASSERT_EQ(name, "dipol_fuer_den_garten_20m_14MHz_E");
+
+    // The tip names the whole path; the empty H cell keeps the row's help.
+    wxMouseEvent e(wxEVT_MOTION);
+    e.SetPosition(w.grid->GetGridWindow()->ScreenToClient(w.screenPoint(kRowE, last)));
+    w.grid->GetGridWindow()->GetEventHandler()->ProcessEvent(e);
+    EXPECT_EQ(w.grid->GetGridWindow()->GetToolTipText(), wxString::FromUTF8(path));
+    EXPECT_EQ(w.grid->cellTip(kRowH, last), w.cell(kRowH, last)->getToolTip());
+
+    // In a narrow column the end stays, behind an ellipsis; a wide one shows it all.
+    wxGridCellRenderer* renderer = w.grid->GetCellRenderer(kRowE, last);
+    auto* fileRenderer = dynamic_cast<FileNameRenderer*>(renderer);
+    ASSERT_NE(fileRenderer, nullptr);
+    wxClientDC dc(w.grid->GetGridWindow());
+    dc.SetFont(w.grid->GetDefaultCellFont());
+    for (int width : {90, 140})
+    {
+        SCOPED_TRACE(width);
+        w.grid->SetColSize(last, width);
+        const int cell = w.grid->CellToRect(kRowE, last).width;
+        const wxString shown = fileRenderer->shownText(dc, name, cell);
+        EXPECT_TRUE(shown.StartsWith(L"…"));
+        EXPECT_TRUE(name.EndsWith(shown.Mid(1)));
+        EXPECT_TRUE(shown.EndsWith("14MHz_E"));
+        EXPECT_LT(dc.GetTextExtent(shown).x, cell);
+    }
+    w.grid->SetColSize(last, 600);
+    EXPECT_EQ(fileRenderer->shownText(dc, name, w.grid->CellToRect(kRowE, last).width), name);
+    renderer->DecRef();
+    // Other cells keep the grid's own renderer.
+    wxGridCellRenderer* other = w.grid->GetCellRenderer(w.row(GridTable::ANTENNA), last);
+    EXPECT_EQ(dynamic_cast<FileNameRenderer*>(other), nullptr);
+    other->DecRef();
+}
+
+TEST(GridView, EscapeLeavesTheSelectionAndTheTip)
+{
+    GridWindow w;
+    w.grid->SelectBlock(2, 0, 4, 1);
+    ASSERT_TRUE(w.grid->IsSelection());
+    EXPECT_TRUE(w.grid->leaveTools());
+    EXPECT_FALSE(w.grid->IsSelection());
+    EXPECT_FALSE(w.grid->leaveTools()); // nothing left to leave: Escape goes on
+    // An open editor is left alone: Escape goes on to it, and it drops what was typed.
+    const int band = w.row(GridTable::FREQUENCY);
+    w.grid->SetGridCursor(band, 0);
+    w.grid->EnableCellEditControl();
+    processEvents();
+    ASSERT_TRUE(w.grid->IsCellEditControlShown());
+    EXPECT_FALSE(w.grid->leaveTools());
+    EXPECT_TRUE(w.grid->IsCellEditControlShown());
+    w.grid->DisableCellEditControl();
 }
 
 TEST(GridView, MovingTheMouseKeepsAnOpenEditor)

@@ -13,6 +13,7 @@
 #include "fieldview/plot.h"
 #include "griddata_access.h"
 #include "gridframe_fixture.h"
+#include "gtktext.h"
 #include "guitest.h"
 #include "list.h"
 #include "project/io.h"
@@ -626,6 +627,28 @@ TEST_F(ConfigWindow, StationButtonOpensTheStationDialog)
     ASSERT_EQ(dialogs().records().size(), 1u);
     EXPECT_EQ(dialogs().records()[0].title, "Stationsdaten");
     EXPECT_EQ(FileIO::getInstance()->getCall(), "DL3STA");
+}
+
+// While the dialog is open, the other window may come up (a window manager hands it the
+// focus when the dialog belongs to no window); closed, the window that opened it is on top.
+TEST_F(ConfigWindow, ClosedStationDialogLeavesItsWindowOnTop)
+{
+    openFrame();
+    m_ListFrame->Show();
+    m_Frame->Raise();
+    processEvents();
+    ASSERT_EQ(stackedAbove(m_Frame, m_ListFrame), 1);
+    wxWindow* parent = nullptr;
+    dialogs().answerNext([&](wxDialog* d) {
+        parent = d->GetParent();
+        m_ListFrame->Raise();
+        processEvents();
+        return int(wxID_CANCEL);
+    });
+    press(3);
+    processEvents();
+    EXPECT_EQ(parent, m_Frame);
+    EXPECT_EQ(stackedAbove(m_Frame, m_ListFrame), 1);
 }
 
 TEST_F(ConfigWindow, RealClicksOnTheButtons)
