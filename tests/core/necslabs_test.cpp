@@ -45,6 +45,8 @@ std::vector<std::string> tableRows(const std::string& text)
     return rows;
 }
 
+// The output without the engine's timing lines, which differ from run to run (in steps of
+// 10 ms, so mostly on a loaded machine).
 std::string withoutTimes(const std::string& text)
 {
     std::string out;
@@ -54,7 +56,8 @@ std::string withoutTimes(const std::string& text)
         std::size_t e = text.find('\n', b);
         e = e == std::string::npos ? text.size() : e + 1;
         const std::string line = text.substr(b, e - b);
-        if (line.find("TIME") == std::string::npos)
+        // "TOTAL RUN TIME: … msec", "FILL: … msec  FACTOR: … msec"
+        if (line.find("TIME") == std::string::npos && line.find("msec") == std::string::npos)
             out += line;
         b = e;
     }

@@ -27,11 +27,7 @@ wxBEGIN_EVENT_TABLE(FieldDisplay, wxPanel)
     EVT_MIDDLE_UP(FieldDisplay::onMiddleUp)
     EVT_KEY_DOWN(FieldDisplay::onKeyDown)
     EVT_KEY_UP(FieldDisplay::onKeyUp)
-    EVT_MENU(0, FieldDisplay::onToggleGrid)
-    EVT_MENU(1, FieldDisplay::onToggleField)
-    EVT_MENU(2, FieldDisplay::onToggleBorder)
-    EVT_MENU(3, FieldDisplay::onToggleSBorder)
-    EVT_MENU(4, FieldDisplay::onToggleStructure)
+    EVT_MENU_RANGE(0, 4, FieldDisplay::onToggleLayer)
     EVT_MENU(5, FieldDisplay::onDeleteCorner)
     EVT_MENU(6, FieldDisplay::onDeleteLabel)
     EVT_SIZE(FieldDisplay::onSize)
@@ -367,33 +363,15 @@ void FieldDisplay::onDeleteLabel(wxCommandEvent&)
         m_Plan->deleteMenuLabel();
 }
 
-void FieldDisplay::onToggleGrid(wxCommandEvent&)
+void FieldDisplay::onToggleLayer(wxCommandEvent& event)
 {
-    m_ShowGrid = !m_ShowGrid;
-    Refresh(true, nullptr);
-}
-
-void FieldDisplay::onToggleField(wxCommandEvent&)
-{
-    m_ShowField = !m_ShowField;
-    Refresh(true, nullptr);
-}
-
-void FieldDisplay::onToggleBorder(wxCommandEvent&)
-{
-    m_ShowBorder = !m_ShowBorder;
-    Refresh(true, nullptr);
-}
-
-void FieldDisplay::onToggleSBorder(wxCommandEvent&)
-{
-    m_ShowSimpleBorder = !m_ShowSimpleBorder;
-    Refresh(true, nullptr);
-}
-
-void FieldDisplay::onToggleStructure(wxCommandEvent&)
-{
-    m_ShowStructure = !m_ShowStructure;
+    // The context menu's switches by their ids: grid, field, envelope, simplified envelope,
+    // wires.
+    bool* const layers[] = {&m_ShowGrid, &m_ShowField, &m_ShowBorder, &m_ShowSimpleBorder,
+                            &m_ShowStructure};
+    const int id = event.GetId();
+    if (id >= 0 && id < int(sizeof layers / sizeof layers[0]))
+        *layers[id] = !*layers[id];
     Refresh(true, nullptr);
 }
 

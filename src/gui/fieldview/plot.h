@@ -80,11 +80,8 @@ public:
     void onKeyUp(wxKeyEvent& event);
     void onDeleteCorner(wxCommandEvent& event);
     void onDeleteLabel(wxCommandEvent& event);
-    void onToggleGrid(wxCommandEvent& event);
-    void onToggleField(wxCommandEvent& event);
-    void onToggleBorder(wxCommandEvent& event);
-    void onToggleSBorder(wxCommandEvent& event);
-    void onToggleStructure(wxCommandEvent& event);
+    // One of the context menu's layer switches (ids 0 to 4).
+    void onToggleLayer(wxCommandEvent& event);
     void onSize(wxSizeEvent& event);
     void onErase(wxEraseEvent& event);
 

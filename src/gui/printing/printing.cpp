@@ -256,15 +256,13 @@ void QuickPrint::lineDown(wxDC& dc, int lines)
     m_CursorY += lines * dc.GetCharHeight();
 }
 
-void QuickPrint::printBNetzAHeader(wxDC& dc, int sheet, bool withBox)
+void QuickPrint::printBNetzAHeader(wxDC& dc, int sheet, const wxString& title)
 {
+    clearPage(dc);
     m_CursorX = 0;
     m_CursorY = 0;
     dc.SetFont(m_FontNormal);
     printLine(dc, wxString::Format(_(L"Anlage 1, Blatt %i von 3 "), sheet), wxTEXT_ALIGNMENT_RIGHT);
-    if (!withBox)
-        return;
-
     lineDown(dc);
     dc.SetPen(wxPen(*wxBLACK, int(0.25 * 20), wxPENSTYLE_SOLID));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -277,6 +275,11 @@ void QuickPrint::printBNetzAHeader(wxDC& dc, int sheet, bool withBox)
     printDataEntry(dc, io->getCall() + ", " + wxDateTime::Now().Format("%d.%m.%Y"));
     printLine(dc, _(L"Rufzeichen, Datum"), wxTEXT_ALIGNMENT_DEFAULT);
     m_CursorX = 0;
+    lineDown(dc);
+
+    dc.SetFont(m_FontBold);
+    lineDown(dc);
+    printLine(dc, title, wxTEXT_ALIGNMENT_DEFAULT);
     lineDown(dc);
 }
 

@@ -71,7 +71,8 @@ public:
     void printDataEntry(wxDC& dc, wxString text);
     void printBox(wxDC& dc, int width_mm, int height_mm, bool checked);
     void printDots(wxDC& dc, int length_mm);
-    void printBNetzAHeader(wxDC& dc, int sheet, bool withBox);
+    // A new sheet of the form: its number, the box for call sign and date, and its title.
+    void printBNetzAHeader(wxDC& dc, int sheet, const wxString& title);
     void printBNetzAFooter(wxDC& dc, int page, bool withNote);
 
     // The form sheets.

@@ -193,13 +193,7 @@ void QuickPrint::printLines(wxDC& dc, std::initializer_list<wxString> lines)
 
 void QuickPrint::printBNetzAPage2(wxDC& dc)
 {
-    clearPage(dc);
-    printBNetzAHeader(dc, 2, true);
-
-    dc.SetFont(m_FontBold);
-    lineDown(dc);
-    printLine(dc, _(L"Erklärungen zu § 8 BEMFV"), wxTEXT_ALIGNMENT_DEFAULT);
-    lineDown(dc);
+    printBNetzAHeader(dc, 2, _(L"Erklärungen zu § 8 BEMFV"));
     printLine(dc, _(L"Personenschutz"), wxTEXT_ALIGNMENT_DEFAULT);
     lineDown(dc);
     printLine(dc, _(L"Hiermit erkläre ich,"), wxTEXT_ALIGNMENT_DEFAULT);
@@ -268,13 +262,7 @@ void QuickPrint::printBNetzAPage2(wxDC& dc)
 
 void QuickPrint::printBNetzAPage3(wxDC& dc)
 {
-    clearPage(dc);
-    printBNetzAHeader(dc, 3, true);
-
-    dc.SetFont(m_FontBold);
-    lineDown(dc);
-    printLine(dc, _(L"3. Angaben zur bereitzuhaltenden Dokumentation"), wxTEXT_ALIGNMENT_DEFAULT);
-    lineDown(dc);
+    printBNetzAHeader(dc, 3, _(L"3. Angaben zur bereitzuhaltenden Dokumentation"));
 
     dc.SetFont(m_FontNormal);
     m_CursorX = mm(5);

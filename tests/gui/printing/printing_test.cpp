@@ -287,7 +287,7 @@ TEST(QuickPrintPrimitives, HeaderWithCallSignBox)
     QuickPrint job("Drucken");
     int cursorX = -1;
     SvgPage page = renderSvg(job, [&](wxDC& dc) {
-        job.printBNetzAHeader(dc, 2, true);
+        job.printBNetzAHeader(dc, 2, L"Erklärungen zu § 8 BEMFV");
         cursorX = job.m_CursorX;
     });
     EXPECT_EQ(cursorX, 0);
@@ -319,10 +319,11 @@ TEST(QuickPrintPrimitives, HeaderWithCallSignBox)
     EXPECT_GT(entry->y, box->y);
     EXPECT_LT(caption->y, box->y + box->h);
 
-    SvgPage plain = renderSvg(job, [&](wxDC& dc) { job.printBNetzAHeader(dc, 3, false); });
-    ASSERT_EQ(plain.texts.size(), 1u) << plain.dump();
-    EXPECT_EQ(plain.texts[0].text, "Anlage 1, Blatt 3 von 3 ");
-    EXPECT_TRUE(plain.rects.empty());
+    // The sheet's title below the box, at the left margin.
+    const SvgText* title = page.find(L"Erklärungen zu § 8 BEMFV");
+    ASSERT_NE(title, nullptr) << page.dump();
+    EXPECT_NEAR(title->x, 0, 1);
+    EXPECT_GT(title->y, box->y + box->h);
 }
 
 TEST(QuickPrintPrimitives, FooterWithAndWithoutNote)
