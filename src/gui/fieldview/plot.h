@@ -112,12 +112,9 @@ public:
     VIEWS m_ViewMode = VIEW_XZ;
     float m_HMin = 0.0f, m_HMax = 0.0f, m_HRes = 0.5f;
     float m_VMin = 0.0f, m_VMax = 0.0f, m_VRes = 0.5f;
-    float m_Scale = 1.0f;
-    float m_Step = 1.0f;
-    float m_CellWidth = 1.0f;
-    float m_CellHeight = 1.0f;
-    float m_LabelBand = 0.0f;
-    float m_LabelIndent = 0.0f;
+    float m_Scale = 1.0f, m_Step = 1.0f;
+    float m_CellWidth = 1.0f, m_CellHeight = 1.0f;
+    float m_LabelBand = 0.0f, m_LabelIndent = 0.0f;
 
 private:
     friend struct FieldDisplayTestAccess;

@@ -116,14 +116,10 @@ public:
     int m_PaperId = wxPAPER_A4;
     int m_Orientation = wxPORTRAIT;
     int m_PageCount = 3;
-    int m_MarginLeft = 25;
-    int m_MarginRight = 25;
-    int m_MarginTop = 18;
-    int m_MarginBottom = 18;
-    float m_UnitsPerCm = 200.0f;
-    float m_UnitsPerMm = 20.0f;
-    int m_PageWidth = 3200;
-    int m_PageHeight = 5220;
+    // Margins in mm; the page in drawing units (20 to the millimetre).
+    int m_MarginLeft = 25, m_MarginRight = 25, m_MarginTop = 18, m_MarginBottom = 18;
+    float m_UnitsPerCm = 200.0f, m_UnitsPerMm = 20.0f;
+    int m_PageWidth = 3200, m_PageHeight = 5220;
     wxFont m_FontNormal;
     wxFont m_FontBold;
     wxFont m_FontSmall;

@@ -98,12 +98,8 @@ private:
     wxString m_Name;
     wxString m_Unit;
     bool m_Result;
-    float m_FloatValue = 0.0f;
-    float m_FloatMin = 0.0f;
-    float m_FloatMax = 0.0f;
-    int m_IntValue = 0;
-    int m_IntMin = 0;
-    int m_IntMax = 0;
+    float m_FloatValue = 0.0f, m_FloatMin = 0.0f, m_FloatMax = 0.0f;
+    int m_IntValue = 0, m_IntMin = 0, m_IntMax = 0;
     wxString m_StringValue;
     wxString m_ToolTip;
     ReadNEC m_NecData;
