@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "hflimits.h"
 #include "vector3.h"
@@ -121,6 +122,7 @@ ReadNEC& ReadNEC::operator=(const ReadNEC& other)
     m_MinZ = other.m_MinZ;
     m_MaxZ = other.m_MaxZ;
     m_NearField = other.m_NearField;
+    m_Volume = other.m_Volume;
     m_MaxPlaneXY = other.m_MaxPlaneXY;
     m_MaxPlaneXZ = other.m_MaxPlaneXZ;
     m_MaxPlaneYZ = other.m_MaxPlaneYZ;
@@ -184,6 +186,7 @@ void ReadNEC::newNearField()
     const std::size_t nx = m_NumX, ny = m_NumY, nz = m_NumZ;
     const std::size_t values = checkedProduct(checkedProduct(nx, ny), nz);
     m_NearField.assign(values, 0.0f);
+    m_Volume = false;
     m_MaxPlaneXY.assign(checkedProduct(nx, ny), 0.0f);
     m_MaxPlaneXZ.assign(checkedProduct(nx, nz), 0.0f);
     m_MaxPlaneYZ.assign(checkedProduct(ny, nz), 0.0f);
@@ -192,6 +195,7 @@ void ReadNEC::newNearField()
 void ReadNEC::deleteNearField()
 {
     std::vector<float>().swap(m_NearField);
+    m_Volume = false;
     std::vector<float>().swap(m_MaxPlaneXY);
     std::vector<float>().swap(m_MaxPlaneXZ);
     std::vector<float>().swap(m_MaxPlaneYZ);
@@ -337,6 +341,52 @@ bool reachesLimit(float value, float limit, float dB)
     return static_cast<double>(value) >= threshold;
 }
 } // namespace
+
+float ReadNEC::getRawValue(unsigned ix, unsigned iy, unsigned iz) const
+{
+    if (!m_Volume || ix >= m_NumX || iy >= m_NumY || iz >= m_NumZ)
+        return -1.0f;
+    const std::size_t k = (static_cast<std::size_t>(ix) * m_NumY + iy) * m_NumZ + iz;
+    return k < m_NearField.size() ? m_NearField[k] : -1.0f;
+}
+
+bool ReadNEC::setVolume(std::vector<float> values)
+{
+    const std::size_t n = static_cast<std::size_t>(m_NumX) * m_NumY * m_NumZ;
+    if (n == 0 || values.size() != n)
+        return false;
+    m_NearField = std::move(values);
+    m_Volume = true;
+    return true;
+}
+
+std::vector<char> ReadNEC::limitedGridPoints(float dB) const
+{
+    const std::size_t nx = m_NumX, ny = m_NumY, nz = m_NumZ;
+    std::vector<char> at(nx * ny * nz, 0);
+    const float s = scale();
+    const float limit = getLimit();
+    auto reaches = [&](float raw) { return reachesLimit(raw * s, limit, dB); };
+    if (m_Volume && m_NearField.size() == at.size())
+    {
+        for (std::size_t k = 0; k < at.size(); ++k)
+            at[k] = reaches(m_NearField[k]);
+        return at;
+    }
+    if (m_MaxPlaneXY.size() != nx * ny || m_MaxPlaneXZ.size() != nx * nz ||
+        m_MaxPlaneYZ.size() != ny * nz)
+        return at;
+    for (std::size_t ix = 0; ix < nx; ++ix)
+        for (std::size_t iy = 0; iy < ny; ++iy)
+        {
+            if (!reaches(m_MaxPlaneXY[ix * ny + iy]))
+                continue;
+            for (std::size_t iz = 0; iz < nz; ++iz)
+                at[(ix * ny + iy) * nz + iz] =
+                    reaches(m_MaxPlaneXZ[ix * nz + iz]) && reaches(m_MaxPlaneYZ[iy * nz + iz]);
+        }
+    return at;
+}
 
 bool ReadNEC::getValueLimitedXY(float x, float y, float dB) const
 {
