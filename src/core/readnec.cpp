@@ -376,16 +376,49 @@ std::vector<char> ReadNEC::limitedGridPoints(float dB) const
     if (m_MaxPlaneXY.size() != nx * ny || m_MaxPlaneXZ.size() != nx * nz ||
         m_MaxPlaneYZ.size() != ny * nz)
         return at;
+    // Planes of one volume agree: each slab's largest value is the same seen from either
+    // plane that holds it. Planes that do not (filled by other means) are trusted only as far
+    // as any one of them reaches.
+    const bool agree = planesAgree();
     for (std::size_t ix = 0; ix < nx; ++ix)
         for (std::size_t iy = 0; iy < ny; ++iy)
         {
-            if (!reaches(m_MaxPlaneXY[ix * ny + iy]))
+            const bool xy = reaches(m_MaxPlaneXY[ix * ny + iy]);
+            if (agree && !xy)
                 continue;
             for (std::size_t iz = 0; iz < nz; ++iz)
-                at[(ix * ny + iy) * nz + iz] =
-                    reaches(m_MaxPlaneXZ[ix * nz + iz]) && reaches(m_MaxPlaneYZ[iy * nz + iz]);
+            {
+                const bool xz = reaches(m_MaxPlaneXZ[ix * nz + iz]);
+                const bool yz = reaches(m_MaxPlaneYZ[iy * nz + iz]);
+                at[(ix * ny + iy) * nz + iz] = agree ? xz && yz : xy || xz || yz;
+            }
         }
     return at;
+}
+
+bool ReadNEC::planesAgree() const
+{
+    const std::size_t nx = m_NumX, ny = m_NumY, nz = m_NumZ;
+    std::vector<float> x1(nx, 0), x2(nx, 0), y1(ny, 0), y2(ny, 0), z1(nz, 0), z2(nz, 0);
+    for (std::size_t ix = 0; ix < nx; ++ix)
+        for (std::size_t iy = 0; iy < ny; ++iy)
+        {
+            x1[ix] = std::max(x1[ix], m_MaxPlaneXY[ix * ny + iy]);
+            y1[iy] = std::max(y1[iy], m_MaxPlaneXY[ix * ny + iy]);
+        }
+    for (std::size_t ix = 0; ix < nx; ++ix)
+        for (std::size_t iz = 0; iz < nz; ++iz)
+        {
+            x2[ix] = std::max(x2[ix], m_MaxPlaneXZ[ix * nz + iz]);
+            z1[iz] = std::max(z1[iz], m_MaxPlaneXZ[ix * nz + iz]);
+        }
+    for (std::size_t iy = 0; iy < ny; ++iy)
+        for (std::size_t iz = 0; iz < nz; ++iz)
+        {
+            y2[iy] = std::max(y2[iy], m_MaxPlaneYZ[iy * nz + iz]);
+            z2[iz] = std::max(z2[iz], m_MaxPlaneYZ[iy * nz + iz]);
+        }
+    return x1 == x2 && y1 == y2 && z1 == z2;
 }
 
 bool ReadNEC::getValueLimitedXY(float x, float y, float dB) const

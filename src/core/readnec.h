@@ -148,8 +148,12 @@ public:
     bool setVolume(std::vector<float> values);
     // For every grid point, indexed as the volume, whether it reaches the limit lowered by dB
     // at m_Power: by its own value when the volume is held, otherwise when all three maximum
-    // planes through it do, which holds for every point that does and for some that do not.
+    // planes through it do, which holds for every point that does and for some that do not
+    // (when the planes disagree, as no volume gives them: when any one of them does).
     std::vector<char> limitedGridPoints(float dB) const;
+    // Whether the maximum planes could come from one volume: each slab's largest value the
+    // same in both planes that hold it.
+    bool planesAgree() const;
 
     // Bilinear look-ups on the maximum planes, scaled to m_Power.
     float getValueInterpolatedXY(float x, float y) const;

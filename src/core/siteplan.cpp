@@ -363,6 +363,18 @@ bool SitePlan::setAccessHeight(double metres)
     return true;
 }
 
+void SitePlan::setDeclareSpace(bool space)
+{
+    m_DeclareSpace = space;
+    ++m_Generation;
+}
+
+void SitePlan::setSideAlongAntenna(bool along)
+{
+    m_SideAlongAntenna = along;
+    ++m_Generation;
+}
+
 bool SitePlan::setScale(PlanPoint a, PlanPoint b, double metres)
 {
     const double pixels = std::hypot(b.x - a.x, b.y - a.y);

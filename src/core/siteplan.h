@@ -248,6 +248,13 @@ public:
     // the controllable area counts as not accessible; refused unless 0 to kMaxBuildingHeight.
     bool setAccessHeight(double metres);
     double accessHeight() const { return m_AccessHeight; }
+    // Whether the operator declares the verdict in three dimensions rather than the one seen
+    // from above (which stays the default, as in plans made before there was a choice).
+    void setDeclareSpace(bool space);
+    bool declareSpace() const { return m_DeclareSpace; }
+    // Whether side views look along and across the antenna rather than along the plan's axes.
+    void setSideAlongAntenna(bool along);
+    bool sideAlongAntenna() const { return m_SideAlongAntenna; }
 
     // Pixels and site metres (only meaningful with a scale).
     SitePoint toSite(PlanPoint p) const;
@@ -295,6 +302,8 @@ private:
     std::vector<PlanLabel> m_Labels;
     std::vector<PlanBuilding> m_Buildings;
     double m_AccessHeight = kDefaultAccessHeight;
+    bool m_DeclareSpace = false;
+    bool m_SideAlongAntenna = false;
     std::uint64_t m_Generation = 0;
     std::uint64_t m_ImageId = 0;
 };

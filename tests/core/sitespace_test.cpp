@@ -192,6 +192,23 @@ TEST(SiteSpace, ZoneFromVolumeAndFromPlanes)
         EXPECT_FLOAT_EQ(s.zHigh, c.zHigh);
     }
 
+    EXPECT_TRUE(old->planesAgree());
+
+    // Planes no volume gives (the top view filled, the side views empty): every point one of
+    // them reaches counts, here the whole height over the hot spots of the top view.
+    FieldBuilder flat = b;
+    flat.xy = [](float x, float y) { return x == 0.0f && y == 0.0f ? 56.0f : 1.0f; };
+    const std::unique_ptr<ReadNEC> odd = flat.build();
+    EXPECT_FALSE(odd->planesAgree());
+    const NearZone oddZone = nearZone({{odd.get(), 1.0f, 0.0f}});
+    ASSERT_EQ(oddZone.columns.size(), 4u);
+    EXPECT_TRUE(oddZone.gridEdge);
+    for (const ZoneColumn& c : oddZone.columns)
+    {
+        EXPECT_FLOAT_EQ(c.zLow, 0.0f);
+        EXPECT_FLOAT_EQ(c.zHigh, 4.0f);
+    }
+
     // At a tenth of the power nothing reaches the limit.
     EXPECT_TRUE(nearZone({{d.get(), 0.1f, 0.0f}}).columns.empty());
 
@@ -329,7 +346,9 @@ TEST(SiteSpace, SphereVerdicts)
         SCOPED_TRACE(c.name);
         SitePlan p = plan;
         if (c.building)
+        {
             ASSERT_TRUE(p.addBuilding({"Haus", rect(21, 5, 30, 15), 6.0}));
+        }
         const SpaceVerdict v = spaceVerdictForSphere(p, "A", c.radius, c.zLow, c.zHigh);
         EXPECT_EQ(v.reason, c.reason);
         EXPECT_EQ(v.inside, c.reason == SpaceVerdict::Inside);

@@ -134,8 +134,11 @@ TEST_F(MainWindow, LayoutMenuAndButtons)
                              L"Nordrichtung eingeben …",
                              L"Antennenstandort setzen (Standort und +X-Richtung klicken) …",
                              L"Antennenrichtung eingeben …", L"Kontrollierbaren Bereich zeichnen",
-                             L"Beschriftung setzen (Stelle klicken) …", L"", L"Ganzen Plan zeigen",
-                             L"", L"Lageplan entfernen"}));
+                             L"Beschriftung setzen (Stelle klicken) …",
+                             L"Gebäude zeichnen (Ecken klicken, Höhe eingeben) …",
+                             L"Höhe des nicht zugänglichen Raums eingeben …",
+                             L"Räumliche Beurteilung erklären", L"Seitenansichten zeigen …", L"",
+                             L"Ganzen Plan zeigen", L"", L"Lageplan entfernen"}));
     wxMenu* file = bar->GetMenu(0);
     ASSERT_EQ(file->GetMenuItemCount(), 2u);
     EXPECT_EQ(file->FindItemByPosition(0)->GetId(), 1);
@@ -232,7 +235,8 @@ TEST_F(MainWindow, ExportMenuWritesThePictureAlsoWithoutData)
     const wxString png = wxString::FromUTF8(dir.file("bild.png"));
     dialogs().answerFileDialog(png);
     press(2, true);
-    EXPECT_EQ(dialogs().records().back().title, wxString(L"Bitte wählen Sie eine PNG-Ausgabedatei"));
+    EXPECT_EQ(dialogs().records().back().title,
+              wxString(L"Bitte wählen Sie eine PNG-Ausgabedatei"));
     wxImage image;
     ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
     EXPECT_EQ(image.GetSize(), wxSize(1500, 1000));

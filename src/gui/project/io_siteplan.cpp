@@ -134,6 +134,8 @@ void FileIO::addSitePlan(wxXmlNode* parent)
         }
     }
     add(element, L"Zugangshöhe", number(plan.accessHeight()));
+    add(element, "Urteil", plan.declareSpace() ? L"räumlich" : L"Draufsicht");
+    add(element, "Seitenansicht", plan.sideAlongAntenna() ? "Antenne" : "Plan");
 }
 
 namespace
@@ -235,5 +237,16 @@ void FileIO::readSitePlan(const wxXmlNode* element)
             problem(wxString::Format(_(L"die Höhe, ab der der Raum nicht zugänglich ist, ist "
                                        L"beschädigt; es gilt %s m"),
                                      germanNumber(kDefaultAccessHeight, 1)));
+    if (const wxXmlNode* declared = child(element, "Urteil"))
+    {
+        const wxString which = text(declared);
+        if (which == L"räumlich" || which == L"Draufsicht")
+            plan.setDeclareSpace(which == L"räumlich");
+        else
+            problem(_(L"die Wahl der erklärten Beurteilung ist beschädigt; es gilt die "
+                      L"Draufsicht"));
+    }
+    if (const wxXmlNode* side = child(element, "Seitenansicht"))
+        plan.setSideAlongAntenna(text(side) == "Antenne");
     m_SitePlan.assign(plan);
 }

@@ -1,7 +1,7 @@
 // A near field's value at every grid point, kept in the project next to its three maximum
-// planes so that the three-dimensional verdict needs no NEC run after loading: the floats as
-// four byte planes (every value's lowest byte, then every second byte, ...), which lets
-// zlib find the runs in signs and exponents, compressed and in base64.
+// planes so that the three-dimensional verdict needs no NEC run after loading: the floats in
+// little-endian order as in the planes, zlib-compressed and in base64. NEC2 prints five
+// digits, so zlib finds repeats in the values themselves.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -28,7 +28,7 @@ wxString FileIO::encodeVolume(const ReadNEC& data)
     const std::size_t n = gridPoints(data);
     if (!data.hasVolume() || n == 0)
         return wxString();
-    std::vector<unsigned char> planes(n * 4);
+    std::vector<unsigned char> raw(n * 4);
     std::size_t i = 0;
     for (unsigned ix = 0; ix < data.getNumX(); ++ix)
         for (unsigned iy = 0; iy < data.getNumY(); ++iy)
@@ -38,12 +38,12 @@ wxString FileIO::encodeVolume(const ReadNEC& data)
                 std::uint32_t bits = 0;
                 std::memcpy(&bits, &v, 4);
                 for (int b = 0; b < 4; ++b)
-                    planes[b * n + i] = static_cast<unsigned char>(bits >> (8 * b));
+                    raw[i * 4 + b] = static_cast<unsigned char>(bits >> (8 * b));
             }
     wxMemoryOutputStream packed;
     {
         wxZlibOutputStream z(packed, 9, wxZLIB_ZLIB);
-        z.Write(planes.data(), planes.size());
+        z.Write(raw.data(), raw.size());
         if (!z.Close())
             return wxString();
     }
@@ -63,9 +63,9 @@ bool FileIO::decodeVolume(const wxString& text, ReadNEC& data)
     // after one byte too many, however much it would give.
     wxMemoryInputStream in(packed.data(), packed.size());
     wxZlibInputStream z(in, wxZLIB_ZLIB);
-    std::vector<unsigned char> planes(n * 4);
-    z.Read(planes.data(), planes.size());
-    if (z.LastRead() != planes.size())
+    std::vector<unsigned char> raw(n * 4);
+    z.Read(raw.data(), raw.size());
+    if (z.LastRead() != raw.size())
         return false;
     unsigned char extra = 0;
     z.Read(&extra, 1);
@@ -76,7 +76,7 @@ bool FileIO::decodeVolume(const wxString& text, ReadNEC& data)
     {
         std::uint32_t bits = 0;
         for (int b = 0; b < 4; ++b)
-            bits |= std::uint32_t(planes[b * n + i]) << (8 * b);
+            bits |= std::uint32_t(raw[i * 4 + b]) << (8 * b);
         std::memcpy(&values[i], &bits, 4);
         if (!std::isfinite(values[i]) || values[i] < 0)
             return false;
