@@ -261,8 +261,8 @@ void drawSideView(wxDC& dc, const wxRect& box, double pixelsPerMetre, const Site
         if (sc.outside[i])
             dc.DrawLine(X(sc.buildings[i].s0), Y(sc.buildings[i].z1 + h), X(sc.buildings[i].s1),
                         Y(sc.buildings[i].z1 + h));
-    dc.DrawText(wxString::Format(_(L"nicht zugänglich über %s"), metres(h)), left + 4,
-                Y(h) - dc.GetCharHeight());
+    dc.DrawText(wxString::Format(_(L"nicht zugänglich über %s"), metres(h)),
+                left + dc.GetCharHeight() / 2, Y(h) - dc.GetCharHeight());
     // The lot's boundary as far as it reaches along the axis.
     dc.SetPen(wxPen(kBoundary, lineWidth, wxPENSTYLE_LONG_DASH));
     for (double s : {sc.lot.s0, sc.lot.s1})
@@ -276,14 +276,17 @@ void drawSideView(wxDC& dc, const wxRect& box, double pixelsPerMetre, const Site
 
     // Dimensions: heights at the antenna, distances along the ground below.
     dc.SetPen(wxPen(*wxBLACK, lineWidth));
-    auto vertical = [&](double s, double z, const wxString& what) {
+    // The value beside the line, a quarter or three quarters of the way up, so that two
+    // heights at one place do not cover each other.
+    auto vertical = [&](double s, double z, const wxString& what, double at) {
         dc.DrawLine(X(s), Y(0), X(s), Y(z));
         dc.DrawLine(X(s) - 4 * lineWidth, Y(z), X(s) + 4 * lineWidth, Y(z));
-        dc.DrawText(what + " " + metres(z), X(s) + 4 * lineWidth, (Y(0) + Y(z)) / 2);
+        dc.DrawText(what + " " + metres(z), X(s) + 4 * lineWidth,
+                    Y(z * at) - dc.GetCharHeight() / 2);
     };
-    vertical(0, sc.antennaLow, _(L"Antenne Unterkante"));
+    vertical(0, sc.antennaLow, _(L"Antenne Unterkante"), 0.25);
     if (sc.zoneLow >= 0)
-        vertical(sc.zoneLowAt, sc.zoneLow, _(L"tiefster Punkt der Zone"));
+        vertical(sc.zoneLowAt, sc.zoneLow, _(L"tiefster Punkt der Zone"), 0.75);
     const int dimY = Y(0) + dc.GetCharHeight() / 2;
     auto horizontal = [&](double s, int y) {
         dc.DrawLine(X(0), y, X(s), y);

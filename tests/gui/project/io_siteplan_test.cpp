@@ -93,6 +93,8 @@ protected:
                               7.0 / 3.0}));
         ASSERT_TRUE(plan.addBuilding({"", {{0.2, 0.2}, {1.1, 0.2}, {0.2, 1.3}}, 0.0}));
         ASSERT_TRUE(plan.setAccessHeight(2.0 / 3.0));
+        plan.setDeclareSpace(true);
+        plan.setSideAlongAntenna(true);
     }
 
     std::string path(const char* name) { return m_Dir.file(name); }
@@ -162,6 +164,8 @@ TEST_F(PlanProject, SavedPlanLoadsBitForBit)
         }
     }
     EXPECT_TRUE(sameBits(plan.accessHeight(), saved.accessHeight()));
+    EXPECT_TRUE(plan.declareSpace());
+    EXPECT_TRUE(plan.sideAlongAntenna());
     // Saving what was loaded writes the same file again.
     ASSERT_TRUE(io()->saveXML(wxString::FromUTF8(path("b.xml").c_str())));
     EXPECT_EQ(readFileBytes(path("a.xml")), readFileBytes(path("b.xml")));
@@ -321,6 +325,8 @@ TEST_F(PlanProject, DamagedPlanPartsAreLeftOutAndReported)
          L"nicht zugänglich"},
         {"access height negative", "<Zugangshöhe>[^<]*", "<Zugangshöhe>-1", 2, 3.0,
          L"es gilt 3,0 m"},
+        {"declared verdict unknown", "<Urteil>[^<]*", "<Urteil>beides", 2, 2.0 / 3.0,
+         L"es gilt die Draufsicht"},
     };
     for (const Space& c : spaces)
     {
