@@ -330,9 +330,11 @@ unsigned sidesInView(const ReadNEC* d, VIEWS view)
     // Along an edge the look-up is linear between grid points: testing the grid points
     // finds every place the edge reaches the limit.
     unsigned sides = 0;
+    // Over a ground, a floor on it cannot go lower: the envelope spreading along it is whole.
+    const bool floorOnGround = v == 2 && d->isOverGround() && d->m_MinZ <= kFloorOnTheGround;
     for (unsigned i = 0; i < n1; ++i)
     {
-        if (reached(i, 0))
+        if (reached(i, 0) && !floorOnGround)
             sides |= gridSideMin(v);
         if (reached(i, n2 - 1))
             sides |= gridSideMax(v);

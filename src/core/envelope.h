@@ -99,9 +99,13 @@ void computeSaveDistanceLiteral(const std::vector<EnvelopeSource>& sources, floa
 void computeSimpleBordersLiteral(const std::vector<EnvelopeSource>& sources, float radius,
                                  std::vector<Line2D> (&borders)[3]);
 
+// A grid's floor this close to z = 0 stands on the ground (the data keep coordinates as floats).
+const float kFloorOnTheGround = 0.0005f;
+
 // Whether a source reaches its lowered limit on the outer boundary of its own grid in the
 // plane of a view: its envelope runs off the computed grid there, and any distance taken
-// from it is only a lower bound.
+// from it is only a lower bound. The floor of a field computed over a ground, standing on
+// the ground, is no such boundary.
 bool limitAtGridEdge(const std::vector<EnvelopeSource>& sources, VIEWS view);
 
 // The sides of a grid as bits: the low and the high end of an axis (0 = X, 1 = Y, 2 = Z).

@@ -41,6 +41,11 @@ wxString germanNumber(double value, int decimals, int width)
     return text;
 }
 
+wxString safetyDistanceText(double metres)
+{
+    return germanNumber(std::ceil(metres * 100.0) / 100.0, 2);
+}
+
 wxString pointNumber(double value, int decimals)
 {
     char text[512];

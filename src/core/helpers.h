@@ -10,6 +10,9 @@ long wxStringToLong(wxString s);
 // A number as the user reads it: fixed-point with the given decimals and minimum width,
 // with a decimal comma. Files keep the decimal point; this is for texts shown or printed.
 wxString germanNumber(double value, int decimals, int width = 0);
+// A safety distance in metres as stated to the user: rounded up to whole centimetres, so
+// that no text, table entry or printed page states it below what was computed.
+wxString safetyDistanceText(double metres);
 // Fixed-point with the given decimals and a decimal point whatever the process's locale:
 // numbers in files.
 wxString pointNumber(double value, int decimals);

@@ -29,32 +29,52 @@ float ICNIRPLimits::referenceFrequency(float f)
     return substituteBand(f);
 }
 
-float ICNIRPLimits::getLimitE(float f)
+namespace
+{
+// One piece of a level: from the end of the piece before (exclusive) up to upTo MHz
+// (inclusive), the level is k times the frequency to the power root / 2.
+struct Piece
+{
+    float upTo, k;
+    int root;
+};
+
+template <std::size_t N>
+float level(const Piece (&pieces)[N], float f)
 {
     const float a = substituteBand(f);
-    if (a >= 0.1f && a <= 1.0f)
-        return 87.0f;
-    if (a > 1.0f && a <= 10.0f)
-        return 87.0f / std::sqrt(a);
-    if (a > 10.0f && a <= 400.0f)
-        return 28.0f;
-    if (a > 400.0f && a <= 2000.0f)
-        return 1.375f * std::sqrt(a);
-    if (a > 2000.0f && a <= 3000000.0f)
-        return 61.0f;
+    if (!(a >= 0.1f))
+        return 0.0f;
+    for (const Piece& p : pieces)
+        if (a <= p.upTo)
+            switch (p.root)
+            {
+            case -2:
+                return p.k / a;
+            case -1:
+                return p.k / std::sqrt(a);
+            case 1:
+                return p.k * std::sqrt(a);
+            default:
+                return p.k;
+            }
     return 0.0f;
+}
+} // namespace
+
+float ICNIRPLimits::getLimitE(float f)
+{
+    static const Piece kE[] = {{1.0f, 87.0f, 0},
+                               {10.0f, 87.0f, -1},
+                               {400.0f, 28.0f, 0},
+                               {2000.0f, 1.375f, 1},
+                               {3000000.0f, 61.0f, 0}};
+    return level(kE, f);
 }
 
 float ICNIRPLimits::getLimitH(float f)
 {
-    const float a = substituteBand(f);
-    if (a >= 0.1f && a <= 10.0f)
-        return 0.73f / a;
-    if (a > 10.0f && a <= 400.0f)
-        return 0.073f;
-    if (a > 400.0f && a <= 2000.0f)
-        return 0.0037f * std::sqrt(a);
-    if (a > 2000.0f && a <= 3000000.0f)
-        return 0.16f;
-    return 0.0f;
+    static const Piece kH[] = {
+        {10.0f, 0.73f, -2}, {400.0f, 0.073f, 0}, {2000.0f, 0.0037f, 1}, {3000000.0f, 0.16f, 0}};
+    return level(kH, f);
 }

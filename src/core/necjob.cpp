@@ -24,9 +24,6 @@ namespace
 // Decks are text of a few kilobytes; anything far larger is not one.
 const std::streamoff kMaxDeckBytes = 4 * 1024 * 1024;
 
-// A grid's floor this close to z = 0 stands on the ground (the data keep coordinates as floats).
-const float kOnTheGround = 0.0005f;
-
 NecJobError jobError(NecJobStatus status, const std::string& path = std::string())
 {
     NecJobError e;
@@ -108,7 +105,6 @@ unsigned enginesAtOnce(const NecJob& job)
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
     return unsigned(std::clamp(cores, 1L, 256L));
 }
-
 
 // A spacing of 1, 2 or 5 times a power of ten, not below `least`.
 double roundSpacingUp(double least)
@@ -402,7 +398,7 @@ bool necGridTooSmall(const std::vector<EnvelopeSource>& sources, bool ground)
         for (const EnvelopeSource& s : sources)
             if (s.data)
                 floor = std::min(floor, s.data->m_MinZ);
-        if (floor <= kOnTheGround)
+        if (floor <= kFloorOnTheGround)
             sides &= ~gridSideMin(2);
     }
     return sides != 0;

@@ -136,6 +136,7 @@ ReadNEC& ReadNEC::operator=(const ReadNEC& other)
     m_StructureRule = other.m_StructureRule;
     m_SurfacePatches = other.m_SurfacePatches;
     m_SegmentTableUnread = other.m_SegmentTableUnread;
+    m_OverGround = other.m_OverGround;
     return *this;
 }
 
@@ -256,49 +257,29 @@ void ReadNEC::setGeometry(int i, float x1, float y1, float z1, float x2, float y
     m_Geometry[k + 5] = z2;
 }
 
-float ReadNEC::getRawValueXY(unsigned ix, unsigned iy) const
+const std::vector<float>& ReadNEC::plane(PLANE p, unsigned& na, unsigned& nb) const
 {
-    const std::size_t k = static_cast<std::size_t>(ix) * m_NumY + iy;
-    if (ix >= m_NumX || iy >= m_NumY || k >= m_MaxPlaneXY.size())
-        return -1.0f;
-    return m_MaxPlaneXY[k];
+    na = p == PLANE_YZ ? m_NumY : m_NumX;
+    nb = p == PLANE_XY ? m_NumY : m_NumZ;
+    return p == PLANE_XY ? m_MaxPlaneXY : p == PLANE_XZ ? m_MaxPlaneXZ : m_MaxPlaneYZ;
 }
 
-void ReadNEC::setRawValueXY(unsigned ix, unsigned iy, float v)
+float ReadNEC::getRawValue(PLANE p, unsigned a, unsigned b) const
 {
-    const std::size_t k = static_cast<std::size_t>(ix) * m_NumY + iy;
-    if (ix < m_NumX && iy < m_NumY && k < m_MaxPlaneXY.size())
-        m_MaxPlaneXY[k] = v;
+    unsigned na = 0, nb = 0;
+    const std::vector<float>& values = plane(p, na, nb);
+    const std::size_t k = static_cast<std::size_t>(a) * nb + b;
+    return a < na && b < nb && k < values.size() ? values[k] : -1.0f;
 }
 
-float ReadNEC::getRawValueXZ(unsigned ix, unsigned iz) const
+void ReadNEC::setRawValue(PLANE p, unsigned a, unsigned b, float v)
 {
-    const std::size_t k = static_cast<std::size_t>(ix) * m_NumZ + iz;
-    if (ix >= m_NumX || iz >= m_NumZ || k >= m_MaxPlaneXZ.size())
-        return -1.0f;
-    return m_MaxPlaneXZ[k];
-}
-
-void ReadNEC::setRawValueXZ(unsigned ix, unsigned iz, float v)
-{
-    const std::size_t k = static_cast<std::size_t>(ix) * m_NumZ + iz;
-    if (ix < m_NumX && iz < m_NumZ && k < m_MaxPlaneXZ.size())
-        m_MaxPlaneXZ[k] = v;
-}
-
-float ReadNEC::getRawValueYZ(unsigned iy, unsigned iz) const
-{
-    const std::size_t k = static_cast<std::size_t>(iy) * m_NumZ + iz;
-    if (iy >= m_NumY || iz >= m_NumZ || k >= m_MaxPlaneYZ.size())
-        return -1.0f;
-    return m_MaxPlaneYZ[k];
-}
-
-void ReadNEC::setRawValueYZ(unsigned iy, unsigned iz, float v)
-{
-    const std::size_t k = static_cast<std::size_t>(iy) * m_NumZ + iz;
-    if (iy < m_NumY && iz < m_NumZ && k < m_MaxPlaneYZ.size())
-        m_MaxPlaneYZ[k] = v;
+    unsigned na = 0, nb = 0;
+    // The planes are this object's own; plane() only chooses one.
+    auto& values = const_cast<std::vector<float>&>(plane(p, na, nb));
+    const std::size_t k = static_cast<std::size_t>(a) * nb + b;
+    if (a < na && b < nb && k < values.size())
+        values[k] = v;
 }
 
 float ReadNEC::scale() const

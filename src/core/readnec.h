@@ -123,6 +123,10 @@ public:
     // Whether the last load found a segmentation table it could not read in full, so that
     // the wires came from the wire block although NEC printed the whole structure.
     bool isSegmentTableUnread() const { return m_SegmentTableUnread; }
+    // Whether NEC computed the field over a ground: there the grid's floor cannot go lower
+    // than the ground, and an envelope spreading along it is whole.
+    bool isOverGround() const { return m_OverGround; }
+    void setOverGround(bool ground) { m_OverGround = ground; }
 
     // Made by an earlier version: loading its file again gives what this one computes.
     bool isOutdated() const
@@ -131,12 +135,20 @@ public:
     }
 
     // Raw, unscaled plane values; -1 outside the plane, writes outside are ignored.
-    float getRawValueXY(unsigned ix, unsigned iy) const;
-    void setRawValueXY(unsigned ix, unsigned iy, float v);
-    float getRawValueXZ(unsigned ix, unsigned iz) const;
-    void setRawValueXZ(unsigned ix, unsigned iz, float v);
-    float getRawValueYZ(unsigned iy, unsigned iz) const;
-    void setRawValueYZ(unsigned iy, unsigned iz, float v);
+    enum PLANE
+    {
+        PLANE_XY,
+        PLANE_XZ,
+        PLANE_YZ
+    };
+    float getRawValue(PLANE p, unsigned a, unsigned b) const;
+    void setRawValue(PLANE p, unsigned a, unsigned b, float v);
+    float getRawValueXY(unsigned ix, unsigned iy) const { return getRawValue(PLANE_XY, ix, iy); }
+    void setRawValueXY(unsigned ix, unsigned iy, float v) { setRawValue(PLANE_XY, ix, iy, v); }
+    float getRawValueXZ(unsigned ix, unsigned iz) const { return getRawValue(PLANE_XZ, ix, iz); }
+    void setRawValueXZ(unsigned ix, unsigned iz, float v) { setRawValue(PLANE_XZ, ix, iz, v); }
+    float getRawValueYZ(unsigned iy, unsigned iz) const { return getRawValue(PLANE_YZ, iy, iz); }
+    void setRawValueYZ(unsigned iy, unsigned iz, float v) { setRawValue(PLANE_YZ, iy, iz, v); }
 
     // Whether the value of every grid point is held, not only the maximum planes: a data set
     // read from a NEC2 output, or one whose project kept them.
@@ -185,39 +197,25 @@ public:
     std::uint64_t fingerprint() const;
 
 private:
+    // The plane p with its number of rows (na) and of values in a row (nb).
+    const std::vector<float>& plane(PLANE p, unsigned& na, unsigned& nb) const;
+
     int m_FieldType = 0;
 
 public:
     float m_Frequency = 0.0f;
+    // The grid's extents in metres.
+    float m_MinX = 0.0f, m_MaxX = 0.0f;
+    float m_MinY = 0.0f, m_MaxY = 0.0f;
+    float m_MinZ = 0.0f, m_MaxZ = 0.0f;
 
 private:
     float m_ReferencePower = 0.0f;
     float m_Power = 1.0f;
     float m_SafetydB = 0.0f;
-    unsigned m_NumX = 0;
-    float m_StepX = 0.0f;
-
-public:
-    float m_MinX = 0.0f;
-    float m_MaxX = 0.0f;
-
-private:
-    unsigned m_NumY = 0;
-    float m_StepY = 0.0f;
-
-public:
-    float m_MinY = 0.0f;
-    float m_MaxY = 0.0f;
-
-private:
-    unsigned m_NumZ = 0;
-    float m_StepZ = 0.0f;
-
-public:
-    float m_MinZ = 0.0f;
-    float m_MaxZ = 0.0f;
-
-private:
+    // Points and steps along the axes.
+    unsigned m_NumX = 0, m_NumY = 0, m_NumZ = 0;
+    float m_StepX = 0.0f, m_StepY = 0.0f, m_StepZ = 0.0f;
     std::string m_Buffer;
     // Values indexed [ix][iy][iz], flattened as (ix * NumY + iy) * NumZ + iz; planes as
     // [first][second] flattened first * NumSecond + second.
@@ -238,6 +236,7 @@ private:
     STRUCTURE_RULE m_StructureRule = STRUCTURE_SEGMENTS;
     long m_SurfacePatches = 0;
     bool m_SegmentTableUnread = false;
+    bool m_OverGround = false;
 
     // Which program wrote m_Buffer: the classic FORTRAN NEC2 or nec2c (other markers).
     bool m_Nec2c = false;

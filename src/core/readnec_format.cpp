@@ -2,6 +2,7 @@
 // power, wires and the near-field grid card.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -165,12 +166,30 @@ namespace
 // be taken as that end: well above the table's rounding (a few 0.1 mm), well below any
 // distance that matters.
 const double kSnap = 0.5e-3;
+
+// Whether the last environment NEC names before the field table has a ground: the first
+// line after its heading says "FREE SPACE", or which ground ("PERFECT GROUND", "FINITE
+// GROUND - ...", "RADIAL WIRE GROUND SCREEN"). An output without it counts as free space.
+bool overGround(std::string_view text)
+{
+    const std::size_t heading = text.rfind("ANTENNA ENVIRONMENT");
+    if (heading == std::string_view::npos)
+        return false;
+    std::size_t at = text.find('\n', heading);
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    if (at >= text.size())
+        return false;
+    const std::string_view line = text.substr(at, text.find('\n', at) - at);
+    return line.find("GROUND") != std::string_view::npos;
+}
 } // namespace
 
 void ReadNEC::readStructure(std::size_t end)
 {
     const std::string_view structure = std::string_view(m_Buffer).substr(0, end);
     m_SurfacePatches = necPatchCount(structure);
+    m_OverGround = overGround(structure);
     std::vector<NecSegment> segments;
     if (!readNecSegments(structure, segments))
     {

@@ -232,42 +232,41 @@ inline bool hasLineBreak(const char* p, std::size_t n)
 #endif
 }
 
-// Where the text has empty lines ("\n\n", by the position of the first line break),
-// found part by part while the text is read and still in the cache, so that finding
-// where the field table ends needs no second pass over it.
-class BlankLines
+// Positions found part by part while the text is read; at most kMax are kept, so that a
+// text of little else gives up the list instead of growing it.
+class TextPositions
 {
 public:
-    // Whether every empty line was kept (a text of little else has too many).
+    // Whether every position was kept.
     bool complete() const { return m_Complete; }
     const std::vector<std::size_t>& positions() const { return m_At; }
 
+protected:
+    static const std::size_t kMax = 0x10000;
+    std::vector<std::size_t> m_At;
+    std::size_t m_Next = 0;
+    bool m_Complete = true;
+};
+
+// Where the text has empty lines ("\n\n", by the position of the first line break),
+// found while the text is read and still in the cache, so that finding where the field
+// table ends needs no second pass over it.
+class BlankLines : public TextPositions
+{
+public:
     // Goes on searching text up to end; pairs reaching end are left for the next call.
     void scan(const char* text, std::size_t end);
 
 private:
-    static const std::size_t kMax = 0x10000;
-    std::vector<std::size_t> m_At;
-    std::size_t m_Next = 0;
     std::size_t m_Length = 0;
-    bool m_Complete = true;
 };
 
-// Where the text has the letter N, noted part by part while the text is read: every
-// heading that tells the field kind has "NEAR" in it, and N is rare in NEC2 output.
-class LetterN
+// Where the text has the letter N: every heading that tells the field kind has "NEAR" in
+// it, and N is rare in NEC2 output.
+class LetterN : public TextPositions
 {
 public:
-    bool complete() const { return m_Complete; }
-    const std::vector<std::size_t>& positions() const { return m_At; }
-
     void scan(const char* text, std::size_t end);
-
-private:
-    static const std::size_t kMax = 0x10000;
-    std::vector<std::size_t> m_At;
-    std::size_t m_Next = 0;
-    bool m_Complete = true;
 };
 
 // Large pages make the first touch of a big buffer much cheaper than one fault per

@@ -242,6 +242,7 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
     m_StructureRule = STRUCTURE_SEGMENTS;
     m_SurfacePatches = 0;
     m_SegmentTableUnread = false;
+    m_OverGround = false;
     std::string().swap(m_Buffer);
 
     std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));

@@ -181,13 +181,16 @@ void addZone(const ReadNEC& d, float dB, NearZone& zone)
             zone.gridStep = std::max(zone.gridStep, (hi[a] - lo[a]) / float(n[a] - 1));
     zone.fromPlanes = zone.fromPlanes || !d.hasVolume();
     const std::vector<char> at = d.limitedGridPoints(dB);
+    // Over a ground, heights are above it: a floor on it is no edge, and the field below it
+    // is nobody's. A field in free space has no ground: all of it counts from height 0 up.
+    const bool ground = d.isOverGround();
+    const bool floorOnGround = ground && lo[2] <= kFloorOnTheGround;
     for (unsigned i = 0; i < n[0]; ++i)
         for (unsigned j = 0; j < n[1]; ++j)
             for (unsigned k = 0; k < n[2]; ++k)
             {
-                // The bottom is no edge where the ground is: the field below it is nobody's.
                 const bool edge = i == 0 || i + 1 == n[0] || j == 0 || j + 1 == n[1] ||
-                                  k + 1 == n[2] || (k == 0 && lo[2] > 0);
+                                  k + 1 == n[2] || (k == 0 && !floorOnGround);
                 if (edge && at[(std::size_t(i) * n[1] + j) * n[2] + k])
                     zone.gridEdge = true;
             }
@@ -220,7 +223,7 @@ void addZone(const ReadNEC& d, float dB, NearZone& zone)
             {
                 const float z0 = gridCoord(lo[2], hi[2], n[2], k);
                 const float z1 = gridCoord(lo[2], hi[2], n[2], std::min(k + 1, n[2] - 1));
-                if (z1 < 0 || (z1 == 0 && n[2] > 1) || !cellReaches(i, j, k))
+                if ((ground && (z1 < 0 || (z1 == 0 && n[2] > 1))) || !cellReaches(i, j, k))
                     continue;
                 c.zLow = any ? c.zLow : std::max(0.0f, z0);
                 c.zHigh = z1;

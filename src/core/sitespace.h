@@ -23,13 +23,13 @@ struct NearZone
 {
     std::vector<ZoneColumn> columns;
     bool judged = false;     // some data set held a grid to judge
-    bool gridEdge = false;   // the zone reaches a side of a grid (the bottom only above ground)
+    bool gridEdge = false;   // the zone reaches a side of a grid, a floor on the ground aside
     float gridStep = 0.0f;   // the coarsest spacing of the grids, in metres
     bool fromPlanes = false; // a data set without its volume: judged by its three planes
 };
 
-// The zone of the sources, each at its power and margin. Cells wholly below the ground
-// (height 0) are left out; their columns' lowest point is at least 0.
+// The zone of the sources, each at its power and margin. Over a ground, cells wholly below it
+// (height 0) are left out; every column's lowest point is at least 0.
 NearZone nearZone(const std::vector<EnvelopeSource>& sources);
 
 // The answer to whether a configuration's zone lies in the controllable space.

@@ -282,9 +282,9 @@ void MainFrame::offerSafetyDistances()
     {
         if (!grid->computeRadius(col))
             return; // cancelled, or nothing to compute: already said
-        const double radius = std::ceil(double(table->computedRadius(col)) * 100.0) / 100.0;
         lines += wxString::Format(_(L"Konfiguration %s (%s): %s m\n"), table->GetColLabelValue(col),
-                                  table->antennaName(col), germanNumber(radius, 2));
+                                  table->antennaName(col),
+                                  safetyDistanceText(table->computedRadius(col)));
     }
     if (columns.empty())
         return;

@@ -598,6 +598,32 @@ TEST(SafetyEnvelope, LimitAtTheEdgeOfTheGrid)
     EXPECT_TRUE(limitAtGridEdge(s.list(), VIEW_XZ));
     EXPECT_TRUE(limitAtGridEdge(s.list(), VIEW_YZ));
     EXPECT_FALSE(limitAtGridEdge({}, VIEW_XY));
+
+    // Over the limit low down in the middle, the field touches its grid's floor: an edge in
+    // free space, none where the floor stands on the ground NEC computed over, an edge
+    // again on a floor above that ground.
+    const struct
+    {
+        float floor;
+        bool ground, edge;
+    } floors[] = {{0, false, true}, {0, true, false}, {1, true, true}};
+    for (const auto& c : floors)
+    {
+        SCOPED_TRACE(testing::Message() << "floor " << c.floor << " ground " << c.ground);
+        FieldBuilder f;
+        f.min[2] = c.floor;
+        f.max[2] = c.floor + 4;
+        f.xz = f.yz = [&c](float a, float z) {
+            return std::fabs(a) < 1 && z < c.floor + 0.25f ? 56.0f : 0.0f;
+        };
+        std::unique_ptr<ReadNEC> data = f.build();
+        data->setOverGround(c.ground);
+        Sources low;
+        low.add(std::move(data));
+        EXPECT_EQ(limitAtGridEdge(low.list(), VIEW_XZ), c.edge);
+        EXPECT_EQ(limitAtGridEdge(low.list(), VIEW_YZ), c.edge);
+        EXPECT_EQ(limitAtGridSides(low.list()), c.edge ? gridSideMin(2) : 0u);
+    }
 }
 
 // Which sides the limit reaches, and the box of where it is reached.

@@ -52,6 +52,15 @@ TEST(Helpers, GermanNumbersHaveADecimalComma)
     }
 }
 
+// A safety distance is never stated below what was computed: up to the next centimetre.
+TEST(Helpers, SafetyDistancesAreRoundedUp)
+{
+    const std::pair<double, const char*> cases[] = {
+        {10.1104, "10,12"}, {10.12, "10,12"}, {2.0, "2,00"}, {0.001, "0,01"}, {7.999, "8,00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(safetyDistanceText(c.first), c.second) << c.first;
+}
+
 // One rule for every input field: the comma is the decimal comma; a point is a thousands
 // point where the text reads as grouped thousands, since a reading must never come out lower
 // than the user meant; nothing that is not one plain number is made into one.

@@ -33,6 +33,7 @@ TEST(ICNIRPLimits, ReferenceLevelsAndBandEdges)
         {2400.0f, 61.0f, 0.16f},
         {3000000.0f, 61.0f, 0.16f},
         {4000000.0f, 0.0f, 0.0f},
+        {std::nanf(""), 0.0f, 0.0f},
     };
     for (const Case& c : cases)
     {

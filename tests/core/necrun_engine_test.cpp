@@ -167,15 +167,18 @@ TEST(NecRunEngine, HangingEngineEndsWithItsChildren)
         // Cancelled once the script has started its child.
         auto cancelOnceStarted = [&](double) { return pidsIn(pids).size() < 2; };
         const auto started = std::chrono::steady_clock::now();
+        // Long enough for the script to start its child on a loaded machine, where a
+        // sanitizer build runs beside other work.
+        const double limit = 3.0;
         NecJob job;
         job.engine = hang;
-        job.geometrySeconds = 0.5;
+        job.geometrySeconds = limit;
         if (c.first == Cancel || c.first == Timeout)
         {
             NecRunner runner(hang);
             runner.add("CE\nEN\n", out.file("x.out"), 1000);
             if (c.first == Timeout)
-                runner.setTimeout(0.5);
+                runner.setTimeout(limit);
             EXPECT_FALSE(runner.run(c.first == Cancel ? NecRunner::Progress(cancelOnceStarted)
                                                       : NecRunner::Progress(),
                                     1));
@@ -185,7 +188,7 @@ TEST(NecRunEngine, HangingEngineEndsWithItsChildren)
         }
         else if (c.first == Version)
         {
-            EXPECT_EQ(necEngineVersion(hang, 0.5), "");
+            EXPECT_EQ(necEngineVersion(hang, limit), "");
         }
         else
         {

@@ -336,6 +336,34 @@ TEST(ReadNECLoad, FurtherTablesAreNotedAndTheFirstIsRead)
     EXPECT_FALSE(both.hasFurtherTables());
 }
 
+// Whether a field was computed over a ground comes from the environment NEC names before
+// the table; one data set loaded again forgets what the last file said.
+TEST(ReadNECLoad, GroundIsTakenFromTheNamedEnvironment)
+{
+    InTempDir cwd;
+    ReadNEC r;
+    for (const char* name : {"inv_v_E.out", "inv_v_E_nec2c.out"})
+    {
+        ASSERT_TRUE(r.load(necSamplePath(name), nullptr)) << name;
+        EXPECT_TRUE(r.isOverGround()) << name;
+    }
+    const std::string text = readFileBytes(necSamplePath("inv_v_E_nec2c.out"));
+    const std::pair<const char*, bool> cases[] = {
+        {"FREE SPACE", false},
+        {"FINITE GROUND - REFLECTION COEFFICIENT APPROXIMATION", true},
+        {"RADIAL WIRE GROUND SCREEN", true},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(loadText(r, cwd.dir(), replaced(text, "PERFECT GROUND", c.first)));
+        EXPECT_EQ(r.isOverGround(), c.second) << c.first;
+    }
+    // An output that names no environment counts as free space, as before.
+    ASSERT_TRUE(r.load(necSamplePath("inv_v_E.out"), nullptr));
+    ASSERT_TRUE(loadText(r, cwd.dir(), fixture()));
+    EXPECT_FALSE(r.isOverGround());
+}
+
 TEST(ReadNECLoad, FileLargerThanMemoryIsRefusedAndClosed)
 {
     // A sparse file of 4 TiB takes no room on disk but cannot be held in memory.

@@ -38,6 +38,7 @@ std::unique_ptr<ReadNEC> volumeField(const FieldBuilder& b,
                                      const std::function<float(float, float, float)>& f)
 {
     std::unique_ptr<ReadNEC> d = b.build();
+    d->setOverGround(true);
     std::vector<float> v;
     for (unsigned i = 0; i < b.n[0]; ++i)
         for (unsigned j = 0; j < b.n[1]; ++j)

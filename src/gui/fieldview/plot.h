@@ -109,12 +109,8 @@ public:
     // boundary of the computed grid, so that the grid is too small for it.
     bool m_GridEdge[3] = {false, false, false};
     VIEWS m_ViewMode = VIEW_XZ;
-    float m_HMin = 0.0f;
-    float m_HMax = 0.0f;
-    float m_HRes = 0.5f;
-    float m_VMin = 0.0f;
-    float m_VMax = 0.0f;
-    float m_VRes = 0.5f;
+    float m_HMin = 0.0f, m_HMax = 0.0f, m_HRes = 0.5f;
+    float m_VMin = 0.0f, m_VMax = 0.0f, m_VRes = 0.5f;
     float m_Scale = 1.0f;
     float m_Step = 1.0f;
     float m_CellWidth = 1.0f;

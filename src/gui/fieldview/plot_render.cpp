@@ -14,7 +14,7 @@
 
 namespace
 {
-const char* const s_NoData = "Keine Daten zur Darstellung vorhanden. Bitte lade ein Nahfeld...";
+const char* const s_NoData = "Keine Daten zur Darstellung vorhanden. Bitte laden Sie ein Nahfeld …";
 
 float clampUnit(float x)
 {
@@ -241,7 +241,7 @@ int FieldDisplay::drawCaptionsTopLeft(wxDC& dc, bool printColours, wxPoint at, i
     if (m_ShowSimpleBorder && m_SaveDistance > 0)
     {
         const wxString text = wxString::Format(_(L" Radius vereinfachte Einhüllende: %s Meter"),
-                                               germanNumber(m_SaveDistance, 2, 3));
+                                               safetyDistanceText(m_SaveDistance));
         dc.SetTextForeground(wxColour(255, 128, 0));
         put(text);
         y += 4;

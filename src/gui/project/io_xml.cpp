@@ -23,6 +23,7 @@
 #include "atomicfile.h"
 #include "helpers.h"
 #include "list.h"
+#include "necdeck.h"
 #include "project/io.h"
 #include "readnec.h"
 #include "table/griddata.h"
@@ -353,6 +354,8 @@ void FileIO::writeNearField(wxXmlNode* parent, ReadNEC* data, const wxString& ro
         addTextNode(element, "StructureRule", kWireBlockStructure);
     if (data->getSurfacePatches() > 0)
         addTextNode(element, "SurfacePatches", wxString::Format("%ld", data->getSurfacePatches()));
+    if (data->isOverGround())
+        addTextNode(element, "Ground", "1");
 
     std::vector<unsigned char> bytes;
     bytes.reserve(size_t(nx) * ny * 4);
@@ -556,6 +559,10 @@ void FileIO::placeNearFields(GridTable* table, int col, const std::vector<SavedN
         else
         {
             *target->getNecData() = s.data;
+            // Sets saved before the ground was kept: a computed one has its deck to say.
+            NecDeck deck;
+            if (!s.data.isOverGround() && !s.deck.empty() && deck.read(s.deck))
+                target->getNecData()->setOverGround(deck.hasGround());
             target->setNecRun(s.deck, s.engine);
             target->setAntenna(s.antenna);
             if (!s.antennaProblem.empty())
@@ -570,7 +577,7 @@ void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
         "FromFile",  "MinX",          "MaxX",           "NumX",   "MinY",         "MaxY",
         "NumY",      "MinZ",          "MaxZ",           "NumZ",   "RefPower",     "Frequency",
         "Type",      "DataXY",        "DataXZ",         "DataYZ", "GeometrySize", "Geometry",
-        "ValueRule", "StructureRule", "SurfacePatches", "DataXYZ"};
+        "ValueRule", "StructureRule", "SurfacePatches", "Ground", "DataXYZ"};
     enum
     {
         FROM_FILE,
@@ -594,6 +601,7 @@ void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
         VALUE_RULE,
         STRUCTURE_RULE,
         SURFACE_PATCHES,
+        GROUND,
         DATA_XYZ,
         COUNT
     };
@@ -661,6 +669,7 @@ void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
     uint64_t patches = 0;
     if (parseCount(text[SURFACE_PATCHES], kMaxWires, patches))
         data->setSurfacePatches(long(patches));
+    data->setOverGround(text[GROUND] == "1");
     data->setNumX(unsigned(nx));
     data->setNumY(unsigned(ny));
     data->setNumZ(unsigned(nz));

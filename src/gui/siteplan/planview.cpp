@@ -71,7 +71,9 @@ std::vector<PlanConfig> planConfigs(const SitePlan& plan, GridTable* table,
         pc.col = c;
         pc.name = table->GetColLabelValue(c);
         pc.antenna = std::string(table->antennaName(c).utf8_str());
-        pc.sources = table->nearFieldSources(c);
+        // Without its feed-point power a configuration has no distance to judge by.
+        if (table->feedPower(c) >= 0)
+            pc.sources = table->nearFieldSources(c);
         pc.farDistance = table->farDistance(c);
         pc.height = table->heightAboveGround(c);
         if (pc.sources.empty())

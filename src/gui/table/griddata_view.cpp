@@ -291,9 +291,8 @@ bool Grid::enterComputedRadius(int col)
 {
     if (!computeRadius(col))
         return false;
-    // Rounded up, so that the entry is never below the computed distance.
-    const double radius = std::ceil(double(m_Table->computedRadius(col)) * 100.0) / 100.0;
-    m_Table->SetValue(col, GridTable::DISTANCE_NEAR, germanNumber(radius, 2));
+    m_Table->SetValue(col, GridTable::DISTANCE_NEAR,
+                      safetyDistanceText(m_Table->computedRadius(col)));
     return true;
 }
 
@@ -306,6 +305,16 @@ bool Grid::computeRadius(int col)
     {
         wxMessageBox(_(L"Diese Konfiguration hat keine Nahfelddaten."), wxMessageBoxCaptionStr,
                      wxOK | wxCENTRE, this);
+        return false;
+    }
+    // At no power nothing reaches the limit: a distance from that would pass for a safe one.
+    if (m_Table->feedPower(col) < 0)
+    {
+        wxMessageBox(wxString::Format(_(L"Für die Konfiguration %s ist die Speisepunktleistung "
+                                        L"nicht berechnet: bitte ergänzen Sie Leistung, Kabel und "
+                                        L"Dämpfungen in der Tabelle."),
+                                      m_Table->GetColLabelValue(col)),
+                     wxMessageBoxCaptionStr, wxOK | wxCENTRE, this);
         return false;
     }
     if (envelopeLatticeTooLarge(sources))

@@ -1,4 +1,6 @@
 // The pages behind the form: page counts and order, the sideways table, the field pages.
+#include <cmath>
+
 #include <gtest/gtest.h>
 #include <wx/datetime.h>
 
@@ -705,6 +707,25 @@ TEST(QuickPrintPages, FieldPageLeavesTheWindowsExtrasOut)
     EXPECT_FALSE(setup.fields[2]->m_Plot || setup.fields[3]->m_Plot);
 }
 
+// A configuration without its feed-point power has its fields at 0 W: its page says so in
+// place of a distance, and the other configuration's page is unchanged.
+TEST(QuickPrintPages, FieldPageWithoutFeedPowerSaysSo)
+{
+    FieldSetup setup;
+    // A loss not entered yet, as in a new column: no feed-point power.
+    for (GridTable::ID id : {GridTable::EXTRA_LOSS, GridTable::FEED_POWER})
+        GridTableCells::at(setup.table, setup.table.getIndex(1, id), 1)->invalidate();
+    setup.list->update();
+    QuickPrint job("Drucken");
+    const wchar_t* warning = L"Die Speisepunktleistung dieser Konfiguration ist nicht berechnet";
+    SvgPage a = renderSvgPage(job, 5);
+    SvgPage b = renderSvgPage(job, 6);
+    EXPECT_EQ(a.findContaining(warning), nullptr) << a.dump();
+    EXPECT_NE(a.findContaining(L"Sicherheitsabstand (vereinfachte Einhüllende): "), nullptr);
+    EXPECT_NE(b.findContaining(warning), nullptr) << b.dump();
+    EXPECT_EQ(b.findContaining(L"Sicherheitsabstand (vereinfachte Einhüllende): "), nullptr);
+}
+
 // The page names the radius computed for its own data sets, and says when the limit is
 // reached on the edge of the computed grid: the inverted V's field runs off its grid.
 TEST(QuickPrintPages, FieldPageStatesItsRadiusAndAGridTooSmall)
@@ -715,7 +736,9 @@ TEST(QuickPrintPages, FieldPageStatesItsRadiusAndAGridTooSmall)
     const SvgText* radius = page.findContaining(L"Sicherheitsabstand (vereinfachte Einhüllende): ");
     ASSERT_NE(radius, nullptr) << page.dump();
     setup.expected({0, 1});
-    wxString value = wxString::Format(": %.2f m", setup.display->m_SaveDistance);
+    // Rounded up to the centimetre: never stated below what was computed.
+    wxString value =
+        wxString::Format(": %.2f m", std::ceil(setup.display->m_SaveDistance * 100.0) / 100.0);
     value.Replace(".", ",");
     EXPECT_TRUE(radius->text.EndsWith(value)) << radius->text << " against " << value;
 

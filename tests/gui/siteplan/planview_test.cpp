@@ -10,6 +10,7 @@
 #include <wx/mstream.h>
 #include <wx/textdlg.h>
 
+#include "griddata_access.h"
 #include "plan_fixture.h"
 
 // The XY view on the plan: the plan faded, the field over it semi-transparently, the area,
@@ -98,6 +99,17 @@ TEST(SitePlanView, VerdictPerConfiguration)
     all = s.view->configs();
     EXPECT_FALSE(s.config(all, 0).computed);
     EXPECT_FALSE(s.config(all, 0).verdict.inside);
+
+    // Without its feed-point power (a loss left empty) the dipole's fields are shown at 0 W, where nothing reaches the
+    // limit: that envelope never passes it.
+    for (GridTable::ID id : {GridTable::EXTRA_LOSS, GridTable::FEED_POWER})
+        GridTableCells::at(s.table, s.table.getIndex(0, id), 0)->invalidate(); // as new
+    s.list->update();
+    s.display->calculateBorder();
+    all = s.view->configs();
+    EXPECT_FALSE(s.config(all, 0).verdict.inside);
+    EXPECT_TRUE(s.config(all, 0).sources.empty());
+    EXPECT_FALSE(s.config(all, 0).computed);
 }
 
 // A plan file is taken only when it is a PNG or JPEG within the limits that decodes.

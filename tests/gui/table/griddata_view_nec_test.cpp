@@ -121,6 +121,7 @@ TEST(GridNec, MenuComputesBothFieldsIntoTheColumn)
                   std::string::npos)
             << c->getNecDeck();
         EXPECT_EQ(c->getNecEngine().rfind("nec2c", 0), 0u);
+        EXPECT_TRUE(c->getNecData()->isOverGround());
     }
     EXPECT_EQ(w.fileCell(0, GridData::TYPE_NEAR_E)->getNecData()->getNumX(), 0u);
 
@@ -378,7 +379,7 @@ TEST(GridNec, ProjectKeepsTheDeckOfAComputedField)
     e->setFileName(wxString::FromUTF8(necSamplePath("inv_v_E.out")));
     h->setFileName(wxString::FromUTF8(necSamplePath("inv_v_H.out")));
     const std::string deck =
-        "CM Grüße & <Tag>\nCE\nGW 1 9 0 -9.5 4 0 -0.3 10 0.001\nGE 1\n"
+        "CM Grüße & <Tag>\nCE\nGW 1 9 0 -9.5 4 0 -0.3 10 0.001\nGE 1\nGN 1\n"
         "EX 0 2 1 0 1 0\nFR 0 1 0 0 7.1 0\nNE 0 9 17 9 -6 -12 0 1.5 1.5 1.5\nEN\n";
     e->setNecRun(deck, "nec2c 1.3");
     const wxString project = wxString::FromUTF8(w.work.file("p.xml"));
@@ -402,6 +403,20 @@ TEST(GridNec, ProjectKeepsTheDeckOfAComputedField)
     EXPECT_EQ(e->getNecData()->getNumX(), 9u);
     EXPECT_TRUE(h->getNecDeck().empty());
     EXPECT_EQ(h->getNecData()->getNumX(), 9u);
+    // Both were computed over perfect ground, and are so again.
+    EXPECT_TRUE(e->getNecData()->isOverGround());
+    EXPECT_TRUE(h->getNecData()->isOverGround());
+
+    // Saved before the ground was kept: a computed set takes it from its deck (GN 1, over
+    // ground); a set loaded from a file has nothing to tell it and counts as free space.
+    std::string unmarked = xml;
+    for (std::size_t g; (g = unmarked.find("<Ground>1</Ground>")) != std::string::npos;)
+        unmarked.erase(g, std::string("<Ground>1</Ground>").size());
+    ASSERT_NE(unmarked, xml);
+    ASSERT_TRUE(writeFileBytes(w.work.file("unmarked.xml"), unmarked));
+    ASSERT_TRUE(w.grid->load(wxString::FromUTF8(w.work.file("unmarked.xml"))));
+    EXPECT_TRUE(w.fileCell(1, GridData::TYPE_NEAR_E)->getNecData()->isOverGround());
+    EXPECT_FALSE(w.fileCell(1, GridData::TYPE_NEAR_H)->getNecData()->isOverGround());
 
     // Copies of a column carry it; a project written before the element existed loads.
     w.grid->CopyColumn(1);
