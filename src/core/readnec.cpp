@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "hflimits.h"
 #include "vector3.h"
@@ -121,6 +122,7 @@ ReadNEC& ReadNEC::operator=(const ReadNEC& other)
     m_MinZ = other.m_MinZ;
     m_MaxZ = other.m_MaxZ;
     m_NearField = other.m_NearField;
+    m_Volume = other.m_Volume;
     m_MaxPlaneXY = other.m_MaxPlaneXY;
     m_MaxPlaneXZ = other.m_MaxPlaneXZ;
     m_MaxPlaneYZ = other.m_MaxPlaneYZ;
@@ -185,6 +187,7 @@ void ReadNEC::newNearField()
     const std::size_t nx = m_NumX, ny = m_NumY, nz = m_NumZ;
     const std::size_t values = checkedProduct(checkedProduct(nx, ny), nz);
     m_NearField.assign(values, 0.0f);
+    m_Volume = false;
     m_MaxPlaneXY.assign(checkedProduct(nx, ny), 0.0f);
     m_MaxPlaneXZ.assign(checkedProduct(nx, nz), 0.0f);
     m_MaxPlaneYZ.assign(checkedProduct(ny, nz), 0.0f);
@@ -193,6 +196,7 @@ void ReadNEC::newNearField()
 void ReadNEC::deleteNearField()
 {
     std::vector<float>().swap(m_NearField);
+    m_Volume = false;
     std::vector<float>().swap(m_MaxPlaneXY);
     std::vector<float>().swap(m_MaxPlaneXZ);
     std::vector<float>().swap(m_MaxPlaneYZ);
@@ -318,6 +322,85 @@ bool reachesLimit(float value, float limit, float dB)
     return static_cast<double>(value) >= threshold;
 }
 } // namespace
+
+float ReadNEC::getRawValue(unsigned ix, unsigned iy, unsigned iz) const
+{
+    if (!m_Volume || ix >= m_NumX || iy >= m_NumY || iz >= m_NumZ)
+        return -1.0f;
+    const std::size_t k = (static_cast<std::size_t>(ix) * m_NumY + iy) * m_NumZ + iz;
+    return k < m_NearField.size() ? m_NearField[k] : -1.0f;
+}
+
+bool ReadNEC::setVolume(std::vector<float> values)
+{
+    const std::size_t n = static_cast<std::size_t>(m_NumX) * m_NumY * m_NumZ;
+    if (n == 0 || values.size() != n)
+        return false;
+    m_NearField = std::move(values);
+    m_Volume = true;
+    return true;
+}
+
+std::vector<char> ReadNEC::limitedGridPoints(float dB) const
+{
+    const std::size_t nx = m_NumX, ny = m_NumY, nz = m_NumZ;
+    std::vector<char> at(nx * ny * nz, 0);
+    const float s = scale();
+    const float limit = getLimit();
+    auto reaches = [&](float raw) { return reachesLimit(raw * s, limit, dB); };
+    if (m_Volume && m_NearField.size() == at.size())
+    {
+        for (std::size_t k = 0; k < at.size(); ++k)
+            at[k] = reaches(m_NearField[k]);
+        return at;
+    }
+    if (m_MaxPlaneXY.size() != nx * ny || m_MaxPlaneXZ.size() != nx * nz ||
+        m_MaxPlaneYZ.size() != ny * nz)
+        return at;
+    // Planes of one volume agree: each slab's largest value is the same seen from either
+    // plane that holds it. Planes that do not (filled by other means) are trusted only as far
+    // as any one of them reaches.
+    const bool agree = planesAgree();
+    for (std::size_t ix = 0; ix < nx; ++ix)
+        for (std::size_t iy = 0; iy < ny; ++iy)
+        {
+            const bool xy = reaches(m_MaxPlaneXY[ix * ny + iy]);
+            if (agree && !xy)
+                continue;
+            for (std::size_t iz = 0; iz < nz; ++iz)
+            {
+                const bool xz = reaches(m_MaxPlaneXZ[ix * nz + iz]);
+                const bool yz = reaches(m_MaxPlaneYZ[iy * nz + iz]);
+                at[(ix * ny + iy) * nz + iz] = agree ? xz && yz : xy || xz || yz;
+            }
+        }
+    return at;
+}
+
+bool ReadNEC::planesAgree() const
+{
+    const std::size_t nx = m_NumX, ny = m_NumY, nz = m_NumZ;
+    std::vector<float> x1(nx, 0), x2(nx, 0), y1(ny, 0), y2(ny, 0), z1(nz, 0), z2(nz, 0);
+    for (std::size_t ix = 0; ix < nx; ++ix)
+        for (std::size_t iy = 0; iy < ny; ++iy)
+        {
+            x1[ix] = std::max(x1[ix], m_MaxPlaneXY[ix * ny + iy]);
+            y1[iy] = std::max(y1[iy], m_MaxPlaneXY[ix * ny + iy]);
+        }
+    for (std::size_t ix = 0; ix < nx; ++ix)
+        for (std::size_t iz = 0; iz < nz; ++iz)
+        {
+            x2[ix] = std::max(x2[ix], m_MaxPlaneXZ[ix * nz + iz]);
+            z1[iz] = std::max(z1[iz], m_MaxPlaneXZ[ix * nz + iz]);
+        }
+    for (std::size_t iy = 0; iy < ny; ++iy)
+        for (std::size_t iz = 0; iz < nz; ++iz)
+        {
+            y2[iy] = std::max(y2[iy], m_MaxPlaneYZ[iy * nz + iz]);
+            z2[iz] = std::max(z2[iz], m_MaxPlaneYZ[iy * nz + iz]);
+        }
+    return x1 == x2 && y1 == y2 && z1 == z2;
+}
 
 bool ReadNEC::getValueLimitedXY(float x, float y, float dB) const
 {

@@ -150,6 +150,23 @@ public:
     float getRawValueYZ(unsigned iy, unsigned iz) const { return getRawValue(PLANE_YZ, iy, iz); }
     void setRawValueYZ(unsigned iy, unsigned iz, float v) { setRawValue(PLANE_YZ, iy, iz, v); }
 
+    // Whether the value of every grid point is held, not only the maximum planes: a data set
+    // read from a NEC2 output, or one whose project kept them.
+    bool hasVolume() const { return m_Volume; }
+    // Raw value of a grid point; -1 outside the grid or without the values.
+    float getRawValue(unsigned ix, unsigned iy, unsigned iz) const;
+    // Takes the raw value of every grid point, indexed as getRawValue's [ix][iy][iz] flattened
+    // (ix * NumY + iy) * NumZ + iz; false, with nothing changed, when the count is not the grid's.
+    bool setVolume(std::vector<float> values);
+    // For every grid point, indexed as the volume, whether it reaches the limit lowered by dB
+    // at m_Power: by its own value when the volume is held, otherwise when all three maximum
+    // planes through it do, which holds for every point that does and for some that do not
+    // (when the planes disagree, as no volume gives them: when any one of them does).
+    std::vector<char> limitedGridPoints(float dB) const;
+    // Whether the maximum planes could come from one volume: each slab's largest value the
+    // same in both planes that hold it.
+    bool planesAgree() const;
+
     // Bilinear look-ups on the maximum planes, scaled to m_Power.
     float getValueInterpolatedXY(float x, float y) const;
     float getValueInterpolatedXZ(float x, float z) const;
@@ -203,6 +220,7 @@ private:
     // Values indexed [ix][iy][iz], flattened as (ix * NumY + iy) * NumZ + iz; planes as
     // [first][second] flattened first * NumSecond + second.
     std::vector<float> m_NearField;
+    bool m_Volume = false; // m_NearField holds values read, not zeros
     std::vector<float> m_MaxPlaneXY;
     std::vector<float> m_MaxPlaneXZ;
     std::vector<float> m_MaxPlaneYZ;

@@ -320,6 +320,7 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
     {
         return refuse(PROBLEM_TOO_LARGE);
     }
+    m_Volume = true;
     removeOutliers();
     timing.step("removeOutliers() ");
     updateMaxPlanes();

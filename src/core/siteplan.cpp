@@ -277,19 +277,35 @@ void SitePlan::assign(const SitePlan& other)
     m_Generation = generation + 1;
 }
 
+namespace
+{
+// Cuts a text to kMaxLabelBytes before a UTF-8 continuation byte, never inside a character.
+void cutText(std::string& text)
+{
+    if (text.size() <= kMaxLabelBytes)
+        return;
+    std::size_t n = kMaxLabelBytes;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    text.resize(n);
+}
+
+bool validBuilding(const PlanBuilding& b)
+{
+    std::vector<SitePoint> corners;
+    for (const PlanPoint& p : b.corners)
+        corners.push_back({p.x, p.y});
+    return polygonProblem(corners) == AreaProblem::None && b.height >= 0 &&
+           b.height <= kMaxBuildingHeight && b.name.size() <= kMaxLabelBytes;
+}
+} // namespace
+
 bool SitePlan::addLabel(const PlanLabel& label)
 {
     if (label.text.empty() || !std::isfinite(label.at.x) || !std::isfinite(label.at.y))
         return false;
     PlanLabel l = label;
-    if (l.text.size() > kMaxLabelBytes)
-    {
-        // Cut before a UTF-8 continuation byte, never inside a character.
-        std::size_t n = kMaxLabelBytes;
-        while (n > 0 && (static_cast<unsigned char>(l.text[n]) & 0xC0) == 0x80)
-            --n;
-        l.text.resize(n);
-    }
+    cutText(l.text);
     m_Labels.push_back(std::move(l));
     ++m_Generation;
     return true;
@@ -336,6 +352,62 @@ void SitePlan::clearPrintFrame()
         return;
     m_HasPrintFrame = false;
     m_PrintFrame[0] = m_PrintFrame[1] = PlanPoint();
+    ++m_Generation;
+}
+
+bool SitePlan::addBuilding(const PlanBuilding& building)
+{
+    if (!validBuilding(building))
+        return false;
+    m_Buildings.push_back(building);
+    ++m_Generation;
+    return true;
+}
+
+bool SitePlan::setBuilding(std::size_t index, const PlanBuilding& building)
+{
+    if (index >= m_Buildings.size() || !validBuilding(building))
+        return false;
+    m_Buildings[index] = building;
+    ++m_Generation;
+    return true;
+}
+
+void SitePlan::removeBuilding(std::size_t index)
+{
+    if (index >= m_Buildings.size())
+        return;
+    m_Buildings.erase(m_Buildings.begin() + std::ptrdiff_t(index));
+    ++m_Generation;
+}
+
+std::vector<SitePoint> SitePlan::siteBuilding(std::size_t index) const
+{
+    std::vector<SitePoint> polygon;
+    if (index < m_Buildings.size())
+        for (const PlanPoint& p : m_Buildings[index].corners)
+            polygon.push_back(toSite(p));
+    return polygon;
+}
+
+bool SitePlan::setAccessHeight(double metres)
+{
+    if (!(metres >= 0) || !(metres <= kMaxBuildingHeight))
+        return false;
+    m_AccessHeight = metres;
+    ++m_Generation;
+    return true;
+}
+
+void SitePlan::setDeclareSpace(bool space)
+{
+    m_DeclareSpace = space;
+    ++m_Generation;
+}
+
+void SitePlan::setSideAlongAntenna(bool along)
+{
+    m_SideAlongAntenna = along;
     ++m_Generation;
 }
 

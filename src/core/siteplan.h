@@ -119,6 +119,22 @@ struct PlanLabel
     std::string text; // UTF-8
 };
 
+// A building or other accessible structure on the plan: its outline's corners in plan pixels
+// and the height of its accessible top (roof, balcony, terrace) above the ground, in metres.
+struct PlanBuilding
+{
+    std::string name; // UTF-8
+    std::vector<PlanPoint> corners;
+    double height = 0.0;
+};
+
+// Heights a building may have, in metres.
+constexpr double kMaxBuildingHeight = 1000.0;
+// Outside the controllable area, space this high above the accessible ground or a building
+// counts as not accessible unless the operator sets another height: the figure amateur radio
+// guidance uses.
+constexpr double kDefaultAccessHeight = 3.0;
+
 // A label's text is kept to this many bytes.
 constexpr std::size_t kMaxLabelBytes = 400;
 
@@ -232,6 +248,27 @@ public:
     PlanPoint printFrameMin() const { return m_PrintFrame[0]; }
     PlanPoint printFrameMax() const { return m_PrintFrame[1]; }
 
+    // Buildings: added or changed when the outline is a valid polygon, the height lies from 0
+    // to kMaxBuildingHeight and the name is not cut (as a label's); removed by their place.
+    bool addBuilding(const PlanBuilding& building);
+    bool setBuilding(std::size_t index, const PlanBuilding& building);
+    void removeBuilding(std::size_t index);
+    const std::vector<PlanBuilding>& buildings() const { return m_Buildings; }
+    // A building's outline in site metres.
+    std::vector<SitePoint> siteBuilding(std::size_t index) const;
+
+    // The height above the accessible ground (or a building's top) from which space outside
+    // the controllable area counts as not accessible; refused unless 0 to kMaxBuildingHeight.
+    bool setAccessHeight(double metres);
+    double accessHeight() const { return m_AccessHeight; }
+    // Whether the operator declares the verdict in three dimensions rather than the one seen
+    // from above (which stays the default, as in plans made before there was a choice).
+    void setDeclareSpace(bool space);
+    bool declareSpace() const { return m_DeclareSpace; }
+    // Whether side views look along and across the antenna rather than along the plan's axes.
+    void setSideAlongAntenna(bool along);
+    bool sideAlongAntenna() const { return m_SideAlongAntenna; }
+
     // Pixels and site metres (only meaningful with a scale).
     SitePoint toSite(PlanPoint p) const;
     PlanPoint toPixel(SitePoint s) const;
@@ -278,6 +315,11 @@ private:
     std::vector<PlanLabel> m_Labels;
     bool m_HasPrintFrame = false;
     PlanPoint m_PrintFrame[2];
+
+    std::vector<PlanBuilding> m_Buildings;
+    double m_AccessHeight = kDefaultAccessHeight;
+    bool m_DeclareSpace = false;
+    bool m_SideAlongAntenna = false;
     std::uint64_t m_Generation = 0;
     std::uint64_t m_ImageId = 0;
 };

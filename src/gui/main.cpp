@@ -52,7 +52,11 @@ enum
     ID_PLAN_LABEL = 28,
     ID_GUIDE = 30,
     ID_PLAN_PRINT = 31,
-    ID_PLAN_PRINT_RESET = 32
+    ID_PLAN_PRINT_RESET = 32,
+    ID_PLAN_BUILDING = 33,
+    ID_PLAN_ACCESS = 34,
+    ID_PLAN_DECLARE = 35,
+    ID_PLAN_SIDE = 36
 };
 
 wxButton* iconButton(wxWindow* parent, int id, const wxString& label, const char* icon)
@@ -108,6 +112,34 @@ MainFrame::MainFrame()
     planMenu->Append(ID_PLAN_DIRECTION, _(L"Antennenrichtung eingeben …"));
     planMenu->Append(ID_PLAN_AREA, _(L"Kontrollierbaren Bereich zeichnen"));
     planMenu->Append(ID_PLAN_LABEL, _(L"Beschriftung setzen (Stelle klicken) …"));
+    planMenu->Append(ID_PLAN_BUILDING, _(L"Gebäude zeichnen (Ecken klicken, Höhe eingeben) …"));
+    planMenu->Append(ID_PLAN_ACCESS, _(L"Höhe des nicht zugänglichen Raums eingeben …"));
+    planMenu->AppendCheckItem(ID_PLAN_DECLARE, _(L"Räumliche Beurteilung erklären"));
+    planMenu->Append(ID_PLAN_SIDE, _(L"Seitenansichten zeigen …"));
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (havePlan())
+                showSideViews(this);
+        },
+        ID_PLAN_SIDE);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { onPlanSpace(ID_PLAN_BUILDING); }, ID_PLAN_BUILDING);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { onPlanSpace(ID_PLAN_ACCESS); }, ID_PLAN_ACCESS);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& event) {
+            FileIO::getInstance()->getSitePlan().setDeclareSpace(event.IsChecked());
+            m_Display->Refresh();
+        },
+        ID_PLAN_DECLARE);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [](wxUpdateUIEvent& event) {
+            event.Check(FileIO::getInstance()->getSitePlan().declareSpace());
+        },
+        ID_PLAN_DECLARE);
     planMenu->AppendSeparator();
     planMenu->Append(ID_PLAN_FIT, _(L"Ganzen Plan zeigen"));
     Bind(
@@ -434,6 +466,30 @@ void MainFrame::onPlanDirection(wxCommandEvent&)
         return;
     }
     plan.setAntenna(name, place);
+    m_Display->Refresh();
+}
+
+void MainFrame::onPlanSpace(int id)
+{
+    if (!havePlan())
+        return;
+    if (id == ID_PLAN_BUILDING)
+    {
+        m_PlanView->startTool(PlanView::TOOL_BUILDING);
+        return;
+    }
+    SitePlan& plan = FileIO::getInstance()->getSitePlan();
+    NumberDialog ask(this,
+                     _(L"Höhe über dem zugänglichen Boden oder Gebäude in Metern, ab der der Raum "
+                       L"außerhalb des kontrollierbaren Bereichs als nicht zugänglich gilt:"),
+                     _(L"Höhe des nicht zugänglichen Raums"), " m",
+                     typedNumberText(plan.accessHeight()));
+    if (ask.ShowModal() != wxID_OK)
+        return;
+    double metres = 0;
+    if (!ask.getNumber(metres) || !plan.setAccessHeight(metres))
+        wxMessageBox(_(L"Die Höhe muss eine Zahl von 0 bis 1000 m sein."), wxMessageBoxCaptionStr,
+                     wxOK | wxCENTRE, this);
     m_Display->Refresh();
 }
 

@@ -37,6 +37,8 @@ public:
     void onPlanPlace(wxCommandEvent& event);
     void onPlanDirection(wxCommandEvent& event);
     void onPlanArea(wxCommandEvent& event);
+    // The plan's menu items of the space in three dimensions: buildings, access height.
+    void onPlanSpace(int id);
     void onPlanRemove(wxCommandEvent& event);
     // Escape anywhere in the window leaves the tool under way.
     void onCharHook(wxKeyEvent& event);

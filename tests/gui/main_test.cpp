@@ -148,9 +148,12 @@ TEST_F(MainWindow, LayoutMenuAndButtons)
                              L"Nordrichtung eingeben …",
                              L"Antennenstandort setzen (Standort und +X-Richtung klicken) …",
                              L"Antennenrichtung eingeben …", L"Kontrollierbaren Bereich zeichnen",
-                             L"Beschriftung setzen (Stelle klicken) …", L"", L"Ganzen Plan zeigen",
-                             L"Druckbereich festlegen", L"Druckbereich zurücksetzen", L"",
-                             L"Lageplan entfernen"}));
+                             L"Beschriftung setzen (Stelle klicken) …",
+                             L"Gebäude zeichnen (Ecken klicken, Höhe eingeben) …",
+                             L"Höhe des nicht zugänglichen Raums eingeben …",
+                             L"Räumliche Beurteilung erklären", L"Seitenansichten zeigen …", L"",
+                             L"Ganzen Plan zeigen", L"Druckbereich festlegen",
+                             L"Druckbereich zurücksetzen", L"", L"Lageplan entfernen"}));
     wxMenu* file = bar->GetMenu(0);
     ASSERT_EQ(file->GetMenuItemCount(), 2u);
     EXPECT_EQ(file->FindItemByPosition(0)->GetId(), 1);

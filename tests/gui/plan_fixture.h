@@ -119,6 +119,17 @@ struct PlanSetup : PrintSetup
     std::unique_ptr<PlanView> view;
 };
 
+// A left click of the mouse at a window position of the field view.
+inline void click(FieldDisplay& d, wxPoint p)
+{
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(p);
+    d.onMouseLeft(down);
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition(p);
+    d.onMouseUp(up);
+}
+
 inline bool near(const wxColour& a, int r, int g, int b, int tolerance)
 {
     return std::abs(a.Red() - r) <= tolerance && std::abs(a.Green() - g) <= tolerance &&

@@ -228,6 +228,11 @@ void FieldDisplay::onMouseRight(wxMouseEvent& event)
     {
         m_Plan->addCornerItem(menu, event.GetPosition(), 5);
         m_Plan->addLabelItem(menu, event.GetPosition(), 6);
+        m_Plan->addBuildingItems(menu, event.GetPosition(), 7, 8);
+        menu.Bind(
+            wxEVT_MENU, [this](wxCommandEvent&) { m_Plan->changeMenuBuilding(); }, 7);
+        menu.Bind(
+            wxEVT_MENU, [this](wxCommandEvent&) { m_Plan->deleteMenuBuilding(); }, 8);
     }
     PopupMenu(&menu, event.GetPosition());
 }

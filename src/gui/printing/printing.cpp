@@ -148,7 +148,7 @@ bool QuickPrint::OnPrintPage(int page)
         printNecData(*dc, p);
         break;
     case PrintPage::SITE_PLAN:
-        if (!printSitePlan(*dc))
+        if (!(p.index == 0 ? printSitePlan(*dc) : printSideView(*dc, p)))
             return false;
         break;
     default:

@@ -97,6 +97,8 @@ public:
     // The site plan to scale with every configuration's distance, the area and the verdicts;
     // false when computing a configuration's envelope was cancelled.
     bool printSitePlan(wxDC& dc);
+    // A side-view page: both elevations of the page's antenna.
+    bool printSideView(wxDC& dc, const PrintPage& page);
     // The scale a plan page prints at: the smallest of the usual ones (1, 2, 2.5 or 5 times a
     // power of ten) at which `needed` (metres on the site per metre on paper) fits.
     static double planScale(double needed);

@@ -96,8 +96,20 @@ void QuickPrint::planPages()
     m_Pages.insert(m_Pages.end(), necPages.begin(), necPages.end());
 
     // The site plan.
-    if (FileIO::getInstance()->getSitePlan().hasImage())
+    const SitePlan& plan = FileIO::getInstance()->getSitePlan();
+    if (plan.hasImage())
         m_Pages.push_back({PrintPage::SITE_PLAN, 0});
+    // After it, the side views of each placed antenna, where the plan is judged in three
+    // dimensions or has buildings.
+    if (plan.hasImage() && plan.hasScale() && (plan.declareSpace() || !plan.buildings().empty()))
+        for (const auto& a : plan.antennas())
+            for (int c = 0; c < columns; ++c)
+                if (std::string(table->antennaName(c).utf8_str()) == a.first)
+                {
+                    m_Pages.push_back({PrintPage::SITE_PLAN, countPages(PrintPage::SITE_PLAN)});
+                    m_Pages.back().antenna = wxString::FromUTF8(a.first.c_str());
+                    break;
+                }
     std::stable_sort(m_Pages.begin(), m_Pages.end(), [](const PrintPage& a, const PrintPage& b) {
         return PrintPage::rank(a.kind) < PrintPage::rank(b.kind);
     });

@@ -29,7 +29,7 @@ namespace
 const int kPixelsPerMm = 8;
 
 // The key's line for each configuration: what is drawn for it and its verdict.
-std::vector<wxString> keyEntries(const std::vector<PlanConfig>& configs)
+std::vector<wxString> keyEntries(const SitePlan& plan, const std::vector<PlanConfig>& configs)
 {
     std::vector<wxString> entries;
     for (const PlanConfig& c : configs)
@@ -41,14 +41,15 @@ std::vector<wxString> keyEntries(const std::vector<PlanConfig>& configs)
                               : wxString(_(L"Einhüllende Nahfeld"));
         entries.push_back(wxString::Format(_(L"Konfiguration %s (Antenne \"%s\"), %s: %s"), c.name,
                                            wxString::FromUTF8(c.antenna.c_str()), what,
-                                           planVerdictText(c)));
+                                           planVerdictText(c)) +
+                          _(L"; räumlich: ") + planSpaceText(c.space, plan));
     }
     return entries;
 }
 
 // The key's line for each antenna over all its configurations, with its nearest approach to
 // the area's boundary.
-std::vector<wxString> antennaEntries(const std::vector<PlanAntenna>& antennas)
+std::vector<wxString> antennaEntries(const SitePlan& plan, const std::vector<PlanAntenna>& antennas)
 {
     std::vector<wxString> entries;
     for (const PlanAntenna& a : antennas)
@@ -58,6 +59,7 @@ std::vector<wxString> antennaEntries(const std::vector<PlanAntenna>& antennas)
                              wxString::FromUTF8(a.name.c_str()), planVerdictText(a.verdict));
         if (a.gap.known)
             entry += "; " + planGapText(a.gap);
+        entry += _(L"; räumlich: ") + planSpaceText(a.space, plan);
         entries.push_back(entry);
     }
     return entries;
@@ -80,7 +82,8 @@ double QuickPrint::planScale(double needed)
 
 bool QuickPrint::pageWantsLandscape(int page) const
 {
-    if (page < 1 || page > int(m_Pages.size()) || m_Pages[page - 1].kind != PrintPage::SITE_PLAN)
+    if (page < 1 || page > int(m_Pages.size()) || m_Pages[page - 1].kind != PrintPage::SITE_PLAN ||
+        m_Pages[page - 1].index != 0)
         return false;
     FileIO* io = FileIO::getInstance();
     const SitePlan& plan = io->getSitePlan();
@@ -204,10 +207,13 @@ bool QuickPrint::printSitePlan(wxDC& dc)
     dc.SetFont(m_FontSmall);
     const int line = dc.GetCharHeight();
     const int indent = mm(14);
-    const std::vector<wxString> entries = keyEntries(configs);
+    const std::vector<wxString> entries = keyEntries(plan, configs);
+    const std::vector<wxString> rules = {planDeclaredText(plan), planSpaceRule(plan)};
     const std::vector<PlanAntenna> antennas = planAntennas(plan, configs);
-    const std::vector<wxString> perAntenna = antennaEntries(antennas);
+    const std::vector<wxString> perAntenna = antennaEntries(plan, antennas);
     int keyLines = 2;
+    for (const wxString& entry : rules)
+        keyLines += int(wrapParts(dc, entry, " ", m_PageWidth).size());
     for (const wxString& entry : perAntenna)
         keyLines += int(wrapParts(dc, entry, " ", m_PageWidth - indent).size());
     for (const wxString& entry : entries)
@@ -310,5 +316,7 @@ bool QuickPrint::printSitePlan(wxDC& dc)
         printWrapped(dc, perAntenna[i]);
     }
     m_CursorX = 0;
+    for (const wxString& rule : rules)
+        printWrapped(dc, rule);
     return true;
 }

@@ -37,6 +37,12 @@ public:
     // `row` names the table row the data set belongs to; written when not empty.
     void writeNearField(wxXmlNode* parent, ReadNEC* data, const wxString& row = wxString());
     void readNearField(wxXmlNode* element, ReadNEC* data);
+    // The value of every grid point of a data set, packed as text; empty without them.
+    static wxString encodeVolume(const ReadNEC& data);
+    // Gives a data set with its grid and planes the values packed in `text`; false, with the
+    // data set unchanged, unless they are exactly the grid's, finite, not negative and give
+    // its planes.
+    static bool decodeVolume(const wxString& text, ReadNEC& data);
     static wxString toXmlKey(wxString label);
     // The antenna a computed near field was described as, as a child of its near-field
     // element; nothing for a deck the user chose.

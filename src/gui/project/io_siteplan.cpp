@@ -1,5 +1,6 @@
 // The site plan in a project file: the image file's bytes, scale, north, antenna places, the
-// controllable area and the labels, as one optional element that older readers pass over.
+// controllable area, the labels, the buildings and the access height, as one optional element
+// that older readers pass over.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -144,7 +145,39 @@ void FileIO::addSitePlan(wxXmlNode* parent)
         add(label, "Y", number(l.at.y));
         add(label, "Text", wxString::FromUTF8(l.text.c_str()));
     }
+    for (const PlanBuilding& b : plan.buildings())
+    {
+        wxXmlNode* building = addElement(element, L"Gebäude");
+        add(building, "Name", wxString::FromUTF8(b.name.c_str()));
+        add(building, L"Höhe", number(b.height));
+        for (const PlanPoint& p : b.corners)
+        {
+            wxXmlNode* point = addElement(building, "Punkt");
+            add(point, "X", number(p.x));
+            add(point, "Y", number(p.y));
+        }
+    }
+    add(element, L"Zugangshöhe", number(plan.accessHeight()));
+    add(element, "Urteil", plan.declareSpace() ? L"räumlich" : L"Draufsicht");
+    add(element, "Seitenansicht", plan.sideAlongAntenna() ? "Antenne" : "Plan");
 }
+
+namespace
+{
+// The corners of an element's points, in order; false when one is damaged.
+bool readCorners(const wxXmlNode* element, std::vector<PlanPoint>& corners)
+{
+    bool ok = true;
+    for (const wxXmlNode* c = element->GetChildren(); c; c = c->GetNext())
+        if (c->GetType() == wxXML_ELEMENT_NODE && c->GetName() == "Punkt")
+        {
+            PlanPoint p;
+            ok = ok && readPoint(c, p);
+            corners.push_back(p);
+        }
+    return ok;
+}
+} // namespace
 
 void FileIO::readSitePlan(const wxXmlNode* element)
 {
@@ -199,15 +232,7 @@ void FileIO::readSitePlan(const wxXmlNode* element)
     if (const wxXmlNode* area = child(element, "Bereich"))
     {
         std::vector<PlanPoint> corners;
-        bool ok = true;
-        for (const wxXmlNode* c = area->GetChildren(); c; c = c->GetNext())
-            if (c->GetType() == wxXML_ELEMENT_NODE && c->GetName() == "Punkt")
-            {
-                PlanPoint p;
-                ok = ok && readPoint(c, p);
-                corners.push_back(p);
-            }
-        if (ok)
+        if (readCorners(area, corners))
             plan.setArea(corners);
         else
             problem(_(L"der kontrollierbare Bereich ist beschädigt"));
@@ -221,5 +246,33 @@ void FileIO::readSitePlan(const wxXmlNode* element)
         if (!readPoint(c, label.at) || !plan.addLabel(label))
             problem(_(L"eine Beschriftung ist beschädigt"));
     }
+    for (const wxXmlNode* c = element->GetChildren(); c; c = c->GetNext())
+    {
+        if (c->GetType() != wxXML_ELEMENT_NODE || c->GetName() != L"Gebäude")
+            continue;
+        PlanBuilding building;
+        const wxString name = text(child(c, "Name"));
+        building.name = std::string(name.utf8_str());
+        if (!readNumber(child(c, L"Höhe"), building.height) || !readCorners(c, building.corners) ||
+            !plan.addBuilding(building))
+            problem(wxString::Format(_(L"das Gebäude \"%s\" ist beschädigt"), name));
+    }
+    double access = kDefaultAccessHeight;
+    if (const wxXmlNode* height = child(element, L"Zugangshöhe"))
+        if (!readNumber(height, access) || !plan.setAccessHeight(access))
+            problem(wxString::Format(_(L"die Höhe, ab der der Raum nicht zugänglich ist, ist "
+                                       L"beschädigt; es gilt %s m"),
+                                     germanNumber(kDefaultAccessHeight, 1)));
+    if (const wxXmlNode* declared = child(element, "Urteil"))
+    {
+        const wxString which = text(declared);
+        if (which == L"räumlich" || which == L"Draufsicht")
+            plan.setDeclareSpace(which == L"räumlich");
+        else
+            problem(_(L"die Wahl der erklärten Beurteilung ist beschädigt; es gilt die "
+                      L"Draufsicht"));
+    }
+    if (const wxXmlNode* side = child(element, "Seitenansicht"))
+        plan.setSideAlongAntenna(text(side) == "Antenne");
     m_SitePlan.assign(plan);
 }

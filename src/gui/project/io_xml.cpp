@@ -373,6 +373,10 @@ void FileIO::writeNearField(wxXmlNode* parent, ReadNEC* data, const wxString& ro
         for (unsigned j = 0; j < nz; ++j)
             appendFloatLE(bytes, data->getRawValueYZ(i, j));
     addTextNode(element, "DataYZ", encode(bytes));
+    // Readers that do not know the volume pass over it and judge by the planes.
+    const wxString volume = encodeVolume(*data);
+    if (!volume.empty())
+        addTextNode(element, "DataXYZ", volume);
 
     // The row comes last: readers that do not know it skip it and go by the field kind.
     const unsigned wires = data->getGeometrySize();
@@ -573,7 +577,7 @@ void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
         "FromFile",  "MinX",          "MaxX",           "NumX",   "MinY",         "MaxY",
         "NumY",      "MinZ",          "MaxZ",           "NumZ",   "RefPower",     "Frequency",
         "Type",      "DataXY",        "DataXZ",         "DataYZ", "GeometrySize", "Geometry",
-        "ValueRule", "StructureRule", "SurfacePatches", "Ground"};
+        "ValueRule", "StructureRule", "SurfacePatches", "Ground", "DataXYZ"};
     enum
     {
         FROM_FILE,
@@ -598,6 +602,7 @@ void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
         STRUCTURE_RULE,
         SURFACE_PATCHES,
         GROUND,
+        DATA_XYZ,
         COUNT
     };
     wxString text[COUNT];
@@ -695,6 +700,11 @@ void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
         *data = ReadNEC();
         data->isEField(isE);
     }
+    else if (!text[DATA_XYZ].empty() && !decodeVolume(text[DATA_XYZ], *data))
+        m_LoadProblems.push_back(wxString::Format(
+            _(L"Nahfeld \"%s\": die Feldwerte im Raum sind beschädigt und wurden nicht "
+              L"übernommen; beurteilt wird nach den drei Maximalebenen"),
+            text[FROM_FILE]));
 }
 
 wxString FileIO::toXmlKey(wxString label)

@@ -75,10 +75,16 @@ std::vector<PlanConfig> planConfigs(const SitePlan& plan, GridTable* table,
         if (table->feedPower(c) >= 0)
             pc.sources = table->nearFieldSources(c);
         pc.farDistance = table->farDistance(c);
+        pc.height = table->heightAboveGround(c);
         if (pc.sources.empty())
+        {
             pc.verdict = plan.verdictForCircle(pc.antenna, pc.farDistance);
+            pc.space =
+                spaceVerdictForSphere(plan, pc.antenna, pc.farDistance, pc.height, pc.height);
+        }
         else
         {
+            pc.space = spaceVerdictForZone(plan, pc.antenna, nearZone(pc.sources));
             envelopes.fill(pc);
             pc.verdict = plan.verdictForEnvelope(pc.antenna, pc.envelope, pc.gridEdge);
             // Without its envelope a configuration is not judged at all.
@@ -197,6 +203,7 @@ std::vector<PlanAntenna> planAntennas(const SitePlan& plan, const std::vector<Pl
         PlanAntenna a;
         a.name = placed.first;
         std::vector<SiteVerdict> verdicts;
+        std::vector<SpaceVerdict> spaces;
         std::vector<SafetyDistance> distances;
         std::vector<std::vector<SiteLine>> regions;
         bool allKnown = true;
@@ -207,6 +214,7 @@ std::vector<PlanAntenna> planAntennas(const SitePlan& plan, const std::vector<Pl
                 continue;
             a.configs.push_back(i);
             verdicts.push_back(c.verdict);
+            spaces.push_back(c.space);
             SafetyDistance d;
             if (c.sources.empty())
                 d.radius = c.farDistance;
@@ -219,6 +227,7 @@ std::vector<PlanAntenna> planAntennas(const SitePlan& plan, const std::vector<Pl
         if (a.configs.empty())
             continue;
         a.verdict = combinedVerdict(verdicts);
+        a.space = combinedSpaceVerdict(spaces);
         a.outline = unionOutline(regions);
         if (allKnown)
             a.gap = plan.boundaryGap(a.name, distances);

@@ -15,6 +15,7 @@
 #include "envelope.h"
 #include "planframe.h"
 #include "siteplan.h"
+#include "sitespace.h"
 
 class GridTable;
 class wxDC;
@@ -33,6 +34,8 @@ struct PlanConfig
     std::vector<Line2D> envelope;        // XY envelope in model metres
     bool gridEdge = false;
     SiteVerdict verdict;
+    float height = 0.0f; // its antenna's lowest point above ground, for a far-field sphere
+    SpaceVerdict space;  // its verdict in three dimensions
 };
 
 // One placed antenna over all its configurations: the outline of their safety distances
@@ -45,6 +48,7 @@ struct PlanAntenna
     std::vector<SiteLine> outline;
     SiteVerdict verdict;
     BoundaryGap gap;
+    SpaceVerdict space;
 };
 
 // XY envelopes of configurations computed for the plan, by the key of their data.
@@ -95,6 +99,29 @@ wxPen planPen(int index, int width);
 // The German text of a verdict.
 wxString planVerdictText(const PlanConfig& config);
 wxString planVerdictText(const SiteVerdict& verdict);
+// The German text of a verdict in three dimensions, naming the building from the plan; with
+// `details`, the grid spacing and whether only the three planes were known.
+wxString planSpaceText(const SpaceVerdict& verdict, const SitePlan& plan, bool details = true);
+// The rule the verdicts in three dimensions apply, and which verdict the operator declares.
+wxString planSpaceRule(const SitePlan& plan);
+wxString planDeclaredText(const SitePlan& plan);
+// Side views: the horizontal axis on the site (unit metres) of elevation `which` (0 or 1) of
+// an antenna, its heading, and the metres it spans across and up; false without a scale or
+// without the antenna's place.
+SitePoint sideAxis(const SitePlan& plan, const AntennaPlace& place, int which);
+wxString sideTitle(const SitePlan& plan, int which);
+bool sideExtent(const SitePlan& plan, const std::vector<PlanConfig>& configs,
+                const std::string& antenna, int which, double& width, double& height);
+// Elevation `which` of the antenna in `box`, `pixelsPerMetre` to scale, centred across with
+// the ground near the bottom.
+void drawSideView(wxDC& dc, const wxRect& box, double pixelsPerMetre, const SitePlan& plan,
+                  const std::vector<PlanConfig>& configs, const std::string& antenna, int which,
+                  const wxFont& font);
+// A window with both elevations of a chosen antenna, along the plan's axes or the antenna's.
+void showSideViews(wxWindow* parent);
+// The plan's buildings: outline, hatching, name and height.
+void drawPlanBuildings(wxDC& dc, const SitePlan& plan, const PlanFrame& frame, const wxColour& text,
+                       const wxColour& background);
 
 // How a drawing of the plan looks, besides the plan, the configurations and the frame.
 struct PlanLook
@@ -140,11 +167,12 @@ public:
     enum TOOL
     {
         TOOL_NONE,
-        TOOL_SCALE, // two points, then the distance is asked for
-        TOOL_PLACE, // the antenna's origin, then a point along its +X axis
-        TOOL_AREA,  // corners until the first is clicked again
-        TOOL_LABEL, // the label's place, then its text is asked for
-        TOOL_PRINT  // two opposite corners of the part of the plan to print
+        TOOL_SCALE,    // two points, then the distance is asked for
+        TOOL_PLACE,    // the antenna's origin, then a point along its +X axis
+        TOOL_AREA,     // corners until the first is clicked again
+        TOOL_LABEL,    // the label's place, then its text is asked for
+        TOOL_PRINT,    // two opposite corners of the part of the plan to print
+        TOOL_BUILDING  // corners until the first is clicked again, then name and height
     };
 
     // `window` shows the plan: messages, the mouse capture and repaints go to it.
@@ -198,6 +226,10 @@ public:
     // Likewise for the label at `p`, as item `id`, and its command.
     void addLabelItem(wxMenu& menu, wxPoint p, int id);
     void deleteMenuLabel();
+    // Likewise for the building under `p`: change its height (`heightId`) or delete it.
+    void addBuildingItems(wxMenu& menu, wxPoint p, int heightId, int deleteId);
+    void changeMenuBuilding();
+    void deleteMenuBuilding();
     // The area corner being dragged, or -1.
     int draggedCorner() const { return m_DragCorner; }
     // The label being dragged, or -1.
@@ -246,6 +278,7 @@ private:
     PlanPoint m_LabelGrip;
     int m_MenuCorner = -1;
     int m_MenuLabel = -1;
+    int m_MenuBuilding = -1;
     PlanEnvelopes m_Envelopes;
     wxImage m_Image;
     std::uint64_t m_ImageId = 0;

@@ -441,6 +441,8 @@ int drawPlanVerdicts(wxDC& dc, const SitePlan& plan, const std::vector<PlanConfi
     };
     if (!plan.hasScale())
         text(_(L"Der Lageplan hat noch keinen Maßstab."), 0);
+    // The verdict in three dimensions once the plan has buildings or declares it.
+    const bool space = plan.declareSpace() || !plan.buildings().empty();
     for (size_t i = 0; i < configs.size(); ++i)
     {
         // The sample line without a background: a dashed pen would fill its gaps.
@@ -449,13 +451,18 @@ int drawPlanVerdicts(wxDC& dc, const SitePlan& plan, const std::vector<PlanConfi
         const int mid = y + dc.GetCharHeight() / 2;
         if (draw)
             dc.DrawLine(margin, mid, margin + 32, mid);
-        text(configs[i].name + ": " + planVerdictText(configs[i]), 40);
+        text(configs[i].name + ": " + planVerdictText(configs[i]) +
+                 (space ? _(L"; räumlich: ") + planSpaceText(configs[i].space, plan, false)
+                        : wxString()),
+             40);
     }
     for (const PlanAntenna& a : antennas)
         if (a.configs.size() > 1)
-            text(wxString::Format(_(L"Antenne \"%s\", alle Konfigurationen: %s"),
-                                  wxString::FromUTF8(a.name.c_str()), planVerdictText(a.verdict)),
-                 40);
+            text(
+                wxString::Format(_(L"Antenne \"%s\", alle Konfigurationen: %s"),
+                                 wxString::FromUTF8(a.name.c_str()), planVerdictText(a.verdict)) +
+                    (space ? _(L"; räumlich: ") + planSpaceText(a.space, plan, false) : wxString()),
+                40);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     return y;
 }
@@ -483,6 +490,7 @@ void drawPlan(wxDC& dc, const SitePlan& plan, const wxImage& image, const PlanFr
 
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     drawArea(dc, plan, frame, look.printColours);
+    drawPlanBuildings(dc, plan, frame, text, background);
     drawLabels(dc, plan, frame, text, background);
     const std::vector<PlanAntenna> antennas = planAntennas(plan, configs);
     const int margin = 16;

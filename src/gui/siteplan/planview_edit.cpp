@@ -15,6 +15,7 @@
 #include <wx/textdlg.h>
 #include <wx/window.h>
 
+#include "helpers.h"
 #include "numberdialog.h"
 #include "project/io.h"
 
@@ -50,6 +51,34 @@ void tell(wxWindow* parent, const wxString& text)
 SitePlan& sitePlan()
 {
     return FileIO::getInstance()->getSitePlan();
+}
+
+// Asks for a building's name and height and adds it, or changes the one at `index`; false
+// when the user cancels or the height is refused (after telling why).
+bool askBuilding(wxWindow* parent, PlanBuilding building, int index)
+{
+    wxTextEntryDialog name(parent,
+                           _(L"Name des Gebäudes (zum Beispiel \"Nachbarhaus\", \"Garage\" "
+                             L"oder \"eigenes Haus\"):"),
+                           _(L"Gebäude"), wxString::FromUTF8(building.name.c_str()));
+    if (name.ShowModal() != wxID_OK)
+        return false;
+    NumberDialog height(parent,
+                        _(L"Höhe der begehbaren Oberkante über dem Boden in Metern (Dach, "
+                          L"Balkon oder Terrasse; der Boden gilt als eben):"),
+                        _(L"Höhe des Gebäudes"), " m",
+                        index >= 0 ? typedNumberText(building.height) : wxString());
+    if (height.ShowModal() != wxID_OK)
+        return false;
+    building.name = std::string(name.GetValue().Strip(wxString::both).utf8_str());
+    SitePlan& plan = sitePlan();
+    const bool taken =
+        height.getNumber(building.height) &&
+        (index >= 0 ? plan.setBuilding(size_t(index), building) : plan.addBuilding(building));
+    if (!taken)
+        tell(parent, _(L"Das Gebäude wurde nicht übernommen: die Höhe muss eine Zahl von 0 bis "
+                       L"1000 m sein."));
+    return taken;
 }
 
 // The file's bytes, or false after telling the user why not.
@@ -198,6 +227,8 @@ wxString PlanView::toolHint() const
     case TOOL_AREA:
         return _(L"Eckpunkte des kontrollierbaren Bereichs klicken; zum Schließen den ersten "
                  L"Eckpunkt klicken");
+    case TOOL_BUILDING:
+        return _(L"Eckpunkte des Gebäudes klicken; zum Schließen den ersten Eckpunkt klicken");
     case TOOL_NONE:
     default:
         return wxString();
@@ -285,6 +316,7 @@ void PlanView::click(wxPoint where)
         }
         break;
     case TOOL_AREA:
+    case TOOL_BUILDING:
     {
         const bool closing = m_Clicks.size() >= 3 &&
                              std::hypot(double(planToWindow(m_Clicks[0]).x - where.x),
@@ -300,13 +332,21 @@ void PlanView::click(wxPoint where)
         const AreaProblem problem = polygonProblem(corners);
         if (problem != AreaProblem::None)
         {
-            tell(&m_Window, areaProblemText(problem) +
-                                _(L" Der Bereich wurde nicht übernommen; bitte weiter klicken oder "
-                                  L"neu beginnen."));
+            tell(&m_Window,
+                 areaProblemText(problem) +
+                     (m_Tool == TOOL_AREA ? _(L" Der Bereich wurde nicht übernommen; bitte weiter "
+                                              L"klicken oder neu beginnen.")
+                                          : _(L" Das Gebäude wurde nicht übernommen; bitte weiter "
+                                              L"klicken oder neu beginnen.")));
             return;
         }
-        plan.setArea(m_Clicks);
+        const std::vector<PlanPoint> outline = m_Clicks;
+        const bool area = m_Tool == TOOL_AREA;
         startTool(TOOL_NONE);
+        if (area)
+            plan.setArea(outline);
+        else
+            askBuilding(&m_Window, {std::string(), outline, 0.0}, -1);
         break;
     }
     case TOOL_PRINT:
@@ -458,6 +498,44 @@ void PlanView::addLabelItem(wxMenu& menu, wxPoint p, int id)
         menu.AppendSeparator();
         menu.Append(id, _(L"Beschriftung löschen"));
     }
+}
+
+void PlanView::addBuildingItems(wxMenu& menu, wxPoint p, int heightId, int deleteId)
+{
+    m_MenuBuilding = -1;
+    const PlanPoint at = windowToPlan(p);
+    const std::vector<PlanBuilding>& buildings = sitePlan().buildings();
+    for (size_t i = buildings.size(); i-- > 0 && m_MenuBuilding < 0;)
+    {
+        std::vector<SitePoint> outline;
+        for (const PlanPoint& c : buildings[i].corners)
+            outline.push_back({c.x, c.y});
+        if (pointInPolygon(outline, {at.x, at.y}) != PolygonPlace::Outside)
+            m_MenuBuilding = int(i);
+    }
+    if (m_MenuBuilding < 0)
+        return;
+    const wxString name = wxString::FromUTF8(buildings[size_t(m_MenuBuilding)].name.c_str());
+    menu.AppendSeparator();
+    menu.Append(heightId, wxString::Format(_(L"Gebäude \"%s\" ändern …"), name));
+    menu.Append(deleteId, wxString::Format(_(L"Gebäude \"%s\" löschen"), name));
+}
+
+void PlanView::changeMenuBuilding()
+{
+    const std::vector<PlanBuilding>& buildings = sitePlan().buildings();
+    if (m_MenuBuilding >= 0 && size_t(m_MenuBuilding) < buildings.size())
+        askBuilding(&m_Window, buildings[size_t(m_MenuBuilding)], m_MenuBuilding);
+    m_MenuBuilding = -1;
+    m_Window.Refresh(true, nullptr);
+}
+
+void PlanView::deleteMenuBuilding()
+{
+    if (m_MenuBuilding >= 0)
+        sitePlan().removeBuilding(size_t(m_MenuBuilding));
+    m_MenuBuilding = -1;
+    m_Window.Refresh(true, nullptr);
 }
 
 void PlanView::deleteMenuLabel()

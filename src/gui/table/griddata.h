@@ -202,6 +202,9 @@ public:
     // The far-field safety distance computed for a column in metres, as the table shows it; -1
     // while it has none.
     float farDistance(int col);
+    // The height of the antenna's lowest point above ground in metres as the column gives it;
+    // 0 while it gives none.
+    float heightAboveGround(int col);
     // The feed-point power computed for a column in watts, not rounded as the table shows it;
     // -1 while it has none.
     double feedPower(int col);

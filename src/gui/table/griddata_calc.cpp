@@ -146,6 +146,16 @@ float GridTable::farDistance(int col)
     return float(x);
 }
 
+float GridTable::heightAboveGround(int col)
+{
+    GridData* cell = findCell(col, HEIGHT);
+    double x = 0.0;
+    if (!cell || !readTypedNumber(GetValue(getIndex(col, HEIGHT), col), x, cell->getUnit()) ||
+        !(x >= 0) || !std::isfinite(x))
+        return 0.0f;
+    return float(x);
+}
+
 wxString GridTable::limitNote(int col)
 {
     const FarFieldValue f = read(findCell(col, FREQUENCY));

@@ -88,6 +88,15 @@ protected:
                                                    .utf8_str())}));
         ASSERT_TRUE(plan.addLabel({{6.5, 4.9}, std::string(wxString(L"Straße").utf8_str())}));
         ASSERT_TRUE(plan.setPrintFrame({6.1, 4.0 / 3.0}, {-0.7, 1e-9}));
+
+        ASSERT_TRUE(
+            plan.addBuilding({std::string(wxString(L"Nachbarhaus <Süd> & \"Ost\"").utf8_str()),
+                              {{4.0, 3.0}, {6.9, 3.0}, {6.9, 4.9}, {1.0 / 7.0, 4.9}},
+                              7.0 / 3.0}));
+        ASSERT_TRUE(plan.addBuilding({"", {{0.2, 0.2}, {1.1, 0.2}, {0.2, 1.3}}, 0.0}));
+        ASSERT_TRUE(plan.setAccessHeight(2.0 / 3.0));
+        plan.setDeclareSpace(true);
+        plan.setSideAlongAntenna(true);
     }
 
     std::string path(const char* name) { return m_Dir.file(name); }
@@ -148,6 +157,23 @@ TEST_F(PlanProject, SavedPlanLoadsBitForBit)
     EXPECT_TRUE(sameBits(plan.printFrameMin().y, saved.printFrameMin().y));
     EXPECT_TRUE(sameBits(plan.printFrameMax().x, saved.printFrameMax().x));
     EXPECT_TRUE(sameBits(plan.printFrameMax().y, saved.printFrameMax().y));
+
+    ASSERT_EQ(plan.buildings().size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const PlanBuilding &b = plan.buildings()[i], &s = saved.buildings()[i];
+        EXPECT_EQ(b.name, s.name);
+        EXPECT_TRUE(sameBits(b.height, s.height));
+        ASSERT_EQ(b.corners.size(), s.corners.size());
+        for (size_t k = 0; k < b.corners.size(); ++k)
+        {
+            EXPECT_TRUE(sameBits(b.corners[k].x, s.corners[k].x));
+            EXPECT_TRUE(sameBits(b.corners[k].y, s.corners[k].y));
+        }
+    }
+    EXPECT_TRUE(sameBits(plan.accessHeight(), saved.accessHeight()));
+    EXPECT_TRUE(plan.declareSpace());
+    EXPECT_TRUE(plan.sideAlongAntenna());
     // Saving what was loaded writes the same file again.
     ASSERT_TRUE(io()->saveXML(wxString::FromUTF8(path("b.xml").c_str())));
     EXPECT_EQ(readFileBytes(path("a.xml")), readFileBytes(path("b.xml")));
@@ -286,6 +312,50 @@ TEST_F(PlanProject, DamagedPlanPartsAreLeftOutAndReported)
         ASSERT_TRUE(io()->loadXML(wxString::FromUTF8(path("labels.xml").c_str())));
         EXPECT_EQ(io()->getSitePlan().labels().size(), c.labels);
         EXPECT_EQ(io()->getSitePlan().hasPrintFrame(), c.printFrame);
+        EXPECT_EQ(io()->getSitePlan().area().size(), 5u);
+        ASSERT_EQ(io()->getLoadProblems().size(), c.problem ? 1u : 0u);
+        if (c.problem)
+        {
+            EXPECT_NE(io()->getLoadProblems()[0].Find(c.problem), wxNOT_FOUND)
+                << io()->getLoadProblems()[0];
+        }
+    }
+
+    // Buildings and the access height are optional, as in projects saved before there were
+    // any; a damaged one is left out and named, a damaged height falls back to 3 m.
+    struct Space
+    {
+        const char* name;
+        const char* pattern;
+        const char* replacement;
+        size_t buildings;
+        double access;
+        const wchar_t* problem;
+    } spaces[] = {
+        {"none of them", "<Gebäude>[\\s\\S]*</Zugangshöhe>", "", 0, 3.0, nullptr},
+        {"a height no number", "<Höhe>[^<]*</Höhe>", "<Höhe>hoch</Höhe>", 1, 2.0 / 3.0,
+         L"Gebäude \"Nachbarhaus"},
+        {"a negative height", "<Höhe>[^<]*</Höhe>", "<Höhe>-2</Höhe>", 1, 2.0 / 3.0,
+         L"Gebäude \"Nachbarhaus"},
+        {"two corners only", "<Punkt>\\s*<X>0\\.2[0-9]*</X>\\s*<Y>1\\.3[0-9]*</Y>\\s*</Punkt>", "",
+         1, 2.0 / 3.0, L"Gebäude \"\""},
+        {"access height no number", "<Zugangshöhe>[^<]*", "<Zugangshöhe>drei", 2, 3.0,
+         L"nicht zugänglich"},
+        {"access height negative", "<Zugangshöhe>[^<]*", "<Zugangshöhe>-1", 2, 3.0,
+         L"es gilt 3,0 m"},
+        {"declared verdict unknown", "<Urteil>[^<]*", "<Urteil>beides", 2, 2.0 / 3.0,
+         L"es gilt die Draufsicht"},
+    };
+    for (const Space& c : spaces)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string changed = std::regex_replace(good, std::regex(c.pattern), c.replacement,
+                                                       std::regex_constants::format_first_only);
+        ASSERT_NE(changed, good);
+        ASSERT_TRUE(writeFileBytes(path("space.xml"), changed));
+        ASSERT_TRUE(io()->loadXML(wxString::FromUTF8(path("space.xml").c_str())));
+        EXPECT_EQ(io()->getSitePlan().buildings().size(), c.buildings);
+        EXPECT_DOUBLE_EQ(io()->getSitePlan().accessHeight(), c.access);
         EXPECT_EQ(io()->getSitePlan().area().size(), 5u);
         ASSERT_EQ(io()->getLoadProblems().size(), c.problem ? 1u : 0u);
         if (c.problem)

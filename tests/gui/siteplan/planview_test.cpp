@@ -13,19 +13,6 @@
 #include "griddata_access.h"
 #include "plan_fixture.h"
 
-namespace
-{
-void click(FieldDisplay& d, wxPoint p)
-{
-    wxMouseEvent down(wxEVT_LEFT_DOWN);
-    down.SetPosition(p);
-    d.onMouseLeft(down);
-    wxMouseEvent up(wxEVT_LEFT_UP);
-    up.SetPosition(p);
-    d.onMouseUp(up);
-}
-} // namespace
-
 // The XY view on the plan: the plan faded, the field over it semi-transparently, the area,
 // the envelope once computed, the scale bar; the other views as without a plan.
 TEST(SitePlanView, XyViewIsDrawnOnThePlan)
