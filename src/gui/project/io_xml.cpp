@@ -74,26 +74,6 @@ const char* const kWireBlockStructure = "wire-block";
 // Wires of one antenna model; NEC2 decks stay far below this.
 const uint64_t kMaxWires = uint64_t(1) << 20;
 
-// Letters that may stay in an element name made from a row label.
-bool isKeyLetter(wxUniChar c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == L'ä' || c == L'ö' ||
-           c == L'ü' || c == L'Ä' || c == L'Ö' || c == L'Ü' || c == L'ß';
-}
-
-wxUniChar capitalised(wxUniChar c)
-{
-    if (c >= 'a' && c <= 'z')
-        return wxUniChar(c.GetValue() - 'a' + 'A');
-    if (c == L'ä')
-        return L'Ä';
-    if (c == L'ö')
-        return L'Ö';
-    if (c == L'ü')
-        return L'Ü';
-    return c;
-}
-
 // The text an element holds. The document is parsed keeping whitespace, so that blanks
 // at the ends of a value survive even next to escaped characters; a text of blanks only
 // counts as no text, as if the element were empty.
@@ -705,20 +685,4 @@ void FileIO::readNearField(wxXmlNode* element, ReadNEC* data)
             _(L"Nahfeld \"%s\": die Feldwerte im Raum sind beschädigt und wurden nicht "
               L"übernommen; beurteilt wird nach den drei Maximalebenen"),
             text[FROM_FILE]));
-}
-
-wxString FileIO::toXmlKey(wxString label)
-{
-    // A blank capitalises the next character before that one is looked at, so only real
-    // blanks start a new word: "a b" gives "aB", "a-b" gives "ab".
-    const size_t n = label.length();
-    for (size_t p = 0; p < n; ++p)
-    {
-        if (p + 1 < n && label[p] == ' ')
-            label[p + 1] = capitalised(label[p + 1]);
-        if (!isKeyLetter(label[p]))
-            label[p] = ' ';
-    }
-    label.Replace(" ", "");
-    return label;
 }
