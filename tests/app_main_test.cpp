@@ -136,9 +136,10 @@ TEST_F(Program, PdfOfAProjectHasTheWholePrintoutAndWritesNothingElse)
 
     const std::string pdf = m_Dir.file("anzeige.pdf");
     const std::string info = runCommand("pdfinfo " + quote(pdf));
-    // Three form sheets, one table page, two near-field pairs, one antenna, the site plan and
-    // the computation data of both computed configurations.
-    EXPECT_NE(info.find("Pages:           10\n"), std::string::npos) << info;
+    // Three form sheets, one table page, two near-field pairs, one antenna, the site plan,
+    // the side views of both antennas and the computation data of both computed
+    // configurations.
+    EXPECT_NE(info.find("Pages:           12\n"), std::string::npos) << info;
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
     const std::string text = std::regex_replace(
         runCommand("pdftotext -enc UTF-8 " + quote(pdf) + " -"), std::regex("\\s+"), " ");
@@ -148,7 +149,7 @@ TEST_F(Program, PdfOfAProjectHasTheWholePrintoutAndWritesNothingElse)
           "Antenne \"Inverted V 40m\" über alle Konfigurationen: Ja, innerhalb des "
           "kontrollierbaren",
           "Antenne \"Vertikal X-50\" über alle Konfigurationen: Ja, innerhalb des kontrollierbaren",
-          "NEC-Berechnungsdaten der Konfiguration B", "Seite 10"})
+          "Seitenansicht der Antenne", "NEC-Berechnungsdaten der Konfiguration B", "Seite 12"})
         EXPECT_NE(text.find(t), std::string::npos) << t;
     // The demo shows the program at its best: grids that hold the envelopes, distances no
     // smaller than computed, and every verdict on the plan a yes.
@@ -279,7 +280,7 @@ TEST_F(Program, VerboseTracesOnStandardErrorOnly)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     for (const char* line : {"Stationsdaten gefunden", "Konfiguration gefunden",
-                             "m_Step = ", "beginning to print document, from page 1 to 10"})
+                             "m_Step = ", "beginning to print document, from page 1 to 12"})
         EXPECT_NE(r.err.find(line), std::string::npos) << line << " in\n" << r.err;
 }
 

@@ -87,6 +87,11 @@ void buildSitePlan(SitePlan& plan)
     plan.setArea({at(2, 2), at(30, 2), at(30, 36), at(2, 36)});
     ASSERT_TRUE(plan.addLabel(PlanLabel{at(33, 26), "Nachbargrundstück, Wohnbebauung"}));
     ASSERT_TRUE(plan.addLabel(PlanLabel{at(24, 38), "Straße"}));
+    // Both houses with their heights, so that the side views show them.
+    ASSERT_TRUE(plan.addBuilding(
+        PlanBuilding{"Wohnhaus", {at(4, 24), at(13, 24), at(13, 34), at(4, 34)}, 7.5}));
+    ASSERT_TRUE(plan.addBuilding(
+        PlanBuilding{"Nachbarhaus", {at(37, 10), at(49, 10), at(49, 21), at(37, 21)}, 8.5}));
 }
 
 void setStation()
@@ -283,6 +288,7 @@ TEST(Demo, ShippedProjectMatchesWhatTheProgramBuilds)
     ASSERT_TRUE(plan.hasImage());
     EXPECT_TRUE(plan.hasArea());
     EXPECT_EQ(plan.labels().size(), 2u);
+    EXPECT_EQ(plan.buildings().size(), 2u);
     PlanView view(*frame);
     view.computeEnvelopes([](int) { return true; });
     const std::vector<PlanConfig> configs = view.configs();
