@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/radiobox.h>
 #include <wx/textdlg.h>
 
 #include "plan_fixture.h"
@@ -144,4 +146,43 @@ TEST(SitePlanSpace, SideViewPagesThroughThePdfRoute)
     ASSERT_TRUE(std::regex_search(utf8, m, std::regex("Maßstab 1 : ([0-9.]+)")));
     EXPECT_DOUBLE_EQ(QuickPrint::planScale(std::stod(m[1])), std::stod(m[1]));
     EXPECT_EQ(pdfWordsPastRightEdge(pdf, vertical), std::vector<std::string>());
+}
+
+// The window of side views offers each placed antenna of the table and keeps the axes the
+// user chooses; without a placed antenna it says what to do first.
+TEST(SitePlanSpace, SideViewWindowOffersThePlacedAntennasAndKeepsTheAxes)
+{
+    PlanSetup s;
+    s.plan().setSideAlongAntenna(false);
+    wxArrayString offered;
+    dialogs().answerNext([&offered](wxDialog* dialog) {
+        for (wxWindow* w : dialog->GetChildren())
+        {
+            if (auto* choice = dynamic_cast<wxChoice*>(w))
+                offered = choice->GetStrings();
+            if (auto* radio = dynamic_cast<wxRadioBox*>(w))
+            {
+                radio->SetSelection(1);
+                wxCommandEvent pick(wxEVT_RADIOBOX, radio->GetId());
+                pick.SetInt(1);
+                pick.SetEventObject(radio);
+                radio->GetEventHandler()->ProcessEvent(pick);
+            }
+        }
+        return int(wxID_CLOSE);
+    });
+    showSideViews(s.display);
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_EQ(dialogs().records()[0].title, L"Seitenansichten");
+    EXPECT_EQ(offered.size(), 2u);
+    EXPECT_NE(offered.Index("Dipol"), wxNOT_FOUND);
+    EXPECT_TRUE(s.plan().sideAlongAntenna());
+
+    dialogs().clear();
+    s.plan().removeAntenna("Dipol");
+    s.plan().removeAntenna("Vertikal");
+    showSideViews(s.display);
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    EXPECT_TRUE(dialogs().records()[0].message.StartsWith(L"Keine Seitenansicht"))
+        << dialogs().records()[0].message;
 }
