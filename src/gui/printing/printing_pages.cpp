@@ -468,25 +468,20 @@ void QuickPrint::printRadiusLines(wxDC& dc, const PrintPage& page)
     if (page.radius > 0)
         printWrapped(dc, wxString::Format(_(L"Sicherheitsabstand (vereinfachte Einhüllende): %s m"),
                                           safetyDistanceText(page.radius)));
+    // A page without its distance must not pass for one that needs none: said in red.
+    auto warn = [&](const wxString& text) {
+        const wxColour before = dc.GetTextForeground();
+        dc.SetTextForeground(wxColour(200, 0, 0));
+        printWrapped(dc, text);
+        dc.SetTextForeground(before);
+    };
     GridTable* table = FileIO::getInstance()->getGridTable();
     if (page.kind == PrintPage::FIELD && table && table->feedPower(page.col) < 0)
-    {
-        const wxColour before = dc.GetTextForeground();
-        dc.SetTextForeground(wxColour(200, 0, 0));
-        printWrapped(dc, _(L"Achtung: Die Speisepunktleistung dieser Konfiguration ist nicht "
-                           L"berechnet; die Felder sind mit 0 W dargestellt und ergeben keinen "
-                           L"Sicherheitsabstand."));
-        dc.SetTextForeground(before);
-    }
+        warn(_(L"Achtung: Die Speisepunktleistung dieser Konfiguration ist nicht berechnet; die "
+               L"Felder sind mit 0 W dargestellt und ergeben keinen Sicherheitsabstand."));
     else if (!(page.radius >= 0) && !page.sources.empty())
-    {
-        // A page without its distance must not pass for one that needs none.
-        const wxColour before = dc.GetTextForeground();
-        dc.SetTextForeground(wxColour(200, 0, 0));
-        printWrapped(dc, _(L"Achtung: Für diese Seite konnte kein Sicherheitsabstand berechnet "
-                           L"werden (das Rechengitter ist zu groß)."));
-        dc.SetTextForeground(before);
-    }
+        warn(_(L"Achtung: Für diese Seite konnte kein Sicherheitsabstand berechnet werden (das "
+               L"Rechengitter ist zu groß)."));
     if (page.kind == PrintPage::FIELD && table && table->nearDistanceTooSmall(page.col))
     {
         GridData* typed = table->findCell(page.col, GridTable::DISTANCE_NEAR);
