@@ -348,6 +348,10 @@ bool GridFrame::confirmDroppingChanges()
 void GridFrame::onNewColumn(wxCommandEvent&)
 {
     m_Grid->AppendCols(1);
+    // A narrow window would add it out of sight: the user sees where to type.
+    const int added = m_Grid->GetNumberCols() - 1;
+    m_Grid->SetGridCursor(0, added);
+    m_Grid->MakeCellVisible(0, added);
 }
 
 void GridFrame::onDeleteColumn(wxCommandEvent&)

@@ -109,6 +109,24 @@ TEST_F(ConfigWindow, StartLoadsTheStateFileOrTheWorkingDirectoryCopy)
     }
 }
 
+// In a window too narrow for all columns, the added one is scrolled into sight with the
+// cursor on its first row.
+TEST_F(ConfigWindow, AddedColumnIsShown)
+{
+    openFrame();
+    m_Frame->SetSize(560, 700);
+    processEvents();
+    for (int i = 0; i < 3; ++i)
+        press(0); // "Spalte hinzufügen"
+    processEvents();
+    Grid* grid = m_Frame->m_Grid;
+    const int added = grid->GetNumberCols() - 1;
+    EXPECT_EQ(added, 5);
+    EXPECT_TRUE(grid->IsVisible(0, added, false));
+    EXPECT_EQ(grid->GetGridCursorCol(), added);
+    EXPECT_FALSE(grid->IsVisible(0, 0, false)) << "the window is too narrow for all columns";
+}
+
 TEST_F(ConfigWindow, StateIsWrittenAtDestructionAndReadAtTheNextStart)
 {
     openFrame();
