@@ -196,7 +196,9 @@ NecJobError fitGridToEnvelope(const NecDeck& deck, const NecJob& job, double mar
                               const NecRunner::Progress& progress, NecPlan& plan)
 {
     const double kCoarsePoints = 12000;
-    const int kRounds = 4;
+    // Each round doubles the margin: from the reactive near field (λ/2π) eight rounds reach
+    // 128 times as far, which holds a VHF or UHF beam at 750 W; a round costs one coarse run.
+    const int kRounds = 8;
     const double fine = plan.request.grid.dx;
     const double mhz = plan.request.mhz;
     const NecWorkFolder folder("coarse");
