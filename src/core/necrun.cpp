@@ -49,18 +49,6 @@ std::string systemTempDir()
     return ec ? std::string("/tmp") : p.u8string();
 }
 
-// Six letters or digits, for names no other run picks.
-std::string randomTag()
-{
-    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<int> pick(0, int(sizeof kChars) - 2);
-    std::string tag;
-    for (int i = 0; i < 6; ++i)
-        tag += kChars[pick(random)];
-    return tag;
-}
-
 // The process that made a name ending in "<pid>-XXXXXX" after `separator`; 0 for any other.
 pid_t ownerOf(const std::string& name, char separator)
 {
@@ -90,7 +78,7 @@ std::string makeNewFile(const std::string& stem)
 {
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        const std::string path = stem + randomTag();
+        const std::string path = stem + necRandomTag();
         const int error = necCreateFile(path, std::string(), false);
         if (error == 0)
             return path;
@@ -144,6 +132,18 @@ std::string lastLines(const std::string& text, int count)
 
 } // namespace
 
+// Six letters or digits, for names no other run picks.
+std::string necRandomTag()
+{
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<int> pick(0, int(sizeof kChars) - 2);
+    std::string tag;
+    for (int i = 0; i < 6; ++i)
+        tag += kChars[pick(random)];
+    return tag;
+}
+
 namespace
 {
 std::string makeWorkFolder(const std::string& what)
@@ -152,31 +152,6 @@ std::string makeWorkFolder(const std::string& what)
                          "-");
 }
 } // namespace
-
-NecFileReason necFileReason(int systemError)
-{
-    switch (systemError)
-    {
-    case EEXIST:
-    case ENOTEMPTY:
-        return NecFileReason::Exists;
-    case EACCES:
-    case EPERM:
-        return NecFileReason::NoPermission;
-    case ENOSPC:
-    case EDQUOT:
-        return NecFileReason::NoSpace;
-    case ENAMETOOLONG:
-        return NecFileReason::NameTooLong;
-    case EROFS:
-        return NecFileReason::ReadOnly;
-    case ENOENT:
-    case ENOTDIR:
-        return NecFileReason::NoFolder;
-    default:
-        return NecFileReason::Other;
-    }
-}
 
 NecWorkFolder::NecWorkFolder(const std::string& what) : m_Path(makeWorkFolder(what)) {}
 

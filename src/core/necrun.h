@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "syserror.h"
+
 // The NEC2 engine's program on the PATH given (entries separated by colons, on Windows by
 // semicolons; only absolute ones count); empty when it is not there.
 std::string findNecEngine(const std::string& path);
@@ -23,17 +25,11 @@ bool necMoveNoReplace(const std::string& from, const std::string& to);
 unsigned long long necOutputEstimate(unsigned long long points, unsigned segments);
 
 // Why a file of a run could not be written, from the system's error number.
-enum class NecFileReason
+typedef FileReason NecFileReason;
+inline NecFileReason necFileReason(int systemError)
 {
-    Other,
-    Exists,       // something has the name already
-    NoPermission, // the folder or file may not be written
-    NoSpace,      // the disk or the user's quota is full
-    NameTooLong,  // the name is longer than the file system takes
-    ReadOnly,     // the file system is mounted read-only
-    NoFolder      // a folder on the way does not exist
-};
-NecFileReason necFileReason(int systemError);
+    return fileReason(systemError);
+}
 
 // Why a run of the engine failed; `NecRunError` holds what the message names.
 enum class NecRunProblem

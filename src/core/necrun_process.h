@@ -21,6 +21,9 @@ bool necOwnEntry(const std::string& path, bool folder);
 // Whether `path` is a program that can be started.
 bool necIsProgram(const std::string& path);
 
+// Six letters or digits, for names no other run picks.
+std::string necRandomTag();
+
 // Makes a file where nothing is yet, with `text` in it: for the user alone when `onlyUser`,
 // else with the permissions new files get. 0, or the errno value of the failure.
 int necCreateFile(const std::string& path, const std::string& text, bool onlyUser);

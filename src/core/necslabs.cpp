@@ -193,7 +193,7 @@ std::vector<std::string> necSlabDecks(const std::string& deck, unsigned slabs)
     long from = 0;
     for (unsigned s = 0; s < slabs; ++s)
     {
-        const long count = n / slabs + (long(s) < n % slabs ? 1 : 0);
+        const long count = n / long(slabs) + (long(s) < n % long(slabs) ? 1 : 0);
         GridCard slab = card;
         slab.counts[axis] = count;
         if (s > 0 && !startFor(engineCoordinate(card.first[axis], card.step[axis], from),
