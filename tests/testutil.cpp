@@ -99,22 +99,43 @@ std::string runCommand(const std::string& command)
     return out;
 }
 
-EnvVar::EnvVar(const char* name, const std::optional<std::string>& value) : m_Name(name)
+namespace
 {
-    if (const char* old = std::getenv(name))
-        m_Old = old;
+// Sets or, for no value, removes a variable of this process's environment, which the
+// programs it starts inherit.
+void putEnvironment(const char* name, const std::optional<std::string>& value)
+{
+#ifdef _WIN32
+    // An empty value removes the variable there.
+    _putenv_s(name, value ? value->c_str() : "");
+#else
     if (value)
         setenv(name, value->c_str(), 1);
     else
         unsetenv(name);
+#endif
+}
+} // namespace
+
+EnvVar::EnvVar(const char* name, const std::optional<std::string>& value) : m_Name(name)
+{
+    if (const char* old = std::getenv(name))
+        m_Old = old;
+    putEnvironment(name, value);
 }
 
 EnvVar::~EnvVar()
 {
-    if (m_Old)
-        setenv(m_Name, m_Old->c_str(), 1);
-    else
-        unsetenv(m_Name);
+    putEnvironment(m_Name, m_Old);
+}
+
+TempFolderAs::TempFolderAs(const std::string& dir)
+#ifdef _WIN32
+    : m_Var("TMP", dir)
+#else
+    : m_Var("TMPDIR", dir)
+#endif
+{
 }
 
 namespace

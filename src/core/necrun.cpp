@@ -112,6 +112,8 @@ std::string lastLines(const std::string& text, int count)
         const std::size_t b = l.find_first_not_of(" \t\r");
         if (b == std::string::npos)
             continue;
+        // Windows programs end their lines with a carriage return as well.
+        l.erase(l.find_last_not_of(" \t\r") + 1);
         l.erase(0, b);
         if (l.size() > kLineBytes)
         {
