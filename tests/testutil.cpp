@@ -140,28 +140,74 @@ TempFolderAs::TempFolderAs(const std::string& dir)
 
 namespace
 {
+#ifdef _WIN32
+_locale_t cNumbers()
+{
+    static const _locale_t c = _create_locale(LC_NUMERIC, "C");
+    return c;
+}
+
+// The "C" numbers for this thread while the object lives (Windows has no uselocale).
+class CNumbersHere
+{
+public:
+    CNumbersHere() : m_Mode(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE))
+    {
+        if (const char* old = setlocale(LC_NUMERIC, nullptr))
+            m_Old = old;
+        setlocale(LC_NUMERIC, "C");
+    }
+    ~CNumbersHere()
+    {
+        setlocale(LC_NUMERIC, m_Old.c_str());
+        _configthreadlocale(m_Mode);
+    }
+
+private:
+    int m_Mode;
+    std::string m_Old = "C";
+};
+#else
 locale_t cNumbers()
 {
     static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
     return c;
 }
+
+// The "C" numbers for this thread while the object lives.
+class CNumbersHere
+{
+public:
+    CNumbersHere() : m_Previous(uselocale(cNumbers())) {}
+    ~CNumbersHere() { uselocale(m_Previous); }
+
+private:
+    locale_t m_Previous;
+};
+#endif
 } // namespace
 
 double strtodC(const char* text, char** end)
 {
+#ifdef _WIN32
+    return _strtod_l(text, end, cNumbers());
+#else
     return strtod_l(text, end, cNumbers());
+#endif
 }
 
 std::string formatC(const char* format, ...)
 {
     // Switched for this thread only, and back.
-    const locale_t previous = uselocale(cNumbers());
+    int n;
     char buffer[512];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    uselocale(previous);
+    {
+        const CNumbersHere c;
+        va_list args;
+        va_start(args, format);
+        n = std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+    }
     return n < 0 ? std::string()
                  : std::string(buffer, std::min<size_t>(size_t(n), sizeof buffer - 1));
 }

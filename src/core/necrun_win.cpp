@@ -258,6 +258,11 @@ int necTakeOutput(const std::string& shortName, const std::string& partial)
     if (MoveFileExW(wide(shortName).c_str(), wide(partial).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
         return 0;
+    // An engine that wrote nothing leaves the output empty, as it is where it writes
+    // through a link.
+    if (GetLastError() == ERROR_FILE_NOT_FOUND &&
+        GetFileAttributesW(wide(partial).c_str()) != INVALID_FILE_ATTRIBUTES)
+        return 0;
     return lastError();
 }
 

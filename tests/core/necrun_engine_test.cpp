@@ -9,7 +9,6 @@
 #include <fstream>
 #include <sys/stat.h>
 #ifndef _WIN32
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -20,32 +19,6 @@
 
 namespace
 {
-// An id of a process that has ended and been collected.
-pid_t deadPid()
-{
-#ifdef _WIN32
-    const std::string fake = QV_FAKE_NEC2C;
-    const std::wstring path(fake.begin(), fake.end()); // a path of the build, in ASCII
-    std::wstring line = L"\"" + path + L"\" -v";
-    STARTUPINFOW si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(path.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                        nullptr, &si, &pi))
-        return 0;
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return pid_t(pi.dwProcessId);
-#else
-    const pid_t pid = fork();
-    if (pid == 0)
-        _exit(0);
-    waitpid(pid, nullptr, 0);
-    return pid;
-#endif
-}
-
 #ifndef _WIN32
 mode_t modeOf(const std::string& path)
 {
@@ -188,7 +161,7 @@ TEST(NecRunEngine, LeftoversOfDeadRunsAreRemoved)
 #else
     const std::string alive = std::to_string(getpid());
 #endif
-    const std::string dead = std::to_string(deadPid());
+    const std::string dead = std::to_string(endedProcessId());
     const std::string folders[] = {"qv-nec-" + dead + "-Ab12Cd", "qv-geometry-" + dead + "-xY34zZ",
                                    "qv-nec-" + alive + "-Ab12Cd", "qv-nec-Ab12Cd",
                                    "qv-nec-" + dead + "-Ab12"};

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 #include "fake_engine.h"
@@ -274,4 +276,29 @@ TEST(NecRun, FailuresAreReportedAndLeaveNothing)
         else
             EXPECT_TRUE(filesIn(dir.path()).empty());
     }
+}
+
+// Paths are UTF-8 on every system: a folder with umlauts, as a German user's documents have.
+TEST(NecRun, OutputsInAFolderWithUmlauts)
+{
+    const std::string nec2c = engine();
+    ASSERT_FALSE(nec2c.empty());
+    TempDir dir;
+    const std::string folder = dir.file("\xC3\x9C"
+                                        "bungen");
+    ASSERT_TRUE(std::filesystem::create_directory(std::filesystem::u8path(folder)));
+    NecDeck deck;
+    ASSERT_TRUE(deck.read(readFileBytes(testDataPath("nec2c/dipole_E.nec"))));
+    const NecGrid g = grid(-4, -3, 1, 2, 2, 3, 5, 4, 3);
+    const std::string out = folder + "/Dipol_M\xC3\xA4rz.out";
+    NecRunner runner(nec2c);
+    runner.add(deck.write(14.2, true, g), out, necOutputEstimate(g.points(), 21));
+    ASSERT_TRUE(runner.run(nullptr, 1)) << runner.getError().engineText;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::u8path(folder)))
+        names.push_back(e.path().filename().u8string());
+    EXPECT_EQ(names, std::vector<std::string>{"Dipol_M\xC3\xA4rz.out"});
+    std::ifstream in(std::filesystem::u8path(out), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("NEAR ELECTRIC FIELDS"), std::string::npos);
 }
