@@ -67,6 +67,7 @@ TEST(AtomicFile, AFailedSaveGivesTheSystemsReason)
     };
     const Case cases[] = {
         {dir.file("p.xml"), true, 0},
+        {dir.file("neu.xml"), true, 0}, // a new file takes its name in one step as well
 #ifdef _WIN32
         {dir.file("datei/p.xml"), false, ENOENT}, // Windows does not tell a file on the way
 #else
@@ -83,5 +84,6 @@ TEST(AtomicFile, AFailedSaveGivesTheSystemsReason)
         EXPECT_EQ(error, c.error);
     }
     EXPECT_EQ(readFileBytes(dir.file("p.xml")), "neu");
-    EXPECT_EQ(filesIn(dir.path()).size(), 2u);
+    EXPECT_EQ(readFileBytes(dir.file("neu.xml")), "neu");
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"datei", "neu.xml", "p.xml"}));
 }
