@@ -1,6 +1,7 @@
 // Number conversion: the slow path through strtod, in the "C" conventions whatever the
 // process's locale, and without touching that locale (other threads may be converting).
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,8 +17,9 @@ namespace
 double strtodC(const char* text, char** stop)
 {
 #ifdef _WIN32
-    static const _locale_t c = _create_locale(LC_NUMERIC, "C");
-    return _strtod_l(text, stop, c);
+    // MinGW's strtod is the C99 one (inf, nan, hexadecimal), which the C runtime's _strtod_l
+    // is not; the program keeps LC_NUMERIC at "C" on Windows, where nothing else changes it.
+    return std::strtod(text, stop);
 #else
     static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
     return strtod_l(text, stop, c);

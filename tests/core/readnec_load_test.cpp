@@ -366,7 +366,8 @@ TEST(ReadNECLoad, GroundIsTakenFromTheNamedEnvironment)
 
 TEST(ReadNECLoad, FileLargerThanMemoryIsRefusedAndClosed)
 {
-    // A sparse file of 4 TiB takes no room on disk but cannot be held in memory.
+    // A sparse file of 4 TiB takes no room on disk but cannot be held in memory. Some file
+    // systems (Wine's view of one among them) take less; 64 GiB is still more than memory.
     InTempDir cwd;
     const std::string path = cwd.dir().file("huge.out");
     {
@@ -374,7 +375,12 @@ TEST(ReadNECLoad, FileLargerThanMemoryIsRefusedAndClosed)
         out << fixture();
     }
     std::error_code ec;
-    std::filesystem::resize_file(path, std::uintmax_t(4) << 40, ec);
+    for (int shift : {42, 40, 38, 36})
+    {
+        std::filesystem::resize_file(path, std::uintmax_t(1) << shift, ec);
+        if (!ec)
+            break;
+    }
     ASSERT_FALSE(ec) << ec.message();
 #ifndef _WIN32
     auto openFiles = [] {
