@@ -1,6 +1,5 @@
 // The program's entry: the command-line forms that need no window, then the application.
 #include <cstdio>
-#include <cstdlib>
 
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -11,6 +10,7 @@
 #include "cmdline.h"
 #include "cmdlinetext.h"
 #include "language.h"
+#include "platform.h"
 #include "printing/printproject.h"
 #include "readnec.h"
 #include "table/antennacommand.h"
@@ -31,13 +31,6 @@ enum
 void printUtf8(FILE* stream, const wxString& text)
 {
     std::fputs(text.utf8_str(), stream);
-}
-
-bool displayNamed()
-{
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
 }
 
 // With --verbose in the windows: the trace lines go to standard error, every other
@@ -70,10 +63,9 @@ void reportNoDisplay()
 int main(int argc, char** argv)
 {
     useUserLocale();
-    wxArrayString args;
-    for (int i = 1; i < argc; ++i)
-        args.push_back(wxString(argv[i], *wxConvFileName));
-    const CommandLine line = parseCommandLine(args);
+    const CommandLine line = parseCommandLine(programArguments(argc, argv));
+    if (line.m_Mode != CommandLine::START || line.m_Verbose)
+        useStartingConsole();
     switch (line.m_Mode)
     {
     case CommandLine::HELP:
@@ -94,7 +86,7 @@ int main(int argc, char** argv)
     }
     // The trace lines of loading, drawing and printing, off unless asked for.
     wxLog::SetVerbose(line.m_Verbose);
-    if (!displayNamed())
+    if (!displayAvailable())
     {
         reportNoDisplay();
         return EXIT_NO_DISPLAY;

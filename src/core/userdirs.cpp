@@ -27,8 +27,10 @@ wxString userDataDir(const wxString& appName)
 #if defined(__UNIX__) && !defined(__WXOSX__)
     return xdgDir("XDG_DATA_HOME", ".local/share", appName);
 #else
-    wxUnusedVar(appName);
-    return wxStandardPaths::Get().GetUserDataDir();
+    // Windows: %APPDATA%\appName, whatever the program file is called.
+    wxFileName dir = wxFileName::DirName(wxStandardPaths::Get().GetUserConfigDir());
+    dir.AppendDir(appName);
+    return dir.GetPath();
 #endif
 }
 

@@ -5,16 +5,14 @@
 #include <wx/string.h>
 
 class wxSingleInstanceChecker;
-class wxSocketServer;
-class wxSocketEvent;
-class wxEvtHandler;
 
 // Keeps the program to one running process per user, so that two never write the same
 // per-user state file: a later start hands its project file to the running one.
 class SingleInstance
 {
 public:
-    // `dir` holds the lock and the socket of the running process.
+    // `dir` holds the lock and the socket of the running process (on Linux; Windows keeps
+    // both in the user's session by name).
     explicit SingleInstance(const wxString& dir);
     ~SingleInstance();
 
@@ -34,11 +32,11 @@ public:
     wxString problem() const { return m_Problem; }
 
 private:
-    void onSocket(wxSocketEvent& event);
+    // What receives the paths of later starts; each platform has its own.
+    struct Listener;
 
     std::unique_ptr<wxSingleInstanceChecker> m_Checker;
-    std::unique_ptr<wxEvtHandler> m_Handler;
-    wxSocketServer* m_Server = nullptr;
+    std::unique_ptr<Listener> m_Listener;
     wxString m_SocketPath;
     wxString m_Problem;
     bool m_Refused = false;

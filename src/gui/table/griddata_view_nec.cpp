@@ -1,6 +1,5 @@
 // Computing a configuration's near fields with the NEC2 engine from an antenna's deck: the
 // dialogs around the NEC job and the column's cells it fills.
-#include <cstdlib>
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -11,6 +10,7 @@
 
 #include "modelcheck.h"
 #include "necjob.h"
+#include "platform.h"
 #include "progress.h"
 #include "project/io.h"
 #include "table/antennatexts.h"
@@ -47,8 +47,7 @@ wxString documentsFolder()
 NecJob Grid::necJob(int col, const wxString& deckName)
 {
     NecJob job;
-    const char* path = std::getenv("PATH");
-    job.engine = findNecEngine(path ? path : "");
+    job.engine = findNecEngine(necEngineSearchPath());
     job.folder = toFileSystemName(documentsFolder());
     job.antenna =
         toFileSystemName(m_Table->GetValue(m_Table->getIndex(col, GridTable::ANTENNA), col));

@@ -1,4 +1,4 @@
-// One running process per user: the lock, and the socket a later start talks to.
+// One running process per user on Linux: the lock, and the socket a later start talks to.
 #include "instance.h"
 
 #include <cstring>
@@ -78,6 +78,29 @@ FolderCheck makePrivateFolder(const wxString& dir)
 }
 } // namespace
 
+// The socket of the running process and what reads it.
+struct SingleInstance::Listener : wxEvtHandler
+{
+    explicit Listener(const wxString& path, std::function<void(const wxString&)>& open)
+        : m_Path(path), m_Open(open)
+    {
+    }
+    ~Listener() override
+    {
+        if (!m_Server)
+            return;
+        m_Server->Notify(false);
+        m_Server->Destroy();
+        wxRemoveFile(m_Path);
+    }
+    bool start();
+    void onSocket(wxSocketEvent& event);
+
+    const wxString m_Path;
+    std::function<void(const wxString&)>& m_Open;
+    wxSocketServer* m_Server = nullptr;
+};
+
 SingleInstance::SingleInstance(const wxString& dir)
 {
     wxLogNull quiet; // problems are worded below, once
@@ -103,15 +126,7 @@ SingleInstance::SingleInstance(const wxString& dir)
         m_Checker.reset();
 }
 
-SingleInstance::~SingleInstance()
-{
-    if (m_Server)
-    {
-        m_Server->Notify(false);
-        m_Server->Destroy();
-        wxRemoveFile(m_SocketPath);
-    }
-}
+SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::isFirst() const
 {
@@ -150,35 +165,43 @@ bool SingleInstance::listen(std::function<void(const wxString&)> open)
     m_Open = std::move(open);
     if (m_Refused)
         return false;
+    m_Listener = std::make_unique<Listener>(m_SocketPath, m_Open);
+    if (m_Listener->start())
+        return true;
+    m_Listener.reset();
+    m_Problem = wxString::Format(
+        _(L"Unter\n%s\nkann Quorvelantis nicht auf weitere Starts warten.\n\nEin zweiter "
+          L"Start wird melden, dass das Programm nicht antwortet: Bitte starten Sie es nur "
+          L"einmal."),
+        m_SocketPath);
+    return false;
+}
+
+bool SingleInstance::Listener::start()
+{
     // A socket left by a process that was killed: holding the lock, this process is the only
     // one. Anything else under that name stays, and then nobody can listen.
     struct stat st;
-    if (::lstat(m_SocketPath.fn_str(), &st) == 0 && S_ISSOCK(st.st_mode))
-        ::unlink(m_SocketPath.fn_str());
+    if (::lstat(m_Path.fn_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+        ::unlink(m_Path.fn_str());
     wxUNIXaddress address;
-    address.Filename(m_SocketPath);
+    address.Filename(m_Path);
     m_Server = new wxSocketServer(address, wxSOCKET_NOWAIT);
     if (!m_Server->IsOk())
     {
         m_Server->Notify(false);
         m_Server->Destroy();
         m_Server = nullptr;
-        m_Problem = wxString::Format(
-            _(L"Unter\n%s\nkann Quorvelantis nicht auf weitere Starts warten.\n\nEin zweiter "
-              L"Start wird melden, dass das Programm nicht antwortet: Bitte starten Sie es nur "
-              L"einmal."),
-            m_SocketPath);
         return false;
     }
-    m_Handler = std::make_unique<wxEvtHandler>();
-    m_Handler->Bind(wxEVT_SOCKET, &SingleInstance::onSocket, this);
-    m_Server->SetEventHandler(*m_Handler);
+    Bind(wxEVT_SOCKET, &Listener::onSocket, this);
+    m_Server->SetEventHandler(*this);
     m_Server->SetNotify(wxSOCKET_CONNECTION_FLAG);
     m_Server->Notify(true);
     return true;
 }
 
-void SingleInstance::onSocket(wxSocketEvent& event)
+void SingleInstance::Listener::onSocket(wxSocketEvent& event)
 {
     if (event.GetSocketEvent() != wxSOCKET_CONNECTION || !m_Server)
         return;
