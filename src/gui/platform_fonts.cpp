@@ -1,4 +1,4 @@
-// The shipped fonts: registered for the process, named by the printout on Windows.
+// The fonts shipped beside the program, registered for this process only.
 #include "platform_fonts.h"
 
 #include <wx/arrstr.h>
@@ -21,17 +21,4 @@ int registerBundledFonts(const wxString& executable)
         if (wxFont::AddPrivateFont(file))
             ++registered;
     return registered;
-}
-
-wxString printFaceName(wxFontFamily family)
-{
-#ifdef __WXMSW__
-    // GDI would pick Arial and Courier New for an empty face.
-    if (family == wxFONTFAMILY_TELETYPE || family == wxFONTFAMILY_MODERN)
-        return "DejaVu Sans Mono";
-    return "DejaVu Sans";
-#else
-    (void)family;
-    return wxString();
-#endif
 }
