@@ -68,6 +68,12 @@ Outcome judge(const NecDeck& deck, const NecJob& job, const NecPlan& plan, doubl
         o.tightPoints = 0; // nothing over the limit: any grid holds it
         return o;
     }
+    if (!o.holds) // where it reached out, for looking into the deck
+        std::fprintf(stderr,
+                     "edge: grid x %.2f..%.2f y %.2f..%.2f z %.2f..%.2f, envelope x "
+                     "%.2f..%.2f y %.2f..%.2f z %.2f..%.2f\n",
+                     g.x0, g.x0 + (g.nx - 1) * g.dx, g.y0, g.y0 + (g.ny - 1) * g.dy, g.z0,
+                     g.z0 + (g.nz - 1) * g.dz, lo[0], hi[0], lo[1], hi[1], lo[2], hi[2]);
     // The lattice points over the limit and one step beyond them on every side.
     const double min[3] = {lo[0] - step, lo[1] - step, lo[2] - step};
     const double max[3] = {hi[0] + step, hi[1] + step, hi[2] + step};

@@ -142,50 +142,98 @@ bool runCoarse(const NecDeck& deck, const NecJob& job, const NecGrid& grid, doub
     return true;
 }
 
+// What a coarse look at a box found.
+enum class CoarseLook
+{
+    Inside,  // the limit, and where it lies
+    AtEdge,  // the limit reaches the coarse grid's edge: the box is too small
+    Nothing, // no point over the limit, or data that cannot be read
+    Failed   // the engine failed or was cancelled
+};
+
+// Computes both fields on a grid of about `points` points over the box [lo, hi] widened by
+// `margin` and finds the box the fine grid needs: where the coarse data reach the limit,
+// padded. The look-up between coarse points is linear: the limit lies within a fine step of
+// what it finds where the field falls off smoothly. A lobe may peak between two coarse planes
+// and reach a little further: a coarse step more holds it.
+CoarseLook lookCoarsely(const NecDeck& deck, const NecJob& job, double mhz, const double lo[3],
+                        const double hi[3], double margin, double fine, double points,
+                        const std::string& folder, const NecRunner::Progress& progress,
+                        double min[3], double max[3], double& coarse, NecJobError& error)
+{
+    const bool ground = deck.hasGround();
+    const NecGrid box = suggestNecGrid(lo, hi, margin, fine, ground);
+    const double volume =
+        (box.nx - 1.0) * (box.ny - 1.0) * std::max(1.0, box.nz - 1.0) * fine * fine * fine;
+    coarse = std::max(fine, roundSpacingUp(std::cbrt(volume / points)));
+    const NecGrid grid = suggestNecGrid(lo, hi, margin, coarse, ground);
+    ReadNEC data[2];
+    if (!runCoarse(deck, job, grid, mhz, folder, progress, data, error))
+        return error.status == NecJobStatus::Done ? CoarseLook::Nothing : CoarseLook::Failed;
+    std::filesystem::remove(folder + "/e.out");
+    std::filesystem::remove(folder + "/h.out");
+    const float power = float(job.power), margindB = float(job.safetydB);
+    const std::vector<EnvelopeSource> sources = {{&data[0], power, margindB},
+                                                 {&data[1], power, margindB}};
+    float l[3], h[3];
+    if (!envelopeExtent(sources, float(fine), l, h))
+        return CoarseLook::Nothing;
+    const double pad = fine + coarse;
+    for (int k = 0; k < 3; ++k)
+    {
+        min[k] = l[k] - pad;
+        max[k] = h[k] + pad;
+    }
+    return necGridTooSmall(sources, ground) ? CoarseLook::AtEdge : CoarseLook::Inside;
+}
+
 // Fits the plan's grid to the envelope at the job's power: a coarse computation of about
-// kCoarsePoints points on a box grown until the limit stays inside it, then the fine grid
-// around where the coarse data reach the limit. Without any point over the limit the
-// grid stays as suggested.
+// kCoarsePoints points on a box grown until the limit stays inside it, then a second coarse
+// look at just the box that holds the limit, on its own finer spacing, and the fine grid
+// around where that reaches the limit. Without any point over the limit the grid stays as
+// suggested.
 NecJobError fitGridToEnvelope(const NecDeck& deck, const NecJob& job, double margin,
                               const NecRunner::Progress& progress, NecPlan& plan)
 {
     const double kCoarsePoints = 12000;
     const int kRounds = 4;
-    const bool ground = deck.hasGround();
     const double fine = plan.request.grid.dx;
+    const double mhz = plan.request.mhz;
     const NecWorkFolder folder("coarse");
     if (folder.path().empty())
         return jobError(NecJobStatus::NoTempFile);
-    for (int round = 0; round < kRounds; ++round, margin *= 2)
+    double min[3], max[3], coarse = 0;
+    NecJobError error;
+    CoarseLook look = CoarseLook::AtEdge;
+    for (int round = 0; round < kRounds && look == CoarseLook::AtEdge; ++round, margin *= 2)
     {
-        const NecGrid box = suggestNecGrid(plan.min, plan.max, margin, fine, ground);
-        const double volume =
-            (box.nx - 1.0) * (box.ny - 1.0) * std::max(1.0, box.nz - 1.0) * fine * fine * fine;
-        const double coarse = std::max(fine, roundSpacingUp(std::cbrt(volume / kCoarsePoints)));
-        const NecGrid grid = suggestNecGrid(plan.min, plan.max, margin, coarse, ground);
-        ReadNEC data[2];
-        NecJobError error;
-        if (!runCoarse(deck, job, grid, plan.request.mhz, folder.path(), progress, data, error))
+        look = lookCoarsely(deck, job, mhz, plan.min, plan.max, margin, fine, kCoarsePoints,
+                            folder.path(), progress, min, max, coarse, error);
+        if (look == CoarseLook::Failed)
             return error;
-        std::filesystem::remove(folder.path() + "/e.out");
-        std::filesystem::remove(folder.path() + "/h.out");
-        const float power = float(job.power), margindB = float(job.safetydB);
-        const std::vector<EnvelopeSource> sources = {{&data[0], power, margindB},
-                                                     {&data[1], power, margindB}};
-        if (necGridTooSmall(sources, ground) && round + 1 < kRounds)
-            continue;
-        float lo[3], hi[3];
-        if (!envelopeExtent(sources, float(fine), lo, hi))
+        if (look == CoarseLook::Nothing)
             return NecJobError();
-        // The look-up between coarse points is linear: the limit lies within a fine step of
-        // what it finds where the field falls off smoothly. A lobe may peak between two
-        // coarse planes and reach a little further: a coarse step more holds it.
-        const double pad = fine + coarse;
-        const double min[3] = {lo[0] - pad, lo[1] - pad, lo[2] - pad};
-        const double max[3] = {hi[0] + pad, hi[1] + pad, hi[2] + pad};
-        plan.request.grid = suggestNecGrid(min, max, 0, fine, ground);
-        return NecJobError();
     }
+    // The first look's box was sized for the structure's surroundings, often far larger than
+    // the envelope at a low power; its coarse step then pads the grid by much more than needed.
+    // The second look keeps its box only when it finds the limit well inside.
+    if (look == CoarseLook::Inside)
+    {
+        const double lo[3] = {min[0], min[1], min[2]}, hi[3] = {max[0], max[1], max[2]};
+        double closeMin[3], closeMax[3], closeCoarse = 0;
+        const CoarseLook close =
+            lookCoarsely(deck, job, mhz, lo, hi, 0, fine, kCoarsePoints, folder.path(), progress,
+                         closeMin, closeMax, closeCoarse, error);
+        if (close == CoarseLook::Failed)
+            return error;
+        if (close == CoarseLook::Inside && closeCoarse < coarse)
+            for (int k = 0; k < 3; ++k)
+            {
+                min[k] = std::max(min[k], closeMin[k]);
+                max[k] = std::min(max[k], closeMax[k]);
+            }
+    }
+    plan.request.grid = suggestNecGrid(min, max, 0, fine, deck.hasGround());
     return NecJobError();
 }
 } // namespace

@@ -137,10 +137,13 @@ TEST(NecJob, GridFromACoarseRunHoldsTheEnvelope)
 {
     ASSERT_FALSE(engine().empty());
     TempDir dir;
-    double points[2] = {0, 0};
-    for (int p = 0; p < 2; ++p)
+    // At a low power the envelope is small against the box the first coarse look needs;
+    // a coarse step of that box alone would pad it far beyond twice the tightest.
+    const double powers[] = {10.0, 100.0, 750.0};
+    double points[3] = {0, 0, 0};
+    for (int p = 0; p < 3; ++p)
     {
-        const double power = p == 0 ? 100.0 : 750.0;
+        const double power = powers[p];
         SCOPED_TRACE(power);
         NecJob job;
         job.engine = engine();
@@ -169,6 +172,7 @@ TEST(NecJob, GridFromACoarseRunHoldsTheEnvelope)
     }
     // The envelope grows with the power, and so does the grid.
     EXPECT_LT(points[0], points[1]);
+    EXPECT_LT(points[1], points[2]);
 }
 
 TEST(NecJob, PlanFailuresAreNamed)
