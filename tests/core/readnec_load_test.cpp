@@ -367,7 +367,7 @@ TEST(ReadNECLoad, GroundIsTakenFromTheNamedEnvironment)
 TEST(ReadNECLoad, FileLargerThanMemoryIsRefusedAndClosed)
 {
     // A sparse file of 4 TiB takes no room on disk but cannot be held in memory. Some file
-    // systems (Wine's view of one among them) take less; 64 GiB is still more than memory.
+    // systems take less; 64 GiB is still more than memory. Wine's takes none of them.
     InTempDir cwd;
     const std::string path = cwd.dir().file("huge.out");
     {
@@ -381,7 +381,8 @@ TEST(ReadNECLoad, FileLargerThanMemoryIsRefusedAndClosed)
         if (!ec)
             break;
     }
-    ASSERT_FALSE(ec) << ec.message();
+    if (ec)
+        GTEST_SKIP() << "no sparse file larger than memory can be made here: " << ec.message();
 #ifndef _WIN32
     auto openFiles = [] {
         return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
