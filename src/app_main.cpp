@@ -5,12 +5,14 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/stdpaths.h>
 
 #include "app.h"
 #include "cmdline.h"
 #include "cmdlinetext.h"
 #include "language.h"
 #include "platform.h"
+#include "platform_fonts.h"
 #include "printing/printproject.h"
 #include "readnec.h"
 #include "table/antennacommand.h"
@@ -101,6 +103,8 @@ int main(int argc, char** argv)
         return EXIT_NO_DISPLAY;
     }
 
+    // The printout's fonts, where they come with the program rather than with the system.
+    registerBundledFonts(wxStandardPaths::Get().GetExecutablePath());
     useGermanToolkitTexts();
 
     int status = EXIT_OK;

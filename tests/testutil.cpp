@@ -99,48 +99,115 @@ std::string runCommand(const std::string& command)
     return out;
 }
 
-EnvVar::EnvVar(const char* name, const std::optional<std::string>& value) : m_Name(name)
+namespace
 {
-    if (const char* old = std::getenv(name))
-        m_Old = old;
+// Sets or, for no value, removes a variable of this process's environment, which the
+// programs it starts inherit.
+void putEnvironment(const char* name, const std::optional<std::string>& value)
+{
+#ifdef _WIN32
+    // An empty value removes the variable there.
+    _putenv_s(name, value ? value->c_str() : "");
+#else
     if (value)
         setenv(name, value->c_str(), 1);
     else
         unsetenv(name);
+#endif
+}
+} // namespace
+
+EnvVar::EnvVar(const char* name, const std::optional<std::string>& value) : m_Name(name)
+{
+    if (const char* old = std::getenv(name))
+        m_Old = old;
+    putEnvironment(name, value);
 }
 
 EnvVar::~EnvVar()
 {
-    if (m_Old)
-        setenv(m_Name, m_Old->c_str(), 1);
-    else
-        unsetenv(m_Name);
+    putEnvironment(m_Name, m_Old);
+}
+
+TempFolderAs::TempFolderAs(const std::string& dir)
+#ifdef _WIN32
+    : m_Var("TMP", dir)
+#else
+    : m_Var("TMPDIR", dir)
+#endif
+{
 }
 
 namespace
 {
+#ifdef _WIN32
+_locale_t cNumbers()
+{
+    static const _locale_t c = _create_locale(LC_NUMERIC, "C");
+    return c;
+}
+
+// The "C" numbers for this thread while the object lives (Windows has no uselocale).
+class CNumbersHere
+{
+public:
+    CNumbersHere() : m_Mode(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE))
+    {
+        if (const char* old = setlocale(LC_NUMERIC, nullptr))
+            m_Old = old;
+        setlocale(LC_NUMERIC, "C");
+    }
+    ~CNumbersHere()
+    {
+        setlocale(LC_NUMERIC, m_Old.c_str());
+        _configthreadlocale(m_Mode);
+    }
+
+private:
+    int m_Mode;
+    std::string m_Old = "C";
+};
+#else
 locale_t cNumbers()
 {
     static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
     return c;
 }
+
+// The "C" numbers for this thread while the object lives.
+class CNumbersHere
+{
+public:
+    CNumbersHere() : m_Previous(uselocale(cNumbers())) {}
+    ~CNumbersHere() { uselocale(m_Previous); }
+
+private:
+    locale_t m_Previous;
+};
+#endif
 } // namespace
 
 double strtodC(const char* text, char** end)
 {
+#ifdef _WIN32
+    return _strtod_l(text, end, cNumbers());
+#else
     return strtod_l(text, end, cNumbers());
+#endif
 }
 
 std::string formatC(const char* format, ...)
 {
     // Switched for this thread only, and back.
-    const locale_t previous = uselocale(cNumbers());
+    int n;
     char buffer[512];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    uselocale(previous);
+    {
+        const CNumbersHere c;
+        va_list args;
+        va_start(args, format);
+        n = std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+    }
     return n < 0 ? std::string()
                  : std::string(buffer, std::min<size_t>(size_t(n), sizeof buffer - 1));
 }

@@ -61,3 +61,14 @@ private:
     const char* m_Name;
     std::optional<std::string> m_Old;
 };
+
+// Points the temporary folder that programs and std::filesystem see (TMPDIR, on Windows TMP)
+// at a folder for as long as the object lives.
+class TempFolderAs
+{
+public:
+    explicit TempFolderAs(const std::string& dir);
+
+private:
+    EnvVar m_Var;
+};

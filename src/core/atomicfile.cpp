@@ -18,6 +18,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef __WINDOWS__
+#include <windows.h>
+
+#include "syserror.h"
+#endif
 
 namespace
 {
@@ -56,6 +61,32 @@ void removeLeftovers(const wxString& full)
     }
     for (const wxString& file : dead)
         wxRemoveFile(file);
+}
+
+// Puts the written temporary file in the target's place in one step; errno tells why not.
+bool replaceWith(const wxString& temp, const wxString& full)
+{
+#ifdef __WINDOWS__
+    // ReplaceFileW keeps what the target had (its rights, attributes, creation time), as the
+    // permissions are copied on POSIX; a new target is a plain move.
+    const bool existed = wxFileExists(full);
+    if (existed && ReplaceFileW(full.wc_str(), temp.wc_str(), nullptr,
+                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        return true;
+    DWORD error = GetLastError();
+    // A file system without ReplaceFileW, or a target that went meanwhile: a move replaces
+    // just as atomically there.
+    if ((!existed || wxFileExists(temp)) &&
+        MoveFileExW(temp.wc_str(), full.wc_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    if (!existed)
+        error = GetLastError();
+    errno = errnoFromWindows(error);
+    return false;
+#else
+    return ::rename(temp.fn_str(), full.fn_str()) == 0;
+#endif
 }
 
 // Makes the rename itself survive a power cut: it lives in the folder's entries.
@@ -134,14 +165,9 @@ bool writeFileAtomically(const wxString& path, const void* bytes, size_t size, i
     if (ok && ::stat(full.fn_str(), &st) == 0)
         ::chmod(temp.fn_str(), st.st_mode & 07777);
 #endif
-        // A plain rename only: falling back to copying would not be atomic.
-#ifdef __UNIX__
+    // A rename only: falling back to copying would not be atomic.
     if (ok)
-        ok = step([&] { return ::rename(temp.fn_str(), full.fn_str()) == 0; });
-#else
-    if (ok)
-        ok = step([&] { return wxRenameFile(temp, full, true); });
-#endif
+        ok = step([&] { return replaceWith(temp, full); });
     if (!ok)
         wxRemoveFile(temp);
     else

@@ -12,7 +12,7 @@
 #include <locale>
 #include <memory>
 #include <sstream>
-#include <unistd.h>
+#include <thread>
 
 #include "farfield.h"
 #include "necsegments.h"
@@ -59,7 +59,7 @@ std::string inFolder(const std::string& folder, const std::string& name)
 bool taken(const std::string& path)
 {
     std::error_code ec;
-    return std::filesystem::symlink_status(path, ec).type() !=
+    return std::filesystem::symlink_status(std::filesystem::u8path(path), ec).type() !=
            std::filesystem::file_type::not_found;
 }
 
@@ -88,7 +88,7 @@ NecJobError structureExtent(const NecDeck& deck, const NecJob& job,
             error.run = geometry.getError();
             return error;
         }
-        std::ifstream out(dir.path() + "/geometry.out", std::ios::binary);
+        std::ifstream out(std::filesystem::u8path(dir.path() + "/geometry.out"), std::ios::binary);
         text = readWhole(out);
     }
     readNecSegments(text, segments);
@@ -102,8 +102,8 @@ unsigned enginesAtOnce(const NecJob& job)
     if (job.parallel > 0)
         return job.parallel;
     // One engine per core: the field kinds first, slabs of a field where cores are left.
-    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-    return unsigned(std::clamp(cores, 1L, 256L));
+    const unsigned cores = std::thread::hardware_concurrency(); // 0 when unknown
+    return std::clamp(cores, 1u, 256u);
 }
 
 // A spacing of 1, 2 or 5 times a power of ten, not below `least`.
@@ -170,8 +170,8 @@ CoarseLook lookCoarsely(const NecDeck& deck, const NecJob& job, double mhz, cons
     ReadNEC data[2];
     if (!runCoarse(deck, job, grid, mhz, folder, progress, data, error))
         return error.status == NecJobStatus::Done ? CoarseLook::Nothing : CoarseLook::Failed;
-    std::filesystem::remove(folder + "/e.out");
-    std::filesystem::remove(folder + "/h.out");
+    std::filesystem::remove(std::filesystem::u8path(folder + "/e.out"));
+    std::filesystem::remove(std::filesystem::u8path(folder + "/h.out"));
     const float power = float(job.power), margindB = float(job.safetydB);
     const std::vector<EnvelopeSource> sources = {{&data[0], power, margindB},
                                                  {&data[1], power, margindB}};
@@ -242,7 +242,7 @@ NecJobError fitGridToEnvelope(const NecDeck& deck, const NecJob& job, double mar
 
 NecJobError readNecDeckFile(const std::string& path, NecDeck& deck)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary | std::ios::ate);
     if (!in || in.tellg() > kMaxDeckBytes)
         return jobError(NecJobStatus::DeckUnreadable, path);
     in.seekg(0);
@@ -331,7 +331,7 @@ void necOutputNames(const NecJob& job, double mhz, std::string (&paths)[2])
 {
     std::string base = necNamePart(job.antenna);
     if (base.empty())
-        base = necNamePart(std::filesystem::path(job.deckName).stem().string());
+        base = necNamePart(std::filesystem::u8path(job.deckName).stem().u8string());
     if (base.empty())
         base = necNamePart(job.unnamed);
     if (base.empty())
@@ -360,8 +360,9 @@ NecJobResult runNecJob(const NecDeck& deck, const NecJob& job, const NecRequest&
         return result;
     }
     std::error_code ec;
-    std::filesystem::create_directories(job.folder, ec);
-    if (!std::filesystem::is_directory(job.folder, ec))
+    const std::filesystem::path folder = std::filesystem::u8path(job.folder);
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec))
     {
         result.error = jobError(NecJobStatus::NoFolder, job.folder);
         return result;
@@ -426,7 +427,10 @@ NecJobResult runNecJob(const NecDeck& deck, const NecJob& job, const NecRequest&
             result.error.run.fileReason = necFileReason(errno);
             for (int j = 0; j < k; ++j)
                 if (kinds[j])
-                    unlink(paths[j].c_str());
+                {
+                    std::error_code ignored;
+                    std::filesystem::remove(std::filesystem::u8path(paths[j]), ignored);
+                }
             return result;
         }
     for (int k = 0; k < 2; ++k)

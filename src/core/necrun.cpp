@@ -5,24 +5,20 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <thread>
+
+#include "necrun_process.h"
 
 namespace
 {
-const char* const kEngineName = "nec2c";
+namespace fs = std::filesystem;
+
 // Of a failing engine's files only the end is read, and only this much of a line is shown.
 const std::streamoff kTailBytes = 16 * 1024;
 const std::size_t kLineBytes = 160;
@@ -31,7 +27,7 @@ const std::size_t kLineBytes = 160;
 // endless line gives its end.
 std::string readTail(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::ifstream in(fs::u8path(path), std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
     if (size <= 0)
         return std::string();
@@ -49,20 +45,8 @@ std::string readTail(const std::string& path)
 std::string systemTempDir()
 {
     std::error_code ec;
-    const std::filesystem::path p = std::filesystem::temp_directory_path(ec);
-    return ec ? std::string("/tmp") : p.string();
-}
-
-// Six letters or digits, for names no other run picks.
-std::string randomTag()
-{
-    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<int> pick(0, int(sizeof kChars) - 2);
-    std::string tag;
-    for (int i = 0; i < 6; ++i)
-        tag += kChars[pick(random)];
-    return tag;
+    const fs::path p = fs::temp_directory_path(ec);
+    return ec ? std::string("/tmp") : p.u8string();
 }
 
 // The process that made a name ending in "<pid>-XXXXXX" after `separator`; 0 for any other.
@@ -82,134 +66,38 @@ pid_t ownerOf(const std::string& name, char separator)
     return pid_t(std::stol(name.substr(b, dash - b)));
 }
 
-bool deadProcess(pid_t pid)
-{
-    return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH;
-}
-
 // Whether an entry of a folder is the user's own and its maker no longer lives.
-bool leftByDeadRun(const std::filesystem::path& path, pid_t owner, bool folder)
+bool leftByDeadRun(const fs::path& path, pid_t owner, bool folder)
 {
-    struct stat st;
-    if (owner <= 0 || lstat(path.c_str(), &st) != 0 || st.st_uid != getuid())
-        return false;
-    return (folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) && deadProcess(owner);
+    return owner > 0 && necOwnEntry(path.u8string(), folder) && necProcessEnded(owner);
 }
 
-// Writes a whole file of our own; 0, or the system's error number.
-int writeNewFile(const std::string& path, const std::string& text)
+// A new file named `stem` and six random characters, with the permissions new files get;
+// its path, or empty with errno set.
+std::string makeNewFile(const std::string& stem)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return errno;
-    std::size_t done = 0;
-    int error = 0;
-    while (done < text.size() && error == 0)
+    for (int attempt = 0; attempt < 100; ++attempt)
     {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n > 0)
-            done += std::size_t(n);
-        else if (errno != EINTR)
-            error = errno;
+        const std::string path = stem + necRandomTag();
+        const int error = necCreateFile(path, std::string(), false);
+        if (error == 0)
+            return path;
+        errno = error;
+        if (error != EEXIST)
+            break;
     }
-    if (close(fd) != 0 && error == 0)
-        error = errno;
-    return error;
+    return std::string();
 }
 
-// Starts a program with its standard output and error going to a file, in a process group of
-// its own and, where `dir` is given, in that folder; no shell, so no file name is ever
-// interpreted. The child dies with us. -1 with errno set when it cannot be started, also when
-// the program itself cannot be run.
-pid_t spawn(const std::string& program, const std::vector<std::string>& args, int outFd,
-            const std::string& dir = std::string())
+// Beside an output, a name for writing it before it takes its own: named after this process,
+// so that a later run can remove it if we are killed.
+std::string partialStem(const std::string& output)
 {
     std::error_code ec;
-    const std::string path = std::filesystem::absolute(program, ec).string();
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    // The child reports a failed exec through a pipe that a successful one closes.
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0)
-        return -1;
-    const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        // Only async-signal-safe calls from here on: the parent may have other threads.
-        setpgid(0, 0);
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent)
-            _exit(126);
-        if (!dir.empty() && chdir(dir.c_str()) != 0)
-        {
-            const int error = errno;
-            ssize_t ignored = write(report[1], &error, sizeof error);
-            (void)ignored;
-            _exit(127);
-        }
-        if (devNull >= 0)
-            dup2(devNull, 0);
-        dup2(outFd, 1);
-        dup2(outFd, 2);
-        execv(path.c_str(), argv.data());
-        const int error = errno;
-        ssize_t ignored = write(report[1], &error, sizeof error);
-        (void)ignored;
-        _exit(127);
-    }
-    const int forkError = errno;
-    close(report[1]);
-    if (devNull >= 0)
-        close(devNull);
-    if (pid < 0)
-    {
-        close(report[0]);
-        errno = forkError;
-        return -1;
-    }
-    // Both sides set the group, so that it exists whichever runs first.
-    setpgid(pid, pid);
-    int execError = 0;
-    ssize_t n;
-    while ((n = read(report[0], &execError, sizeof execError)) < 0 && errno == EINTR)
-    {
-    }
-    close(report[0]);
-    if (n == ssize_t(sizeof execError))
-    {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
-        {
-        }
-        errno = execError;
-        return -1;
-    }
-    return pid;
-}
-
-// Ends a started program and everything in its process group, and reaps it.
-void endGroup(pid_t pid)
-{
-    kill(-pid, SIGKILL);
-    kill(pid, SIGKILL);
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
-    {
-    }
-}
-
-// Whether a started program has ended, without reaping it: its process group can still be
-// ended then, with no chance of its id going to another process.
-bool hasEnded(pid_t pid)
-{
-    siginfo_t info;
-    info.si_pid = 0;
-    if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
-        return errno == ECHILD;
-    return info.si_pid == pid;
+    const fs::path target = fs::absolute(fs::u8path(output), ec);
+    return (target.parent_path() / fs::u8path("." + target.filename().u8string() + "." +
+                                              std::to_string(necOwnProcessId()) + "-"))
+        .u8string();
 }
 
 // The last non-empty lines of a text, where the engine writes what stopped it, each cut to
@@ -224,6 +112,8 @@ std::string lastLines(const std::string& text, int count)
         const std::size_t b = l.find_first_not_of(" \t\r");
         if (b == std::string::npos)
             continue;
+        // Windows programs end their lines with a carriage return as well.
+        l.erase(l.find_last_not_of(" \t\r") + 1);
         l.erase(0, b);
         if (l.size() > kLineBytes)
         {
@@ -244,56 +134,26 @@ std::string lastLines(const std::string& text, int count)
 
 } // namespace
 
-// Moves a finished file to its name unless something is there already.
-bool necMoveNoReplace(const std::string& from, const std::string& to)
+// Six letters or digits, for names no other run picks.
+std::string necRandomTag()
 {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // File systems without the flag: the check and the move are not one step there.
-    struct stat st;
-    if (lstat(to.c_str(), &st) == 0)
-    {
-        errno = EEXIST;
-        return false;
-    }
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<int> pick(0, int(sizeof kChars) - 2);
+    std::string tag;
+    for (int i = 0; i < 6; ++i)
+        tag += kChars[pick(random)];
+    return tag;
 }
 
 namespace
 {
 std::string makeWorkFolder(const std::string& what)
 {
-    std::string tmpl = systemTempDir() + "/qv-" + what + "-" + std::to_string(getpid()) + "-XXXXXX";
-    return mkdtemp(tmpl.data()) ? tmpl : std::string();
+    return necMakeFolder(systemTempDir() + "/qv-" + what + "-" + std::to_string(necOwnProcessId()) +
+                         "-");
 }
 } // namespace
-
-NecFileReason necFileReason(int systemError)
-{
-    switch (systemError)
-    {
-    case EEXIST:
-    case ENOTEMPTY:
-        return NecFileReason::Exists;
-    case EACCES:
-    case EPERM:
-        return NecFileReason::NoPermission;
-    case ENOSPC:
-    case EDQUOT:
-        return NecFileReason::NoSpace;
-    case ENAMETOOLONG:
-        return NecFileReason::NameTooLong;
-    case EROFS:
-        return NecFileReason::ReadOnly;
-    case ENOENT:
-    case ENOTDIR:
-        return NecFileReason::NoFolder;
-    default:
-        return NecFileReason::Other;
-    }
-}
 
 NecWorkFolder::NecWorkFolder(const std::string& what) : m_Path(makeWorkFolder(what)) {}
 
@@ -301,16 +161,16 @@ NecWorkFolder::~NecWorkFolder()
 {
     std::error_code ec;
     if (!m_Path.empty())
-        std::filesystem::remove_all(m_Path, ec);
+        fs::remove_all(fs::u8path(m_Path), ec);
 }
 
 void removeStaleNecFiles(const std::string& outputFolder)
 {
-    namespace fs = std::filesystem;
     std::error_code ec;
-    for (fs::directory_iterator it(systemTempDir(), ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(fs::u8path(systemTempDir()), ec), end; !ec && it != end;
+         it.increment(ec))
     {
-        const std::string name = it->path().filename().string();
+        const std::string name = it->path().filename().u8string();
         if (name.compare(0, 3, "qv-") == 0 && leftByDeadRun(it->path(), ownerOf(name, '-'), true))
         {
             std::error_code ignored;
@@ -320,40 +180,26 @@ void removeStaleNecFiles(const std::string& outputFolder)
     if (outputFolder.empty())
         return;
     ec.clear();
-    for (fs::directory_iterator it(outputFolder, ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(fs::u8path(outputFolder), ec), end; !ec && it != end;
+         it.increment(ec))
     {
         // ".NAME.out.<pid>-XXXXXX", an output that was being written.
-        const std::string name = it->path().filename().string();
+        const std::string name = it->path().filename().u8string();
         const std::size_t tail = name.rfind('.');
         if (name.size() > 1 && name[0] == '.' && tail != std::string::npos && tail >= 5 &&
             name.compare(tail - 4, 4, ".out") == 0 &&
             leftByDeadRun(it->path(), ownerOf(name, '.'), false))
-            unlink(it->path().c_str());
+        {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
     }
 }
 
 std::string necPartialFile(const std::string& output)
 {
-    // Named after this process, so that a later run can remove it if we are killed; made with
-    // the permissions the umask allows, as the output will have them.
-    std::error_code ec;
-    const std::filesystem::path target = std::filesystem::absolute(output, ec);
-    const std::string stem = (target.parent_path() / ("." + target.filename().string() + "." +
-                                                      std::to_string(getpid()) + "-"))
-                                 .string();
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
-        const std::string path = stem + randomTag();
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-        {
-            close(fd);
-            return path;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    return std::string();
+    // Made with the permissions the umask allows, as the output will have them.
+    return makeNewFile(partialStem(output));
 }
 
 std::string findNecEngine(const std::string& path)
@@ -361,16 +207,21 @@ std::string findNecEngine(const std::string& path)
     std::size_t b = 0;
     while (b <= path.size())
     {
-        std::size_t e = path.find(':', b);
+        std::size_t e = path.find(kNecPathSeparator, b);
         if (e == std::string::npos)
             e = path.size();
-        // An empty entry would mean the working directory: never run a program from there.
-        if (e > b && path[b] == '/')
+        std::string entry = path.substr(b, e - b);
+        // Windows lets an entry stand in quotes.
+        if (kNecPathSeparator == ';' && entry.size() >= 2 && entry.front() == '"' &&
+            entry.back() == '"')
+            entry = entry.substr(1, entry.size() - 2);
+        // An empty or relative entry would mean the working directory: never run a program
+        // from there.
+        if (!entry.empty() && fs::u8path(entry).is_absolute())
         {
-            const std::string candidate = path.substr(b, e - b) + "/" + kEngineName;
-            struct stat st;
-            if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-                access(candidate.c_str(), X_OK) == 0)
+            const std::string candidate =
+                entry + (entry.back() == '/' || entry.back() == '\\' ? "" : "/") + kNecEngineFile;
+            if (necIsProgram(candidate))
                 return candidate;
         }
         b = e + 1;
@@ -384,26 +235,22 @@ std::string necEngineVersion(const std::string& engine, double seconds)
     if (work.path().empty())
         return std::string();
     const std::string file = work.path() + "/version.txt";
-    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (necCreateFile(file, std::string(), true) != 0)
         return std::string();
-    const pid_t pid = spawn(engine, {"-v"}, fd);
-    close(fd);
+    const pid_t pid = necStartProcess(engine, {"-v"}, file, std::string());
     if (pid <= 0)
         return std::string();
     // An engine that hangs gets no longer than this.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int status = 0;
-    pid_t r;
-    while ((r = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-        usleep(5000);
-    if (r != pid)
+    bool ended;
+    while (!(ended = necProcessHasEnded(pid)) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!ended)
     {
-        if (r == 0)
-            endGroup(pid);
+        necEndProcess(pid);
         return std::string();
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (necCollectProcess(pid) != 0)
         return std::string();
     std::string text = readTail(file);
     const std::size_t b = text.find_first_not_of(" \t\r\n");
@@ -451,39 +298,19 @@ bool NecRunner::start(Job& job)
     // (nec2c takes about 75 characters).
     const std::string deckName = "deck" + index + ".nec", outName = "out" + index + ".out";
     const std::string errPath = m_WorkDir + "/err" + index + ".txt";
-    if (const int error = writeNewFile(m_WorkDir + "/" + deckName, job.deck))
+    if (const int error = necCreateFile(m_WorkDir + "/" + deckName, job.deck, true))
         return fail(NecRunProblem::FileNotWritten, m_WorkDir + "/" + deckName, error);
     // Written next to its final name, so that the last step is a rename on one file system;
-    // named after this process, so that a later run can remove it if we are killed. Made
-    // with the permissions the umask allows, as the output will have them.
-    std::error_code ec;
-    const std::filesystem::path target = std::filesystem::absolute(job.output, ec);
-    const std::string stem = (target.parent_path() / ("." + target.filename().string() + "." +
-                                                      std::to_string(getpid()) + "-"))
-                                 .string();
-    int partFd = -1;
-    for (int attempt = 0; partFd < 0 && attempt < 100; ++attempt)
-    {
-        job.partial = stem + randomTag();
-        partFd = open(job.partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (partFd < 0 && errno != EEXIST)
-            break;
-    }
-    if (partFd < 0)
-    {
-        const int error = errno;
-        job.partial.clear();
-        return fail(NecRunProblem::FileNotWritten, job.output, error);
-    }
-    close(partFd);
-    // The engine's short name leads to it.
-    if (symlink(job.partial.c_str(), (m_WorkDir + "/" + outName).c_str()) != 0)
-        return fail(NecRunProblem::FileNotWritten, m_WorkDir + "/" + outName, errno);
-    const int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (errFd < 0)
-        return fail(NecRunProblem::FileNotWritten, errPath, errno);
-    job.pid = spawn(m_Engine, {"-i", deckName, "-o", outName}, errFd, m_WorkDir);
-    close(errFd);
+    // made with the permissions the umask allows, as the output will have them.
+    job.partial = makeNewFile(partialStem(job.output));
+    if (job.partial.empty())
+        return fail(NecRunProblem::FileNotWritten, job.output, errno);
+    job.writing = m_WorkDir + "/" + outName;
+    if (const int error = necLinkOutput(job.partial, job.writing))
+        return fail(NecRunProblem::FileNotWritten, job.writing, error);
+    if (const int error = necCreateFile(errPath, std::string(), true))
+        return fail(NecRunProblem::FileNotWritten, errPath, error);
+    job.pid = necStartProcess(m_Engine, {"-i", deckName, "-o", outName}, errPath, m_WorkDir);
     if (job.pid <= 0)
     {
         job.pid = -1;
@@ -492,18 +319,18 @@ bool NecRunner::start(Job& job)
     return true;
 }
 
-void NecRunner::finish(Job& job, int status)
+void NecRunner::finish(Job& job, int exitStatus)
 {
     job.pid = -1;
     job.done = true;
-    job.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    job.exitStatus = exitStatus;
     if (job.exitStatus != 0)
     {
         const std::size_t index = std::size_t(&job - m_Jobs.data());
         std::string text =
             lastLines(readTail(m_WorkDir + "/err" + std::to_string(index) + ".txt"), 5);
         // The engine writes most of its complaints into the output itself.
-        text += lastLines(readTail(job.partial), 3);
+        text += lastLines(readTail(job.writing), 3);
         job.errorText = text;
     }
 }
@@ -513,7 +340,7 @@ void NecRunner::killAll()
     for (Job& j : m_Jobs)
         if (j.pid > 0)
         {
-            endGroup(j.pid);
+            necEndProcess(j.pid);
             j.pid = -1;
         }
 }
@@ -523,13 +350,14 @@ void NecRunner::removeFiles()
     for (Job& j : m_Jobs)
         if (!j.partial.empty())
         {
-            unlink(j.partial.c_str());
+            std::error_code ec;
+            fs::remove(fs::u8path(j.partial), ec);
             j.partial.clear();
         }
     if (!m_WorkDir.empty())
     {
         std::error_code ec;
-        std::filesystem::remove_all(m_WorkDir, ec);
+        fs::remove_all(fs::u8path(m_WorkDir), ec);
         m_WorkDir.clear();
     }
 }
@@ -543,7 +371,7 @@ bool NecRunner::run(const Progress& progress, unsigned parallel)
     // What killed runs left behind goes before this one adds its own.
     std::set<std::string> folders;
     for (const Job& j : m_Jobs)
-        folders.insert(std::filesystem::path(j.output).parent_path().string());
+        folders.insert(fs::u8path(j.output).parent_path().u8string());
     for (const std::string& folder : folders)
         removeStaleNecFiles(folder);
     m_WorkDir = makeWorkFolder("nec");
@@ -562,21 +390,12 @@ bool NecRunner::run(const Progress& progress, unsigned parallel)
         for (Job& j : m_Jobs)
             if (j.pid > 0)
             {
-                if (!hasEnded(j.pid))
+                if (!necProcessHasEnded(j.pid))
                 {
                     ++running;
                     continue;
                 }
-                // Whatever the engine left running in its group goes with it.
-                kill(-j.pid, SIGKILL);
-                int status = 0;
-                pid_t r;
-                while ((r = waitpid(j.pid, &status, 0)) < 0 && errno == EINTR)
-                {
-                }
-                // Reaped elsewhere (a handler that waits for every child): its end is known,
-                // its result is not, so it counts as failed.
-                finish(j, r == j.pid ? status : SIGKILL); // a status as if killed
+                finish(j, necCollectProcess(j.pid));
                 if (j.exitStatus != 0 && !failed)
                     failed = &j;
             }
@@ -607,11 +426,15 @@ bool NecRunner::run(const Progress& progress, unsigned parallel)
         unsigned long long written = 0;
         for (const Job& j : m_Jobs)
         {
-            struct stat st;
+            std::error_code ec;
             if (j.done)
                 written += std::max(1ULL, j.expectedBytes);
-            else if (!j.partial.empty() && stat(j.partial.c_str(), &st) == 0)
-                written += std::min<unsigned long long>(st.st_size, j.expectedBytes);
+            else if (!j.writing.empty())
+            {
+                const std::uintmax_t size = fs::file_size(fs::u8path(j.writing), ec);
+                if (!ec)
+                    written += std::min<unsigned long long>(size, j.expectedBytes);
+            }
         }
         const double fraction = std::min(0.99, double(written) / double(expected));
         if (progress && !progress(fraction))
@@ -621,7 +444,7 @@ bool NecRunner::run(const Progress& progress, unsigned parallel)
             removeFiles();
             return false;
         }
-        usleep(20000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 
     if (failed)
@@ -637,11 +460,16 @@ bool NecRunner::run(const Progress& progress, unsigned parallel)
     std::vector<std::string> moved;
     for (Job& j : m_Jobs)
     {
-        if (!necMoveNoReplace(j.partial, j.output))
+        int error = necTakeOutput(j.writing, j.partial);
+        if (error == 0 && !necMoveNoReplace(j.partial, j.output))
+            error = errno;
+        if (error != 0)
         {
-            const int error = errno;
             for (const std::string& m : moved)
-                unlink(m.c_str());
+            {
+                std::error_code ec;
+                fs::remove(fs::u8path(m), ec);
+            }
             removeFiles();
             return fail(NecRunProblem::OutputNotCreated, j.output, error);
         }

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
-// The NEC2 engine's program on the PATH given (colon-separated); empty when it is not there.
+#include "syserror.h"
+
+// The NEC2 engine's program on the PATH given (entries separated by colons, on Windows by
+// semicolons; only absolute ones count); empty when it is not there.
 std::string findNecEngine(const std::string& path);
 // The engine's name and version as it reports them ("nec2c 1.3"); empty when it cannot
 // within `seconds`.
@@ -22,17 +25,11 @@ bool necMoveNoReplace(const std::string& from, const std::string& to);
 unsigned long long necOutputEstimate(unsigned long long points, unsigned segments);
 
 // Why a file of a run could not be written, from the system's error number.
-enum class NecFileReason
+typedef FileReason NecFileReason;
+inline NecFileReason necFileReason(int systemError)
 {
-    Other,
-    Exists,       // something has the name already
-    NoPermission, // the folder or file may not be written
-    NoSpace,      // the disk or the user's quota is full
-    NameTooLong,  // the name is longer than the file system takes
-    ReadOnly,     // the file system is mounted read-only
-    NoFolder      // a folder on the way does not exist
-};
-NecFileReason necFileReason(int systemError);
+    return fileReason(systemError);
+}
 
 // Why a run of the engine failed; `NecRunError` holds what the message names.
 enum class NecRunProblem
@@ -75,8 +72,8 @@ private:
 // temporary folder and their unfinished outputs in `outputFolder` (empty: none).
 void removeStaleNecFiles(const std::string& outputFolder);
 
-// Runs the engine on decks, each as a child process of its own with no shell between, in a
-// process group of its own, and watches them. An output appears under its final name only
+// Runs the engine on decks, each as a child process of its own with no shell between, grouped
+// with what it starts (a process group, on Windows a job object), and watches them. An output appears under its final name only
 // when its run succeeded, with the permissions the user's umask gives; a failed, cancelled or
 // timed-out run leaves no file behind and no process of its group running.
 class NecRunner
@@ -89,7 +86,8 @@ public:
         unsigned long long expectedBytes = 0; // for the progress estimate
         // Filled while and after running.
         pid_t pid = -1;
-        std::string partial; // the output while it is being written
+        std::string partial; // beside the output, where it is put together before taking its name
+        std::string writing; // where the engine writes it, in the work folder
         bool done = false;
         int exitStatus = -1; // exit code, or -1 when ended by a signal or never started
         std::string errorText;
@@ -117,7 +115,7 @@ public:
 
 private:
     bool start(Job& job);
-    void finish(Job& job, int status);
+    void finish(Job& job, int exitStatus);
     bool fail(NecRunProblem problem, const std::string& file = std::string(), int error = 0);
     void killAll();
     void removeFiles();

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "necrun.h"
 
@@ -136,7 +135,7 @@ void echoWholeGrid(std::string& line, const GridCard& card)
 
 bool readWhole(const std::string& path, std::string& text)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary | std::ios::ate);
     if (!in)
         return false;
     text.resize(std::size_t(in.tellg()));
@@ -194,7 +193,7 @@ std::vector<std::string> necSlabDecks(const std::string& deck, unsigned slabs)
     long from = 0;
     for (unsigned s = 0; s < slabs; ++s)
     {
-        const long count = n / slabs + (long(s) < n % slabs ? 1 : 0);
+        const long count = n / long(slabs) + (long(s) < n % long(slabs) ? 1 : 0);
         GridCard slab = card;
         slab.counts[axis] = count;
         if (s > 0 && !startFor(engineCoordinate(card.first[axis], card.step[axis], from),
@@ -251,7 +250,7 @@ bool joinNecSlabs(const std::string& deck, const std::vector<std::string>& parts
         return false;
     bool ok;
     {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        std::ofstream out(std::filesystem::u8path(partial), std::ios::binary | std::ios::trunc);
         out << head;
         for (std::size_t i = 0; i < parts.size(); ++i)
             out.write(texts[i].data() + rowsBegin[i], std::streamsize(rowsEnd[i] - rowsBegin[i]));
@@ -260,6 +259,7 @@ bool joinNecSlabs(const std::string& deck, const std::vector<std::string>& parts
     }
     if (ok && necMoveNoReplace(partial, output))
         return true;
-    unlink(partial.c_str());
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::u8path(partial), ignored);
     return false;
 }

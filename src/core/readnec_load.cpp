@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <locale>
@@ -29,6 +30,16 @@ using readnec::LetterN;
 
 namespace
 {
+// Opens a file named in UTF-8; Windows' narrow names are in the ANSI code page instead.
+std::FILE* openForReading(const std::string& path)
+{
+#ifdef _WIN32
+    return _wfopen(std::filesystem::u8path(path).c_str(), L"rb");
+#else
+    return std::fopen(path.c_str(), "rb");
+#endif
+}
+
 const std::size_t kChunk = 0xA00000;
 
 // Nine numbers of the shortest possible field table line plus its line break.
@@ -42,7 +53,7 @@ public:
     TimingLog()
     {
         if (!g_TimingLogPath.empty())
-            m_Out.open(g_TimingLogPath, std::ios::out | std::ios::trunc);
+            m_Out.open(std::filesystem::u8path(g_TimingLogPath), std::ios::out | std::ios::trunc);
         m_Out.imbue(std::locale::classic());
         m_Start = m_Last = std::clock();
     }
@@ -245,7 +256,7 @@ bool ReadNEC::load(const std::string& path, ProgressCallback progress)
     m_OverGround = false;
     std::string().swap(m_Buffer);
 
-    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, CloseFile> file(openForReading(path));
     struct stat info;
     // Only a regular file has a size to read; anything else counts as not openable.
     if (file && (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)))

@@ -1,6 +1,7 @@
 // Number conversion: the slow path through strtod, in the "C" conventions whatever the
 // process's locale, and without touching that locale (other threads may be converting).
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,8 +17,21 @@ namespace
 double strtodC(const char* text, char** stop)
 {
 #ifdef _WIN32
+    // The C runtime's _strtod_l reads no infinity, NaN or hexadecimal number; MinGW's C99
+    // strtod does, but it follows the process's locale: it reads just those forms.
     static const _locale_t c = _create_locale(LC_NUMERIC, "C");
-    return _strtod_l(text, stop, c);
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    const bool c99 = *p == 'i' || *p == 'I' || *p == 'n' || *p == 'N' ||
+                     (p[0] == '0' && (p[1] == 'x' || p[1] == 'X'));
+    if (c99)
+        return std::strtod(text, stop);
+    const double v = _strtod_l(text, stop, c);
+    // Where nothing converts, the value is C99's too (its zero keeps the sign).
+    return *stop == text ? std::strtod(text, stop) : v;
 #else
     static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
     return strtod_l(text, stop, c);

@@ -132,11 +132,17 @@ bool ReadNEC::findText(const std::string& text, const std::string& needle, std::
 {
     if (from > text.size())
         return false;
+#ifdef _WIN32
+    // No memmem in the Windows C library.
+    pos = text.find(needle, from);
+    return pos != std::string::npos;
+#else
     const void* hit = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
     if (!hit)
         return false;
     pos = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
     return true;
+#endif
 }
 
 // The next "\n\n" at or after from. Lines are long and mostly of one length: where the

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "antenna.h"
+#include "fake_engine.h"
 #include "necdeck.h"
 #include "necrun.h"
 #include "testutil.h"
@@ -259,16 +260,16 @@ TEST(AntennaNec2c, AFailingEngineAndACancelAreReported)
     NecRunError error;
     EXPECT_EQ(analyseAntenna(engine(), m, a, error, [](double) { return false; }),
               AntennaRunProblem::Cancelled);
-    TempDir dir;
-    ASSERT_TRUE(writeFileBytes(dir.file("nec2c"), "#!/bin/sh\necho broken >&2\nexit 3\n"));
-    ASSERT_EQ(std::system(("chmod 755 " + dir.file("nec2c")).c_str()), 0);
-    EXPECT_EQ(analyseAntenna(dir.file("nec2c"), m, a, error), AntennaRunProblem::EngineFailed);
-    EXPECT_EQ(error.problem, NecRunProblem::EngineFailed);
-    EXPECT_EQ(error.exitStatus, 3);
-    EXPECT_NE(error.engineText.find("broken"), std::string::npos) << error.engineText;
+    {
+        const FakeEngine broken("broken 3");
+        EXPECT_EQ(analyseAntenna(broken.path(), m, a, error), AntennaRunProblem::EngineFailed);
+        EXPECT_EQ(error.problem, NecRunProblem::EngineFailed);
+        EXPECT_EQ(error.exitStatus, 3);
+        EXPECT_NE(error.engineText.find("broken"), std::string::npos) << error.engineText;
+    }
     // An engine that writes no input parameters.
-    ASSERT_TRUE(writeFileBytes(dir.file("nec2c"), "#!/bin/sh\necho nothing >\"$4\"\n"));
-    EXPECT_EQ(analyseAntenna(dir.file("nec2c"), m, a, error), AntennaRunProblem::NoFeedPoint);
+    const FakeEngine nothing("nothing");
+    EXPECT_EQ(analyseAntenna(nothing.path(), m, a, error), AntennaRunProblem::NoFeedPoint);
 }
 
 TEST(AntennaNec2c, RulesOverUserDecksAsTheEngineBuiltThem)

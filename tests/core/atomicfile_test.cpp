@@ -6,30 +6,18 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <wx/utils.h>
 
 #include "atomicfile.h"
+#include "fake_engine.h"
 #include "testutil.h"
-
-namespace
-{
-// The number of a process that has ended.
-pid_t deadProcess()
-{
-    const pid_t pid = fork();
-    if (pid == 0)
-        _exit(0);
-    waitpid(pid, nullptr, 0);
-    return pid;
-}
-} // namespace
 
 TEST(AtomicFile, NextSaveRemovesTemporaryFilesOfEndedProcesses)
 {
     TempDir dir;
-    const std::string dead = std::to_string(deadProcess());
-    const std::string living = std::to_string(getppid());
+    const std::string dead = std::to_string(endedProcessId());
+    const SleepingProcess alive;
+    const std::string living = std::to_string(alive.id());
     ASSERT_TRUE(writeFileBytes(dir.file("p.xml"), "alt"));
     struct Case
     {
@@ -40,7 +28,7 @@ TEST(AtomicFile, NextSaveRemovesTemporaryFilesOfEndedProcesses)
         {"p.xml." + dead + "-0.tmp", true},
         {"p.xml." + dead + "-17.tmp", true},
         // A previous process that had this one's number: nothing of this one is in the making.
-        {"p.xml." + std::to_string(getpid()) + "-0.tmp", true},
+        {"p.xml." + std::to_string(wxGetProcessId()) + "-0.tmp", true},
         {"p.xml." + living + "-0.tmp", false}, // maybe saving right now
         {"q.xml." + dead + "-0.tmp", false},   // another file's, gone with that file's save
         {"p.xml.x" + dead + "-0.tmp", false},
@@ -79,7 +67,12 @@ TEST(AtomicFile, AFailedSaveGivesTheSystemsReason)
     };
     const Case cases[] = {
         {dir.file("p.xml"), true, 0},
+        {dir.file("neu.xml"), true, 0}, // a new file takes its name in one step as well
+#ifdef _WIN32
+        {dir.file("datei/p.xml"), false, ENOENT}, // Windows does not tell a file on the way
+#else
         {dir.file("datei/p.xml"), false, ENOTDIR},
+#endif
         {dir.file("fehlt/p.xml"), false, ENOENT},
         {dir.path(), false, 0}, // a folder is never replaced, and the system was not asked
     };
@@ -91,5 +84,6 @@ TEST(AtomicFile, AFailedSaveGivesTheSystemsReason)
         EXPECT_EQ(error, c.error);
     }
     EXPECT_EQ(readFileBytes(dir.file("p.xml")), "neu");
-    EXPECT_EQ(filesIn(dir.path()).size(), 2u);
+    EXPECT_EQ(readFileBytes(dir.file("neu.xml")), "neu");
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"datei", "neu.xml", "p.xml"}));
 }

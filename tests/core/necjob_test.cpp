@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fake_engine.h"
 #include "field_builder.h"
 #include "necjob.h"
 #include "readnec.h"
@@ -32,14 +33,6 @@ NecDeck dipole()
     return readDeck(readFileBytes(testDataPath("nec2c/dipole_E.nec")));
 }
 
-// A program that ends at once with success and writes nothing.
-std::string silentEngine(const TempDir& dir)
-{
-    const std::string path = dir.file("silent-engine");
-    EXPECT_TRUE(writeFileBytes(path, "#!/bin/sh\nexit 0\n"));
-    ::chmod(path.c_str(), 0755);
-    return path;
-}
 } // namespace
 
 TEST(NecJob, DeckFiles)
@@ -177,23 +170,25 @@ TEST(NecJob, GridFromACoarseRunHoldsTheEnvelope)
 
 TEST(NecJob, PlanFailuresAreNamed)
 {
-    TempDir dir;
+    const std::string fake = FakeEngine::path();
     struct Case
     {
         const char* name;
         std::string engine;
+        const char* behaviour; // of the stand-in engine
         bool cancel;
         NecJobStatus status;
     };
     const Case cases[] = {
-        {"no engine", "", false, NecJobStatus::NoEngine},
-        {"the engine fails", "/bin/false", false, NecJobStatus::EngineFailed},
-        {"the engine builds nothing", silentEngine(dir), false, NecJobStatus::NoStructure},
-        {"cancelled", engine(), true, NecJobStatus::Cancelled},
+        {"no engine", "", "", false, NecJobStatus::NoEngine},
+        {"the engine fails", fake, "", false, NecJobStatus::EngineFailed},
+        {"the engine builds nothing", fake, "silent", false, NecJobStatus::NoStructure},
+        {"cancelled", engine(), "", true, NecJobStatus::Cancelled},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        const FakeEngine behaving(c.behaviour);
         NecJob job;
         job.engine = c.engine;
         const NecPlan plan = planNecJob(dipole(), job, [&c](double) { return !c.cancel; });
@@ -273,6 +268,7 @@ TEST(NecJob, OutputNamesNeverReplaceAFile)
         necOutputNames(job, c.mhz, again);
         EXPECT_EQ(again[0], paths[0]);
     }
+#ifndef _WIN32
     // A link to nothing holds its name too: the run would fail at its very end on it.
     TempDir dir;
     ASSERT_EQ(symlink(dir.file("nirgends").c_str(), dir.file("L_7MHz_H.out").c_str()), 0);
@@ -282,6 +278,7 @@ TEST(NecJob, OutputNamesNeverReplaceAFile)
     std::string paths[2];
     necOutputNames(job, 7, paths);
     EXPECT_EQ(paths[0], dir.file("L_7MHz_E_2.out"));
+#endif
 }
 
 TEST(NecJob, RunsTheRequestedFieldsIntoNewFiles)
@@ -349,7 +346,9 @@ TEST(NecJob, RunFailuresLeaveNoFile)
         {"no engine", "", dir.file("out"), false, NecJobStatus::NoEngine},
         {"a file where the folder would be", engine(), dir.file("datei/out"), false,
          NecJobStatus::NoFolder},
-        {"the engine fails", "/bin/false", dir.file("out"), false, NecJobStatus::EngineFailed},
+        // The stand-in without a behaviour fails as /bin/false does.
+        {"the engine fails", FakeEngine::path(), dir.file("out"), false,
+         NecJobStatus::EngineFailed},
         {"cancelled", engine(), dir.file("out"), true, NecJobStatus::Cancelled},
     };
     NecRequest request;

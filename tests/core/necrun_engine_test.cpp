@@ -1,95 +1,32 @@
-// The runner against engines that misbehave: scripts in the engine's place that fail loudly,
-// hang, leave children, or find what killed runs left behind.
+// The runner against engines that misbehave: a stand-in for the engine that fails loudly,
+// hangs, leaves children, or finds what killed runs left behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
+#include "fake_engine.h"
 #include "necjob.h"
 #include "necrun.h"
 #include "testutil.h"
 
 namespace
 {
-// A shell script standing in for the engine; it is called with "-i DECK -o OUTPUT".
-std::string fakeEngine(const TempDir& dir, const std::string& name, const std::string& body)
-{
-    const std::string path = dir.file(name);
-    EXPECT_TRUE(writeFileBytes(path, "#!/bin/sh\n" + body));
-    ::chmod(path.c_str(), 0755);
-    return path;
-}
-
-// Gone, or a zombie waiting for whoever adopted it: no longer running either way.
-bool stoppedRunning(pid_t pid)
-{
-    for (int i = 0; i < 250; ++i)
-    {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line))
-            return true;
-        const std::size_t close = line.rfind(')');
-        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z')
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
-std::vector<pid_t> pidsIn(const std::string& file)
-{
-    std::vector<pid_t> pids;
-    std::ifstream in(file);
-    for (long p; in >> p;)
-        pids.push_back(pid_t(p));
-    return pids;
-}
-
-// An id of a process that has ended and been reaped.
-pid_t deadPid()
-{
-    const pid_t pid = fork();
-    if (pid == 0)
-        _exit(0);
-    waitpid(pid, nullptr, 0);
-    return pid;
-}
-
-// The temporary folder the program sees, for one test.
-struct TempFolderAs
-{
-    std::string old;
-    bool had;
-    explicit TempFolderAs(const std::string& dir)
-    {
-        const char* t = std::getenv("TMPDIR");
-        had = t != nullptr;
-        old = t ? t : "";
-        setenv("TMPDIR", dir.c_str(), 1);
-    }
-    ~TempFolderAs()
-    {
-        if (had)
-            setenv("TMPDIR", old.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
-};
-
+#ifndef _WIN32
 mode_t modeOf(const std::string& path)
 {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
+
+#endif
 
 double secondsSince(std::chrono::steady_clock::time_point t)
 {
@@ -100,28 +37,25 @@ double secondsSince(std::chrono::steady_clock::time_point t)
 // Of a failing engine's files only the end is read, and the message gets a few short lines.
 TEST(NecRunEngine, FailingEngineReportsTheEndOfWhatItWrote)
 {
-    TempDir dir, out;
+    TempDir out;
     struct Case
     {
         const char* name;
-        const char* body;
+        const char* behaviour;
         int status;
         const char* shown;    // in the message
         const char* notShown; // of the file's beginning
     } cases[] = {
-        {"an output of one endless line",
-         "head -c 30000000 /dev/zero | tr '\\0' x > \"$4\"\nexit 3\n", 3, "xxxx\xE2\x80\xA6\n",
-         nullptr},
-        {"an output of many lines",
-         "seq 1 300000 | sed 's/^/ZEILE /' > \"$4\"\necho 'SEGMENT DATA ERROR' >> \"$4\"\nexit 4\n",
-         4, "ZEILE 300000\nSEGMENT DATA ERROR\n", "ZEILE 1\n"},
-        {"an error output of many lines", "seq 1 300000 >&2\nexit 5\n", 5, "299999\n300000\n",
-         "\n1\n"},
+        {"an output of one endless line", "endless 3", 3, "xxxx\xE2\x80\xA6\n", nullptr},
+        {"an output of many lines", "lines 4", 4, "ZEILE 300000\nSEGMENT DATA ERROR\n",
+         "ZEILE 1\n"},
+        {"an error output of many lines", "stderr 5", 5, "299999\n300000\n", "\n1\n"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        NecRunner runner(fakeEngine(dir, "nec2c", c.body));
+        const FakeEngine fake(c.behaviour);
+        NecRunner runner(fake.path());
         runner.add("CE\nEN\n", out.file("x.out"), 1000);
         EXPECT_FALSE(runner.run(nullptr, 1));
         const NecRunError& e = runner.getError();
@@ -137,14 +71,14 @@ TEST(NecRunEngine, FailingEngineReportsTheEndOfWhatItWrote)
     }
 }
 
-// An engine that hangs, and leaves a child behind as a wrapper script does, is ended with its
-// whole process group: on cancel, and on a timeout where nobody can cancel.
+// An engine that hangs, and leaves a child behind as a wrapper script does, is ended with
+// everything it started: on cancel, and on a timeout where nobody can cancel.
 TEST(NecRunEngine, HangingEngineEndsWithItsChildren)
 {
     TempDir dir, out;
     const std::string pids = dir.file("pids");
-    const std::string hang = fakeEngine(
-        dir, "nec2c", "echo $$ > '" + pids + "'\nsleep 1000 &\necho $! >> '" + pids + "'\nwait\n");
+    const FakeEngine fake("hang " + pids);
+    const std::string hang = fake.path();
     NecDeck deck;
     ASSERT_TRUE(deck.read(readFileBytes(testDataPath("nec2c/dipole_E.nec"))));
     enum How
@@ -219,9 +153,15 @@ TEST(NecRunEngine, HangingEngineEndsWithItsChildren)
 // run; what live processes have, and anything not of this form, stays.
 TEST(NecRunEngine, LeftoversOfDeadRunsAreRemoved)
 {
-    TempDir dir, tmp, out;
-    const std::string ok = fakeEngine(dir, "nec2c", "echo fertig > \"$4\"\n");
-    const std::string dead = std::to_string(deadPid()), alive = std::to_string(getpid());
+    TempDir tmp, out;
+    const FakeEngine fake("ok");
+    const std::string ok = fake.path();
+#ifdef _WIN32
+    const std::string alive = std::to_string(GetCurrentProcessId());
+#else
+    const std::string alive = std::to_string(getpid());
+#endif
+    const std::string dead = std::to_string(endedProcessId());
     const std::string folders[] = {"qv-nec-" + dead + "-Ab12Cd", "qv-geometry-" + dead + "-xY34zZ",
                                    "qv-nec-" + alive + "-Ab12Cd", "qv-nec-Ab12Cd",
                                    "qv-nec-" + dead + "-Ab12"};
@@ -252,8 +192,12 @@ TEST(NecRunEngine, LeftoversOfDeadRunsAreRemoved)
 // even to nothing, is never replaced, and the reason is a code the program words itself.
 TEST(NecRunEngine, OutputsHonourTheUmaskAndNoLink)
 {
-    TempDir dir, out;
-    const std::string ok = fakeEngine(dir, "nec2c", "echo fertig > \"$4\"\n");
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no umask, and links need rights a user may lack";
+#else
+    TempDir out;
+    const FakeEngine fake("ok");
+    const std::string ok = fake.path();
     for (mode_t mask : {mode_t(022), mode_t(027), mode_t(077)})
     {
         SCOPED_TRACE(mask);
@@ -275,8 +219,15 @@ TEST(NecRunEngine, OutputsHonourTheUmaskAndNoLink)
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::is_symlink(out.file("link.out"), ec));
     EXPECT_FALSE(std::filesystem::exists(out.file("nirgends"), ec));
+#endif
+}
 
-    // A folder that does not exist, a program that cannot run.
+// A folder that does not exist, a program that cannot run: named reasons, no file left.
+TEST(NecRunEngine, MissingFolderAndUnrunnableProgram)
+{
+    TempDir dir, out;
+    const FakeEngine fake("ok");
+    const std::string ok = fake.path();
     NecRunner nowhere(ok);
     nowhere.add("CE\nEN\n", out.file("fehlt/x.out"), 10);
     EXPECT_FALSE(nowhere.run(nullptr, 1));
@@ -288,5 +239,6 @@ TEST(NecRunEngine, OutputsHonourTheUmaskAndNoLink)
     notRunnable.add("CE\nEN\n", out.file("y.out"), 10);
     EXPECT_FALSE(notRunnable.run(nullptr, 1));
     EXPECT_EQ(notRunnable.getError().problem, NecRunProblem::NotStarted);
-    EXPECT_FALSE(std::filesystem::exists(out.file("y.out"), ec));
+    EXPECT_FALSE(std::filesystem::exists(out.file("y.out")));
+    EXPECT_TRUE(filesIn(out.path()).empty());
 }

@@ -1,12 +1,13 @@
 // Running the NEC2 engine on written decks: results, failures, cancel, missing engine.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
+#include "fake_engine.h"
 #include "necdeck.h"
 #include "necrun.h"
 #include "necsegments.h"
@@ -27,11 +28,6 @@ NecGrid grid(double x0, double y0, double z0, double dx, double dy, double dz, u
     return NecGrid{x0, y0, z0, dx, dy, dz, nx, ny, nz};
 }
 
-bool processGone(pid_t pid)
-{
-    return kill(pid, 0) == -1 && errno == ESRCH;
-}
-
 // A working directory of the test's own, so that anything left in it shows.
 struct InDir
 {
@@ -43,21 +39,30 @@ struct InDir
 
 TEST(NecRun, EngineOnThePath)
 {
+#ifdef _WIN32
+    const std::string name = "nec2c.exe", sep = ";", nowhere = "C:\\nonexistent";
+#else
+    const std::string name = "nec2c", sep = ":", nowhere = "/nonexistent";
+#endif
     ASSERT_FALSE(engine().empty()) << "nec2c is missing; scripts/setup.sh installs it";
-    EXPECT_EQ(std::filesystem::path(engine()).filename(), "nec2c");
+    EXPECT_EQ(std::filesystem::path(engine()).filename(), name);
     EXPECT_EQ(necEngineVersion(engine()).rfind("nec2c ", 0), 0u) << necEngineVersion(engine());
 
     TempDir empty;
     EXPECT_EQ(findNecEngine(empty.path()), "");
     EXPECT_EQ(findNecEngine(""), "");
     // A relative entry would run whatever lies in the working directory: never taken.
-    ASSERT_TRUE(writeFileBytes(empty.file("nec2c"), "#!/bin/sh\n"));
-    ::chmod(empty.file("nec2c").c_str(), 0755);
+    ASSERT_TRUE(writeFileBytes(empty.file(name), "#!/bin/sh\n"));
+    ::chmod(empty.file(name).c_str(), 0755);
     {
         InDir in(empty.path());
-        EXPECT_EQ(findNecEngine(":.:nec2c-dir"), "");
+        EXPECT_EQ(findNecEngine(sep + "." + sep + "nec2c-dir"), "");
     }
-    EXPECT_EQ(findNecEngine("/nonexistent:" + empty.path()), empty.file("nec2c"));
+    EXPECT_EQ(findNecEngine(nowhere + sep + empty.path()), empty.file(name));
+#ifdef _WIN32
+    // Windows lets an entry stand in quotes.
+    EXPECT_EQ(findNecEngine(nowhere + sep + "\"" + empty.path() + "\""), empty.file(name));
+#endif
 }
 
 TEST(NecRun, SameDataAsTheEngineRunByHand)
@@ -183,12 +188,13 @@ TEST(NecRun, CancelEndsTheEnginesAndLeavesNothing)
     // Cancel once both engines run and one has written output, whenever that is.
     EXPECT_FALSE(runner.run(
         [&](double) {
-            struct stat st;
             for (const NecRunner::Job& j : runner.getJobs())
                 if (j.pid <= 0 || j.done)
                     return true;
             for (const NecRunner::Job& j : runner.getJobs())
-                if (stat(j.partial.c_str(), &st) == 0 && st.st_size > 0)
+            {
+                std::error_code ec;
+                if (std::filesystem::file_size(j.writing, ec) > 0 && !ec)
                 {
                     for (const NecRunner::Job& k : runner.getJobs())
                     {
@@ -197,6 +203,7 @@ TEST(NecRun, CancelEndsTheEnginesAndLeavesNothing)
                     }
                     return false;
                 }
+            }
             return true;
         },
         2));
@@ -204,7 +211,7 @@ TEST(NecRun, CancelEndsTheEnginesAndLeavesNothing)
     EXPECT_EQ(runner.getError().problem, NecRunProblem::None);
     ASSERT_EQ(pids.size(), 2u);
     for (pid_t p : pids)
-        EXPECT_TRUE(processGone(p)) << p;
+        EXPECT_TRUE(stoppedRunning(p)) << p;
     for (const std::string& p : partials)
         EXPECT_FALSE(std::filesystem::exists(p)) << p;
     EXPECT_TRUE(filesIn(dir.path()).empty());
@@ -231,7 +238,8 @@ TEST(NecRun, FailuresAreReportedAndLeaveNothing)
     const Case cases[] = {
         {"the engine rejects the deck", nec2c, "CE\nGW 1 3 0 0 0 0 0 1 0.001\nEN\n", nullptr,
          NecRunProblem::EngineFailed, -2, "GEOMETRY DATA CARD ERROR"},
-        {"the program fails", "/bin/false", deck.write(14.2, true, g), nullptr,
+        // The stand-in without a behaviour fails as /bin/false does.
+        {"the program fails", FakeEngine::path(), deck.write(14.2, true, g), nullptr,
          NecRunProblem::EngineFailed, 1, ""},
         {"the output is there already", nec2c, deck.write(14.2, true, g), "keep me",
          NecRunProblem::OutputNotCreated, 0, ""},
@@ -268,4 +276,29 @@ TEST(NecRun, FailuresAreReportedAndLeaveNothing)
         else
             EXPECT_TRUE(filesIn(dir.path()).empty());
     }
+}
+
+// Paths are UTF-8 on every system: a folder with umlauts, as a German user's documents have.
+TEST(NecRun, OutputsInAFolderWithUmlauts)
+{
+    const std::string nec2c = engine();
+    ASSERT_FALSE(nec2c.empty());
+    TempDir dir;
+    const std::string folder = dir.file("\xC3\x9C"
+                                        "bungen");
+    ASSERT_TRUE(std::filesystem::create_directory(std::filesystem::u8path(folder)));
+    NecDeck deck;
+    ASSERT_TRUE(deck.read(readFileBytes(testDataPath("nec2c/dipole_E.nec"))));
+    const NecGrid g = grid(-4, -3, 1, 2, 2, 3, 5, 4, 3);
+    const std::string out = folder + "/Dipol_M\xC3\xA4rz.out";
+    NecRunner runner(nec2c);
+    runner.add(deck.write(14.2, true, g), out, necOutputEstimate(g.points(), 21));
+    ASSERT_TRUE(runner.run(nullptr, 1)) << runner.getError().engineText;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::u8path(folder)))
+        names.push_back(e.path().filename().u8string());
+    EXPECT_EQ(names, std::vector<std::string>{"Dipol_M\xC3\xA4rz.out"});
+    std::ifstream in(std::filesystem::u8path(out), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("NEAR ELECTRIC FIELDS"), std::string::npos);
 }

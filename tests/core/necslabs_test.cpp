@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+#include "fake_engine.h"
 #include "necjob.h"
 #include "necslabs.h"
 #include "readnec.h"
@@ -63,31 +64,6 @@ std::string withoutTimes(const std::string& text)
     }
     return out;
 }
-
-// Points TMPDIR at a folder of the test's for as long as it lives.
-class TempDirEnvironment
-{
-public:
-    explicit TempDirEnvironment(const std::string& dir)
-    {
-        const char* old = std::getenv("TMPDIR");
-        m_Had = old != nullptr;
-        if (old)
-            m_Old = old;
-        setenv("TMPDIR", dir.c_str(), 1);
-    }
-    ~TempDirEnvironment()
-    {
-        if (m_Had)
-            setenv("TMPDIR", m_Old.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
-
-private:
-    bool m_Had = false;
-    std::string m_Old;
-};
 } // namespace
 
 TEST(NecSlabs, SlabsJoinToTheSingleRun)
@@ -111,7 +87,7 @@ TEST(NecSlabs, SlabsJoinToTheSingleRun)
     {
         SCOPED_TRACE(c.name);
         TempDir dir, tmp;
-        TempDirEnvironment tmpEnv(tmp.path());
+        TempFolderAs tmpEnv(tmp.path());
         NecRequest request;
         request.mhz = 14.2;
         request.grid = c.grid;
@@ -157,18 +133,11 @@ TEST(NecSlabs, SlabsJoinToTheSingleRun)
 TEST(NecSlabs, OneFailingSlabFailsTheFieldAndLeavesNothing)
 {
     TempDir dir, tmp;
-    TempDirEnvironment tmpEnv(tmp.path());
+    TempFolderAs tmpEnv(tmp.path());
     // Runs the real engine once, then fails with a message of its own.
-    const std::string script = dir.file("second-fails");
-    ASSERT_TRUE(writeFileBytes(script, "#!/bin/sh\n"
-                                       "if mkdir \"" +
-                                           dir.file("ran") + "\" 2>/dev/null; then exec " +
-                                           engine() +
-                                           " \"$@\"; fi\n"
-                                           "echo 'slab kaputt' >&2\nexit 3\n"));
-    ::chmod(script.c_str(), 0755);
+    const FakeEngine secondFails("first " + dir.file("ran") + "|" + engine());
     NecJob job;
-    job.engine = script;
+    job.engine = secondFails.path();
     job.folder = dir.file("out");
     job.parallel = 1;
     job.slabs = 3;

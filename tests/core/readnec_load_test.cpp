@@ -366,7 +366,8 @@ TEST(ReadNECLoad, GroundIsTakenFromTheNamedEnvironment)
 
 TEST(ReadNECLoad, FileLargerThanMemoryIsRefusedAndClosed)
 {
-    // A sparse file of 4 TiB takes no room on disk but cannot be held in memory.
+    // A sparse file of 4 TiB takes no room on disk but cannot be held in memory. Some file
+    // systems take less; 64 GiB is still more than memory. Wine's takes none of them.
     InTempDir cwd;
     const std::string path = cwd.dir().file("huge.out");
     {
@@ -374,8 +375,14 @@ TEST(ReadNECLoad, FileLargerThanMemoryIsRefusedAndClosed)
         out << fixture();
     }
     std::error_code ec;
-    std::filesystem::resize_file(path, std::uintmax_t(4) << 40, ec);
-    ASSERT_FALSE(ec) << ec.message();
+    for (int shift : {42, 40, 38, 36})
+    {
+        std::filesystem::resize_file(path, std::uintmax_t(1) << shift, ec);
+        if (!ec)
+            break;
+    }
+    if (ec)
+        GTEST_SKIP() << "no sparse file larger than memory can be made here: " << ec.message();
 #ifndef _WIN32
     auto openFiles = [] {
         return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),

@@ -10,6 +10,7 @@
 #include <locale>
 #include <sstream>
 
+#include "necrun.h"
 #include "readnec.h"
 #include "readnec_access.h"
 #include "readnec_files.h"
@@ -133,7 +134,8 @@ TEST(ReadNECNec2c, EngineOutputsOfOurOwnDecks)
     TempDir dir;
     const auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    ASSERT_EQ(std::system("command -v nec2c >/dev/null 2>&1"), 0)
+    const char* path = std::getenv("PATH");
+    ASSERT_FALSE(findNecEngine(path ? path : "").empty())
         << "nec2c is missing; scripts/test installs it";
 
     struct Case
@@ -217,7 +219,8 @@ TEST(ReadNECNec2c, OutputsOverLossyGround)
     };
     const Case cases[] = {
         {"sommerfeld_notes_E.nec", "ROM2 -- STEP SIZE LIMITED", ReadNEC::PROBLEM_NONE},
-        {"below_ground_E.nec", "-NAN", ReadNEC::PROBLEM_NOT_COMPUTED},
+        // "-NAN" from glibc's printf, "NAN" from Windows'.
+        {"below_ground_E.nec", "NAN", ReadNEC::PROBLEM_NOT_COMPUTED},
     };
     for (const Case& c : cases)
     {

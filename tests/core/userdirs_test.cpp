@@ -9,7 +9,10 @@
 TEST(UserDirs, ExampleDecksBesideTheInstalledProgram)
 {
     TempDir root;
-    auto path = [&root](const std::string& p) { return wxString::FromUTF8(root.file(p)); };
+    // Compared as paths: the test's names use "/", Windows gives "\\".
+    auto path = [&root](const std::string& p) {
+        return wxFileName(wxString::FromUTF8(root.file(p))).GetFullPath();
+    };
     const wxString program = path("usr/bin/quorvelantis");
     // A program run where nothing was installed beside it finds none.
     EXPECT_EQ(installedExamplesDir("quorvelantis", program), "");

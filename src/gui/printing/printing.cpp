@@ -11,6 +11,7 @@
 
 #include "fieldview/plot.h"
 #include "list.h"
+#include "platform_fonts.h"
 #include "progress.h"
 #include "project/io.h"
 
@@ -21,7 +22,7 @@ namespace
 wxFont pixelFont(float heightMm, wxFontFamily family, wxFontWeight weight)
 {
     return wxFont(wxSize(0, int(heightMm * 20.0f)), family, wxFONTSTYLE_NORMAL, weight, false,
-                  wxEmptyString, wxFONTENCODING_DEFAULT);
+                  printFaceName(family), wxFONTENCODING_DEFAULT);
 }
 } // namespace
 

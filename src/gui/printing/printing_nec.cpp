@@ -7,10 +7,11 @@
 #include <wx/dc.h>
 #include <wx/intl.h>
 
-#include "helpers.h"
-#include "project/io.h"
 #include "fieldview/plot.h"
+#include "helpers.h"
+#include "platform_fonts.h"
 #include "printing/printing.h"
+#include "project/io.h"
 #include "table/antennatexts.h"
 
 namespace
@@ -241,7 +242,8 @@ void QuickPrint::printNecData(wxDC& dc, const PrintPage& page)
     // The deck as run; for both fields it differs only in the request card.
     lineDown(dc);
     printLine(dc, _(L"NEC-Eingabedatei, wie gerechnet:"), wxTEXT_ALIGNMENT_LEFT);
-    wxFont mono(wxSize(0, mm(2.8)), wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    wxFont mono(wxSize(0, mm(2.8)), wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                false, printFaceName(wxFONTFAMILY_TELETYPE));
     dc.SetFont(mono);
     std::vector<wxString> lines;
     auto addDeck = [&lines](const std::string& deck, bool onlyRequest) {

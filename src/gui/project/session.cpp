@@ -2,7 +2,6 @@
 // recovery copy written while the program runs.
 #include "project/session.h"
 
-#include <cerrno>
 #include <vector>
 
 #include <wx/file.h>
@@ -14,6 +13,7 @@
 
 #include "atomicfile.h"
 #include "project/io.h"
+#include "syserror.h"
 
 namespace
 {
@@ -50,19 +50,14 @@ wxString infoFile(const wxString& copy)
 // else worked out afterwards from what the file system says now.
 SaveProblem diagnose(const wxString& path, size_t size, int systemError)
 {
-    switch (systemError)
+    switch (fileReason(systemError))
     {
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
+    case FileReason::NoSpace:
         return SaveProblem::DISK_FULL;
-    case EACCES:
-    case EPERM:
-    case EROFS:
+    case FileReason::NoPermission:
+    case FileReason::ReadOnly:
         return SaveProblem::NOT_WRITABLE;
-    case ENOENT:
-    case ENOTDIR:
+    case FileReason::NoFolder:
         return SaveProblem::NO_FOLDER;
     default:
         break;

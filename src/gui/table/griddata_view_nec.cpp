@@ -56,9 +56,9 @@ NecJob Grid::necJob(int col, const wxString& deckName)
     GridData* frequency = m_Table->getCell(m_Table->getIndex(col, GridTable::FREQUENCY), col);
     if (frequency && frequency->isValid())
         job.bandMHz = frequency->getFloatValue();
-    GridData* far = m_Table->getCell(m_Table->getIndex(col, GridTable::DISTANCE_FAR), col);
-    if (far && far->isValid())
-        job.farDistance = far->getFloatValue();
+    GridData* farCell = m_Table->getCell(m_Table->getIndex(col, GridTable::DISTANCE_FAR), col);
+    if (farCell && farCell->isValid())
+        job.farDistance = farCell->getFloatValue();
     job.power = m_Table->nearFieldPower(col);
     if (GridData* margin = m_Table->findCell(col, GridTable::SAFETY_MARGIN_NEAR))
         job.safetydB = margin->isValid() ? margin->getFloatValue() : 0.0;

@@ -1,0 +1,7 @@
+// The printout's faces on Linux: fontconfig's choice for the family (DejaVu on Debian).
+#include "platform_fonts.h"
+
+wxString printFaceName(wxFontFamily)
+{
+    return wxString();
+}
