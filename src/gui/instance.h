@@ -32,6 +32,9 @@ public:
     wxString problem() const { return m_Problem; }
 
 private:
+    // The project's absolute path, for a process started elsewhere; empty stays empty.
+    static wxString absolute(const wxString& project);
+
     // What receives the paths of later starts; each platform has its own.
     struct Listener;
 

@@ -128,24 +128,12 @@ SingleInstance::SingleInstance(const wxString& dir)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::isFirst() const
-{
-    // Without a lock there is no telling; the program then runs as it did before.
-    return !m_Checker || !m_Checker->IsAnotherRunning();
-}
-
 bool SingleInstance::passToFirst(const wxString& project)
 {
     const int fd = connectTo(m_SocketPath);
     if (fd < 0)
         return false;
-    wxString path = project;
-    if (!path.empty())
-    {
-        wxFileName name(path);
-        name.MakeAbsolute();
-        path = name.GetFullPath();
-    }
+    const wxString path = absolute(project);
     // One line: the path, or nothing at all for "show yourself".
     const std::string message = std::string(path.utf8_str()) + "\n";
     size_t sent = 0;

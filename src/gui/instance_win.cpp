@@ -58,22 +58,10 @@ SingleInstance::SingleInstance(const wxString&)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::isFirst() const
-{
-    // Without a lock there is no telling; the program then runs as it did before.
-    return !m_Checker || !m_Checker->IsAnotherRunning();
-}
-
 bool SingleInstance::passToFirst(const wxString& project)
 {
     wxLogNull quiet;
-    wxString path = project;
-    if (!path.empty())
-    {
-        wxFileName name(path);
-        name.MakeAbsolute();
-        path = name.GetFullPath();
-    }
+    const wxString path = absolute(project);
     wxClient client;
     std::unique_ptr<wxConnectionBase> connection(
         client.MakeConnection(wxString(), serviceName(), kTopic));
